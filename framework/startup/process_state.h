@@ -1,0 +1,56 @@
+#pragma once
+// Every process-wide object, in one place and in construction order.
+// Teardown runs in reverse, so the exit-time guard, built last, acts first,
+// while everything its action touches is still alive.
+
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../options/quorlax_opt.h"
+#include "../pattern/random.h"
+#include "../scoring/scorer_guard.h"
+#include "../scoring/test_result.h"
+#include "../stream/in_stream.h"
+#include "../validator/validator.h"
+#include "checker.h"
+#include "finalize_guard.h"
+
+// Objects with constant initial values come first, so that they outlive
+// every object with a constructor.
+inline int quorlaxMode = RunUnknown;
+inline std::string resultName;
+inline bool olvexMode = false;
+inline std::string olvexModeEncoding = "windows-1251";
+inline std::string __quorlax_testset;
+inline std::string __quorlax_group;
+inline bool __quorlax_hasTestCase = false;
+inline int __quorlax_testCase = -1;
+inline double __quorlax_points = std::numeric_limits<double>::infinity();
+inline int __quorlax_exitCode = 0;
+inline bool __quorlax_ensureNoUnusedOptsFlag = false;
+inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
+/// Set once process teardown has begun: a verdict then must not call exit again.
+inline bool __quorlax_tearingDown = false;
+
+// Objects with constructors, in their construction order.
+inline const std::string outcomes[17] = {
+    "accepted", "wrong-answer", "presentation-error", "fail", "fail", "points", "reserved", "reserved",
+    "unexpected-eof", "reserved", "reserved", "reserved", "reserved", "reserved", "reserved", "reserved",
+    "partially-correct"};
+inline InStream inf;
+inline InStream ouf;
+inline InStream ans;
+inline std::string checkerName = "untitled checker";
+inline random_t rnd;
+inline Validator validator;
+inline std::ofstream tout;
+inline Checker checker;
+inline std::vector<std::string> __quorlax_argv;
+inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
+inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
+inline QuorlaxScorerGuard __quorlax_scorer_guard;
+inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

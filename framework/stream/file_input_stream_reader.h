@@ -1,0 +1,98 @@
+#pragma once
+// The source for standard handles. It reads one character at a time and only
+// when one is needed (an interactor's input is a pipe: reading ahead would
+// deadlock it), and logs every consumed character for the validator's files.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../verdict/format.h"
+#include "../verdict/quit.h"
+#include "input_stream_reader.h"
+#include "read_log.h"
+
+class FileInputStreamReader final : public InputStreamReader {
+public:
+    static const int TEST_CASE_LIMIT = 1073741823;
+
+    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
+
+    void setTestCase(int testCase) override {
+        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+        readLog.push_back(256 + testCase);
+    }
+    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    const CompactReadLog& log() const { return readLog; }
+
+    int curChar() override {
+        if (atEnd()) return END_OF_FILE;
+        int ch = take();
+        giveBack(ch);
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    int nextChar() override {
+        if (atEnd()) return END_OF_FILE;
+        int ch = take();
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    void skipChar() override { take(); }
+    void unreadChar(int ch) override { giveBack(ch); }
+    std::string getName() override { return name; }
+    bool eof() override {
+        if (file == nullptr || (pushedBack.empty() && std::feof(file))) return true;
+        int ch = nextChar();
+        if (ch == END_OF_FILE) return true;
+        unreadChar(ch);
+        return false;
+    }
+    void close() override {
+        if (file != nullptr) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    int getLine() override { return line; }
+
+private:
+    bool atEnd() { return pushedBack.empty() && (file == nullptr || std::feof(file)); }
+
+    int take() {
+        int ch, raw;
+        bool logged = true;
+        if (!pushedBack.empty()) {
+            ch = pushedBack.back();
+            pushedBack.pop_back();
+            if (pushedBackRaw.empty()) {
+                raw = 0;
+                logged = false;
+            } else {
+                raw = pushedBackRaw.back();
+                pushedBackRaw.pop_back();
+            }
+        } else {
+            ch = raw = file == nullptr ? -1 : getc_unlocked(file);
+        }
+        if (ch == '\n') ++line;
+        if (logged) readLog.push_back(raw);
+        return ch;
+    }
+
+    void giveBack(int ch) {
+        // The log keeps the file's bytes even when another character is given back.
+        if (!readLog.empty()) {
+            pushedBackRaw.push_back(readLog.back());
+            readLog.pop_back();
+        }
+        if (ch == '\n') --line;
+        pushedBack.push_back(ch);
+    }
+
+    std::FILE* file;
+    std::string name;
+    int line;
+    std::vector<int> pushedBack;
+    CompactReadLog readLog;
+    std::vector<int> pushedBackRaw;
+};

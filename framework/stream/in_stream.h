@@ -1,0 +1,190 @@
+#pragma once
+// One input stream: the record, and every read it offers. The reads are
+// defined in the headers of their concepts (characters, tokens, patterns,
+// batches, numbers); all of them end, on failure, in the verdict delivery.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "../verdict/quit.h"
+#include "../verdict/result.h"
+#include "input_stream_reader.h"
+
+class pattern;
+
+/// batchIndex while no batch read runs.
+const int NO_BATCH_INDEX = 2147483647;
+
+// Console colours for InStream::textColor.
+const unsigned short ConsoleGray = 7;
+const unsigned short ConsoleGreen = 10;
+const unsigned short ConsoleCyan = 11;
+const unsigned short ConsoleRed = 12;
+const unsigned short ConsoleYellow = 14;
+
+class InStream {
+public:
+    InputStreamReader* reader;
+    /// The reader's line just before the current item; -1 when unknown.
+    int itemLine;
+    std::string name;
+    TMode mode;
+    bool isOpen;
+    bool isStdHandle;
+    /// Validator rules: nothing skips white space implicitly.
+    bool strict;
+    std::string scratchToken;
+    int batchIndex;
+    size_t fileSizeLimit;
+    size_t tokenLengthLimit;
+    size_t messageLengthLimit;
+
+    InStream();
+    /// A stream over content with base's strictness and role.
+    InStream(const InStream& base, std::string content);
+    ~InStream();
+    InStream(const InStream&) = delete;
+    InStream& operator=(const InStream&) = delete;
+
+    // Opening and closing.
+    void init(std::FILE* f, TMode mode);
+    void init(std::string fileName, TMode mode);
+    void reset(std::FILE* f = nullptr);
+    void close();
+    void skipBom();
+
+    // One-character operations.
+    int curChar();
+    int nextChar();
+    int readChar();
+    void unreadChar(char ch);
+    void skipChar();
+    void skipBlanks();
+    bool eof();
+    bool seekEof();
+    bool eoln();
+    bool seekEoln();
+    void readEoln();
+    void readEof();
+    char readChar(char expected);
+    char readSpace();
+
+    // Validator support.
+    std::vector<int> getReadChars();
+    void setTestCase(int testCase);
+
+    // Verdicts about this stream.
+    [[noreturn]] void quit(TResult result, const char* msg);
+    [[noreturn]] void quits(TResult result, std::string msg);
+    [[noreturn]] void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
+    void quitif(bool condition, TResult result, const char* fmt, ...) __QUORLAX_PRINTF(4, 5);
+    void ensuref(bool condition, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
+    void __quorlax_ensure(bool condition, const std::string& message);
+    static void textColor(unsigned short color);
+    static void quitscr(unsigned short color, const char* msg);
+    static void quitscrS(unsigned short color, std::string msg);
+    void xmlSafeWrite(std::FILE* file, const char* msg);
+
+    // Tokens and lines.
+    void readWordTo(std::string& result);
+    void readTokenTo(std::string& result);
+    std::string readWord();
+    std::string readToken();
+    void readStringTo(std::string& result);
+    void readLineTo(std::string& result);
+    std::string readString();
+    std::string readLine();
+    void nextLine();
+
+    // Tokens and lines that must match a pattern.
+    std::string readWord(const pattern& p, const std::string& itemName = "");
+    std::string readToken(const pattern& p, const std::string& itemName = "");
+    std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    std::string readToken(const std::string& patternText, const std::string& itemName = "");
+    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    std::string readString(const pattern& p, const std::string& itemName = "");
+    std::string readLine(const pattern& p, const std::string& itemName = "");
+    std::string readString(const std::string& patternText, const std::string& itemName = "");
+    std::string readLine(const std::string& patternText, const std::string& itemName = "");
+
+    // Counted batches of tokens and lines.
+    std::vector<std::string> readWords(int size, int indexBase = 1);
+    std::vector<std::string> readTokens(int size, int indexBase = 1);
+    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
+                                       int indexBase = 1);
+    std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
+                                        int indexBase = 1);
+    std::vector<std::string> readStrings(int size, int indexBase = 1);
+    std::vector<std::string> readLines(int size, int indexBase = 1);
+    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+                                         int indexBase = 1);
+    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
+                                         int indexBase = 1);
+    std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
+                                       int indexBase = 1);
+
+    // Integers.
+    int readInteger();
+    int readInt();
+    long long readLong();
+    unsigned long long readUnsignedLong();
+    long long readLong(long long minv, long long maxv, const std::string& variableName = "");
+    unsigned long long readUnsignedLong(unsigned long long minv, unsigned long long maxv,
+                                        const std::string& variableName = "");
+    /// readUnsignedLong under a second name; only unsigned long long bounds
+    /// select it, so int bounds still mean the signed form.
+    template <typename T, typename = typename std::enable_if<std::is_same<T, unsigned long long>::value>::type>
+    unsigned long long readLong(T minv, T maxv, const std::string& variableName = "") {
+        return readUnsignedLong(minv, maxv, variableName);
+    }
+    int readInteger(int minv, int maxv, const std::string& variableName = "");
+    int readInt(int minv, int maxv, const std::string& variableName = "");
+
+    // Reals.
+    double readReal();
+    double readDouble();
+    double readReal(double minv, double maxv, const std::string& variableName = "");
+    double readDouble(double minv, double maxv, const std::string& variableName = "");
+    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                          const std::string& variableName = "");
+    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                            const std::string& variableName = "");
+
+    // Counted batches of numbers.
+    std::vector<int> readInts(int size, int indexBase = 1);
+    std::vector<int> readIntegers(int size, int indexBase = 1);
+    std::vector<long long> readLongs(int size, int indexBase = 1);
+    std::vector<unsigned long long> readUnsignedLongs(int size, int indexBase = 1);
+    std::vector<double> readReals(int size, int indexBase = 1);
+    std::vector<double> readDoubles(int size, int indexBase = 1);
+    std::vector<int> readInts(int size, int minv, int maxv, const std::string& variableName = "", int indexBase = 1);
+    std::vector<int> readIntegers(int size, int minv, int maxv, const std::string& variableName = "",
+                                  int indexBase = 1);
+    std::vector<long long> readLongs(int size, long long minv, long long maxv, const std::string& variableName = "",
+                                     int indexBase = 1);
+    std::vector<unsigned long long> readUnsignedLongs(int size, unsigned long long minv, unsigned long long maxv,
+                                                      const std::string& variableName = "", int indexBase = 1);
+    std::vector<double> readReals(int size, double minv, double maxv, const std::string& variableName = "",
+                                  int indexBase = 1);
+    std::vector<double> readDoubles(int size, double minv, double maxv, const std::string& variableName = "",
+                                    int indexBase = 1);
+    std::vector<double> readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                        int maxAfterPointDigitCount, const std::string& variableName = "",
+                                        int indexBase = 1);
+    std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                          int maxAfterPointDigitCount, const std::string& variableName = "",
+                                          int indexBase = 1);
+};

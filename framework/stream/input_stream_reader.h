@@ -1,0 +1,29 @@
+#pragma once
+// The abstract character source under every InStream.
+
+#include <string>
+#include <vector>
+
+/// Returned by every source at the end of its input.
+const int END_OF_FILE = 255;
+
+/// True for the four blanks: space, tab, LF, CR.
+inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// A source of characters; positions only move back through unreadChar.
+class InputStreamReader {
+public:
+    /// Records that test case testCase starts here (validator only).
+    virtual void setTestCase(int testCase) = 0;
+    /// The log of what was consumed (validator only).
+    virtual std::vector<int> getReadChars() = 0;
+    virtual int curChar() = 0;
+    virtual int nextChar() = 0;
+    virtual void skipChar() = 0;
+    virtual void unreadChar(int ch) = 0;
+    virtual std::string getName() = 0;
+    virtual bool eof() = 0;
+    virtual void close() = 0;
+    virtual int getLine() = 0;
+    virtual ~InputStreamReader() {}
+};
