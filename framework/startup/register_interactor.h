@@ -1,2 +1,61 @@
 #pragma once
-// (to be written)
+// Interactor mode: the contestant's program talks to us through our standard
+// input (ouf) and output; what we want kept goes to the test-output file.
+
+#include <cstdio>
+#include <cstring>
+#include <ios>
+#include <string>
+
+#include "../stream/opening.h"
+#include "../verdict/quit_family.h"
+#include "help.h"
+#include "preconditions.h"
+#include "process_state.h"
+
+/// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
+/// Positions count every argument: --testset and --group are recorded, not
+/// removed.
+inline void registerInteraction(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunInteractor;
+
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0)
+        __quorlax_help();
+
+    if (argc < 3 || argc > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> [<answer-file> [<report-file> [<-olvex>]]]"
+             "\nUse \"--help\" to get help information");
+
+    if (argc <= 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (argc == 5) {
+        resultName = argv[4];
+        olvexMode = false;
+    } else {
+        if (std::strcmp(argv[5], "-OLVEX") != 0 && std::strcmp(argv[5], "-olvex") != 0)
+            quit(ResultFail,
+                 "Program must be run with the following arguments: "
+                 "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+        resultName = argv[4];
+        olvexMode = true;
+    }
+
+    inf.init(std::string(argv[1]), InputMode);
+
+    tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
+    if (tout.fail() || !tout.is_open())
+        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+
+    ouf.init(stdin, OutputMode);
+
+    if (argc == 3)
+        ans.name = "unopened answer stream";
+    else
+        ans.init(std::string(argv[3]), AnswerMode);
+}
