@@ -1,2 +1,28 @@
 #pragma once
-// (to be written)
+// The exit action of the exit-time guard: a run that ended without its
+// required final call fails, and a successful validator writes its files.
+
+#include "../options/options.h"
+#include "../validator/report_files.h"
+#include "../verdict/delivery.h"
+#include "finalize_guard.h"
+#include "process_state.h"
+
+inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
+    __quorlax_tearingDown = true;
+    bool wasAlive = alive;
+    alive = false;
+    if (wasAlive) {
+        if (quorlaxMode == RunChecker && quitCount == 0) __quorlax_fail("Checker must end with quit or quitf call.");
+        if (quorlaxMode == RunValidator && readEofCount == 0 && quitCount == 0)
+            __quorlax_fail("Validator must end with readEof call.");
+        autoEnsureNoUnusedOpts();
+        if (!registered)
+            __quorlax_fail("Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
+    }
+    if (__quorlax_exitCode == 0) {
+        validator.writeTestOverviewLog();
+        validator.writeTestMarkup();
+        validator.writeTestCase();
+    }
+}

@@ -1,2 +1,56 @@
 #pragma once
-// (to be written)
+// What every registration function does first: the NaN self-test, and the
+// test-set and group options shared by several command lines.
+
+#include <cstring>
+#include <string>
+
+#include "../startup/process_state.h"
+#include "../verdict/delivery.h"
+
+/// A NaN test that still works when the compiler was told no value is NaN.
+inline bool __quorlax_isNaN(double r) {
+    volatile double copy = r;
+    double value = copy;
+    if (value != value && !(value == value) && !(value < 1.0) && !(value > 1.0)) return true;
+    unsigned long long bits, negatedBits;
+    double negated = -r;
+    std::memcpy(&bits, &r, sizeof bits);
+    std::memcpy(&negatedBits, &negated, sizeof negatedBits);
+    return bits == 0xFFF8000000000000ULL || negatedBits == 0xFFF8000000000000ULL;
+}
+
+inline double __quorlax_doubleFromBits(unsigned long long bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline void __quorlax_ensuresPreconditions() {
+    if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
+        !__quorlax_isNaN(__quorlax_doubleFromBits(0xFFF8000000000000ULL)))
+        quit(ResultFail, "Function __quorlax_isNaN is not working correctly: possible reason is '-ffast-math'");
+}
+
+inline void __quorlax_set_testset_and_group(int argc, char* argv[]) {
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                quit(ResultFail, "Expected non-empty testset after --testset command line parameter");
+            __quorlax_testset = argv[i + 1];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            if (i + 1 >= argc) quit(ResultFail, "Expected group after --group command line parameter");
+            __quorlax_group = argv[i + 1];
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+}
+
+/// The test set of the command line, empty when none was given.
+inline std::string getTestset() { return __quorlax_testset; }
+
+/// The group of the command line, empty when none was given.
+inline std::string getGroup() { return __quorlax_group; }

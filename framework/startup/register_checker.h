@@ -1,2 +1,83 @@
 #pragma once
-// (to be written)
+// Registration of a checker and its command line.
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../stream/opening.h"
+#include "../verdict/delivery.h"
+#include "help.h"
+#include "preconditions.h"
+#include "process_state.h"
+
+/// Registers the checker: options, result file, and the three judged files.
+inline void registerQuorlaxCmd(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
+
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunChecker;
+
+    std::vector<std::string> args;
+    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    checker.initialized = true;
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            checker.testset = argv[i + 1];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            checker.group = argv[i + 1];
+            i += 2;
+        } else {
+            args.push_back(argv[i]);
+            ++i;
+        }
+    }
+
+    size_t k = args.size();
+    if (k >= 2 && args[1] == "--help") __quorlax_help();
+
+    if (k < 4 || k > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "[--testset testset] [--group group] <input-file> <output-file> <answer-file> [<report-file> "
+             "[<-olvex>]]\nUse \"--help\" to get help information");
+
+    if (k == 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (k == 5) {
+        resultName = args[4];
+        olvexMode = false;
+    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
+        resultName = args[4];
+        olvexMode = true;
+    } else {
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    }
+
+    inf.init(args[1], InputMode);
+    ouf.init(args[2], OutputMode);
+    ouf.skipBom();
+    ans.init(args[3], AnswerMode);
+}
+
+/// The older form: argc file names follow as NUL-terminated texts.
+inline void registerQuorlax(int argc, ...) {
+    if (argc < 3 || argc > 5)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    std::vector<char*> argv(static_cast<size_t>(argc) + 1);
+    static char emptyName[] = "";
+    argv[0] = emptyName;
+    va_list ap;
+    va_start(ap, argc);
+    for (int i = 1; i <= argc; ++i) argv[static_cast<size_t>(i)] = va_arg(ap, char*);
+    va_end(ap);
+    registerQuorlaxCmd(argc + 1, argv.data());
+}

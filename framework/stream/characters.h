@@ -1,2 +1,109 @@
 #pragma once
-// (to be written)
+// One-character operations, with the strict (validator) and lenient rules for
+// line ends. A stream without a source reads as empty.
+
+#include <string>
+#include <vector>
+
+#include "../startup/process_state.h"
+#include "../verdict/delivery.h"
+#include "file_input_stream_reader.h"
+#include "in_stream.h"
+
+inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+
+inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+
+inline int InStream::readChar() { return nextChar(); }
+
+inline void InStream::unreadChar(char ch) {
+    if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
+}
+
+inline void InStream::skipChar() {
+    if (reader != nullptr) reader->skipChar();
+}
+
+inline void InStream::skipBlanks() {
+    if (reader == nullptr) return;
+    while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+}
+
+inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+
+inline bool InStream::seekEof() {
+    if (reader == nullptr) return true;
+    skipBlanks();
+    return reader->eof();
+}
+
+inline bool InStream::eoln() {
+    if (reader == nullptr) return true;
+    int ch = reader->nextChar();
+    if (!strict) {
+        if (ch == END_OF_FILE) return true;
+        if (ch == '\r') {
+            int ch2 = reader->nextChar();
+            if (ch2 == '\n') return true;
+            reader->unreadChar(ch2);
+            reader->unreadChar('\r');
+            return false;
+        }
+    }
+    if (ch == '\n') return true;
+    reader->unreadChar(ch);
+    return false;
+}
+
+inline bool InStream::seekEoln() {
+    if (reader == nullptr) return true;
+    int ch;
+    do {
+        ch = reader->nextChar();
+    } while (ch == ' ' || ch == '\t');
+    reader->unreadChar(ch);
+    return eoln();
+}
+
+inline void InStream::readEoln() {
+    if (reader != nullptr) itemLine = reader->getLine();
+    if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
+}
+
+inline void InStream::readEof() {
+    if (reader != nullptr) {
+        itemLine = reader->getLine();
+        if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
+    }
+    if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
+}
+
+inline char InStream::readChar(char expected) {
+    if (reader != nullptr) itemLine = reader->getLine();
+    int found = nextChar();
+    char low = static_cast<char>(found);
+    if (low == expected) return expected;
+    std::string message;
+    if (low == '\r' || low == '\n')
+        message = "Unexpected character #" + vtos(static_cast<int>(low)) + ", but '" + expected + "' expected";
+    else
+        message = std::string("Unexpected character '") + low + "', but '" + expected + "' expected";
+    quit(ResultPresentationError, message.c_str());
+}
+
+inline char InStream::readSpace() { return readChar(' '); }
+
+inline std::vector<int> InStream::getReadChars() {
+    if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
+        __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
+    if (inf.reader == nullptr) return std::vector<int>();
+    return inf.reader->getReadChars();
+}
+
+inline void InStream::setTestCase(int testCase) {
+    if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
+        __quorlax_fail(
+            "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
+            "function instead of InStream member");
+    inf.reader->setTestCase(testCase);
+}

@@ -1,2 +1,86 @@
 #pragma once
-// (to be written)
+// Tokens (maximal runs of non-blank characters) and lines.
+
+#include <string>
+
+#include "../verdict/delivery.h"
+#include "buffered_file_input_stream_reader.h"
+#include "characters.h"
+#include "in_stream.h"
+
+/// The token loop over a source of a known type, so that the per-character
+/// step of a final source inlines instead of going through the vtable.
+template <typename Reader>
+inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& result) {
+    if (!in.strict)
+        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+    in.itemLine = reader->getLine();
+    int ch = reader->nextChar();
+    if (ch == END_OF_FILE) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (__quorlax_isBlankChar(ch)) in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    result.clear();
+    const size_t limit = in.tokenLengthLimit;
+    while (!__quorlax_isBlankChar(ch) && ch != END_OF_FILE) {
+        result += static_cast<char>(ch);
+        if (result.size() > limit)
+            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
+                     __quorlax_part(result).c_str());
+        ch = reader->nextChar();
+    }
+    // The blank (or the end) after a token is never consumed by the token read.
+    reader->unreadChar(ch);
+}
+
+inline void InStream::readWordTo(std::string& result) {
+    if (reader == nullptr) quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (BufferedFileInputStreamReader* buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader))
+        __quorlax_readTokenFrom(*this, buffered, result);
+    else
+        __quorlax_readTokenFrom(*this, reader, result);
+}
+
+inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
+
+inline std::string InStream::readWord() {
+    readWordTo(scratchToken);
+    return scratchToken;
+}
+
+inline std::string InStream::readToken() { return readWord(); }
+
+inline void InStream::readStringTo(std::string& result) {
+    if (reader == nullptr) quit(ResultPresentationError, "Expected line");
+    result.clear();
+    for (;;) {
+        int ch = reader->curChar();
+        if (ch == '\n' || ch == END_OF_FILE) break;
+        if (ch == '\r') {
+            reader->nextChar();
+            int after = reader->curChar();
+            if (after == '\n') {
+                // The CR LF pair is left for the line-end step.
+                reader->unreadChar('\r');
+                break;
+            }
+            if (after == END_OF_FILE) break;
+            // A lone CR is dropped; the character after it is taken unseen.
+        }
+        itemLine = reader->getLine();
+        result += static_cast<char>(reader->nextChar());
+    }
+    if (strict)
+        readEoln();
+    else
+        eoln();
+}
+
+inline void InStream::readLineTo(std::string& result) { readStringTo(result); }
+
+inline std::string InStream::readString() {
+    readStringTo(scratchToken);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine() { return readString(); }
+
+inline void InStream::nextLine() { readStringTo(scratchToken); }

@@ -1,2 +1,24 @@
 #pragma once
-// (to be written)
+// The end of every run.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "../startup/process_state.h"
+
+/// Ends the process with exitCode through the normal exit, so that the
+/// exit-time handlers run. A verdict found by those handlers must not call
+/// exit again (that is undefined): it flushes what a normal exit would and
+/// ends at once.
+[[noreturn]] inline void halt(int exitCode) {
+    __quorlax_exitCode = exitCode;
+    if (__quorlax_tearingDown) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::clog.flush();
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    std::exit(exitCode);
+}
