@@ -1,2 +1,99 @@
 #pragma once
-// (to be written)
+// Real numbers: a permissive text with explicit limits, converted by the C
+// library, with optional ranges and the tolerance used for bounds hits.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "../startup/preconditions.h"
+#include "../startup/process_state.h"
+#include "../stream/characters.h"
+#include "../stream/in_stream.h"
+#include "../stream/tokens.h"
+#include "../validator/validator_bounds_hit.h"
+#include "../verdict/message.h"
+#include "integer.h"
+#include "ranged_integer.h"
+#include "vtos.h"
+
+/// The smaller of the absolute and the relative difference of result from
+/// expected; near zero (|expected| <= 1e-9) only the absolute one.
+inline double doubleDelta(double expected, double result) {
+    double absolute = std::fabs(result - expected);
+    if (std::fabs(expected) > 1e-9) {
+        double relative = absolute / std::fabs(expected);
+        return absolute < relative ? absolute : relative;
+    }
+    return absolute;
+}
+
+/// Whether sscanf's "%lf%s" reads token as exactly one number with nothing
+/// after it. A width of 1 for the rest is enough to tell whether anything is
+/// left, so no buffer as long as the token is needed.
+inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
+    char rest[2] = {0, 0};
+    int scanned = std::sscanf(token.c_str(), "%lf%1s", &value, rest);
+    return scanned == 1 || (scanned == 2 && rest[0] == 0);
+}
+
+[[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
+                                             const std::string& token, const char* after) {
+    stream.quit(result, (before + __quorlax_part(token) + after).c_str());
+}
+
+inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
+                                          const std::string& variableName) {
+    if (stream.strict && !variableName.empty())
+        validator.addBoundsHit(variableName,
+                               ValidatorBoundsHit(doubleDelta(minv, value) < ValidatorBoundsHit::EPS,
+                                                  doubleDelta(maxv, value) < ValidatorBoundsHit::EPS));
+}
+
+inline double InStream::readReal() {
+    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - double expected");
+    readWordTo(scratchToken);
+    const std::string& token = scratchToken;
+    if (__quorlax_hasNul(token))
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token,
+                            "\" found (it contains \\0)");
+
+    int digits = 0, exponents = 0, minuses = 0, pluses = 0, points = 0;
+    bool allowed = !token.empty();
+    for (size_t i = 0; allowed && i < token.size(); ++i) {
+        char c = token[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == 'e' || c == 'E')
+            ++exponents;
+        else if (c == '-')
+            ++minuses;
+        else if (c == '+')
+            ++pluses;
+        else if (c == '.')
+            ++points;
+        else
+            allowed = false;
+    }
+    double value = 0;
+    if (!allowed || digits == 0 || minuses > 2 || pluses > 2 || points > 1 || exponents > 1 ||
+        !__quorlax_scanWholeDouble(token, value) || __quorlax_isNaN(value))
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token, "\" found");
+    return value;
+}
+
+inline double InStream::readDouble() { return readReal(); }
+
+inline double InStream::readReal(double minv, double maxv, const std::string& variableName) {
+    double value = readReal();
+    if (value < minv || value > maxv)
+        quit(ResultWrongAnswer,
+             __quorlax_rangeViolationMessage("Double", batchIndex, variableName, vtos(value), vtos(minv), vtos(maxv))
+                 .c_str());
+    __quorlax_recordRealBoundsHit(*this, value, minv, maxv, variableName);
+    return value;
+}
+
+inline double InStream::readDouble(double minv, double maxv, const std::string& variableName) {
+    return readReal(minv, maxv, variableName);
+}

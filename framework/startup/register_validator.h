@@ -1,2 +1,71 @@
 #pragma once
-// (to be written)
+// Validator registration: inf on the standard input under strict rules, and
+// the command line that names the validator's report files.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "../numbers/integer.h"
+#include "../numbers/vtos.h"
+#include "../stream/in_stream.h"
+#include "../stream/opening.h"
+#include "../verdict/delivery.h"
+#include "../verdict/format.h"
+#include "../verdict/quit.h"
+#include "../verdict/result.h"
+#include "finalize_guard.h"
+#include "preconditions.h"
+#include "process_state.h"
+
+/// Registers a validator without a command line.
+inline void registerValidation() {
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunValidator;
+    inf.init(stdin, InputMode);
+    inf.strict = true;
+}
+
+/// Registers a validator and reads its options; other arguments are ignored.
+inline void registerValidation(int argc, char* argv[]) {
+    registerValidation();
+    __quorlax_set_testset_and_group(argc, argv);
+    validator.registeredWithArgs = true;
+    QuorlaxFinalizeGuard::registered = true;
+
+    const int maxTestCase = 1073741822;
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        std::string* target = nullptr;
+        if (!std::strcmp(option, "--testset"))
+            target = &validator._testset;
+        else if (!std::strcmp(option, "--group"))
+            target = &validator._group;
+        else if (!std::strcmp(option, "--testOverviewLogFileName"))
+            target = &validator.testOverviewLogFileName;
+        else if (!std::strcmp(option, "--testMarkupFileName"))
+            target = &validator.testMarkupFileName;
+        else if (!std::strcmp(option, "--testCaseFileName"))
+            target = &validator.testCaseFileName;
+        else if (std::strcmp(option, "--testCase"))
+            continue;
+
+        bool testsetWithoutValue = target == &validator._testset && i + 1 < argc && argv[i + 1][0] == '\0';
+        if (i + 1 >= argc || testsetWithoutValue)
+            quit(ResultFail,
+                 "Validator must be run with the following arguments: [--testset testset] [--group group] "
+                 "[--testOverviewLogFileName fileName] [--testMarkupFileName fileName] [--testCase testCase] "
+                 "[--testCaseFileName fileName]");
+        const char* value = argv[++i];
+        if (target != nullptr) {
+            *target = value;
+            continue;
+        }
+        long long testCase = stringToLongLong(inf, value);
+        if (testCase < 1 || testCase > maxTestCase)
+            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
+                                 vtos(testCase) + " found");
+        validator.testCase = static_cast<int>(testCase);
+    }
+}

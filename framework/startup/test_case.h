@@ -1,2 +1,40 @@
 #pragma once
-// (to be written)
+// The current test case of a multi-test file, which every verdict message
+// names, and the per-test output file of generators.
+
+#include <cstdio>
+#include <string>
+
+#include "../numbers/vtos.h"
+#include "../stream/characters.h"
+#include "../stream/in_stream.h"
+#include "../verdict/delivery.h"
+#include "../verdict/quit.h"
+#include "../verdict/result.h"
+#include "process_state.h"
+
+/// Makes testCase current. Programs that count from 0 (decided by the first
+/// call alone) are shown counting from 1.
+inline void setTestCase(int testCase) {
+    static bool first_run = true;
+    static bool zero_based = false;
+    if (first_run && testCase == 0) zero_based = true;
+    // Unsigned arithmetic keeps the shift defined even at the int maximum.
+    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
+    __quorlax_hasTestCase = true;
+    if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
+    first_run = false;
+}
+
+/// No test case is current any more.
+inline void unsetTestCase() {
+    __quorlax_hasTestCase = false;
+    __quorlax_testCase = -1;
+}
+
+/// Sends the standard output to the file named by test in decimal.
+inline void startTest(int test) {
+    std::string fileName = vtos(test);
+    if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
+        __quorlax_fail("Unable to write file '" + fileName + "'");
+}

@@ -1,2 +1,141 @@
 #pragma once
-// (to be written)
+// The three report files a validator writes at exit: the overview log of
+// bounds hits and features, the markup of the input with test-case marks,
+// and the text of one extracted test case. The last two stream from the
+// read log of inf, so that writing costs no second copy of the input.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "../numbers/vtos.h"
+#include "../startup/process_state.h"
+#include "../stream/file_input_stream_reader.h"
+#include "../stream/read_log.h"
+#include "../verdict/delivery.h"
+#include "../verdict/quit.h"
+#include "../verdict/result.h"
+#include "validator.h"
+
+/// Opens a report target: "stdout" and "stderr" name the standard handles;
+/// anything else is a file, replaced. Null when it cannot be opened.
+inline std::FILE* __quorlax_openReportFile(const std::string& fileName) {
+    if (fileName == "stdout") return stdout;
+    if (fileName == "stderr") return stderr;
+    return std::fopen(fileName.c_str(), "wb");
+}
+
+/// Flushes the target and closes it unless it is a standard handle; false
+/// when a file's bytes did not all reach it.
+inline bool __quorlax_closeReportFile(std::FILE* file) {
+    if (file == stdout || file == stderr) {
+        std::fflush(file);
+        return true;
+    }
+    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    return std::fclose(file) == 0 && written;
+}
+
+/// The read log of inf, with the checks that guard it; null when inf has no
+/// source.
+inline const CompactReadLog* __quorlax_validatorReadLog() {
+    if (quorlaxMode != RunValidator || inf.mode != InputMode || !inf.isStdHandle)
+        __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
+    if (inf.reader == nullptr) return nullptr;
+    // A standard handle is always read through the logging source.
+    return &static_cast<FileInputStreamReader*>(inf.reader)->log();
+}
+
+/// Calls f(index, entry) for every log entry but a final end-of-file entry.
+template <typename F>
+inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
+    size_t count = log.size();
+    if (count > 0 && log.back() == -1) --count;
+    size_t i = 0;
+    log.forEach([&](int entry) {
+        if (i < count) f(i, entry);
+        ++i;
+    });
+}
+
+inline void Validator::writeTestOverviewLog() {
+    if (testOverviewLogFileName.empty() || __quorlax_exitCode != 0) return;
+    std::string fileName = testOverviewLogFileName;
+    testOverviewLogFileName.clear();
+
+    std::FILE* file = __quorlax_openReportFile(fileName);
+    if (file == nullptr)
+        __quorlax_fail("Validator::writeTestOverviewLog: can't write test overview log to (" + fileName + ")");
+    // Bounds lines first, then feature lines, each in byte-wise order of the names.
+    for (const auto& entry : boundsHits) {
+        std::fputs(("\"" + entry.first + "\":").c_str(), file);
+        if (entry.second.minValueHit) std::fputs(" min-value-hit", file);
+        if (entry.second.maxValueHit) std::fputs(" max-value-hit", file);
+        std::fputc('\n', file);
+    }
+    for (const std::string& name : features) {
+        std::fputs(("feature \"" + name + "\":").c_str(), file);
+        if (hitFeatures.count(name)) std::fputs(" hit", file);
+        std::fputc('\n', file);
+    }
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestOverviewLog: can't close test overview log file (" + fileName + ")");
+}
+
+inline void Validator::writeTestMarkup() {
+    if (testMarkupFileName.empty() || __quorlax_exitCode != 0) return;
+    std::string fileName = testMarkupFileName;
+    testMarkupFileName.clear();
+
+    const CompactReadLog* log = __quorlax_validatorReadLog();
+    if (log == nullptr || log->empty()) return;
+
+    std::FILE* file = __quorlax_openReportFile(fileName);
+    if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
+    std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
+    // Every byte is written, NUL included; escaping '\' and '!' keeps the
+    // unescaped "!c" sequences for the marks alone.
+    __quorlax_forEachLogged(*log, [&](size_t, int entry) {
+        if (entry > 256) {
+            std::fputs((TEST_CASE_OPEN_TAG + vtos(entry - 256) + TEST_CASE_CLOSE_TAG).c_str(), file);
+            return;
+        }
+        char c = static_cast<char>(entry & 0xFF);
+        if (c == '\\' || c == '!') putc_unlocked('\\', file);
+        putc_unlocked(c, file);
+    });
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
+}
+
+inline void Validator::writeTestCase() {
+    if (testCase <= 0 || __quorlax_exitCode != 0) return;
+    int wanted = testCase;
+    testCase = -1;
+
+    const CompactReadLog* log = __quorlax_validatorReadLog();
+    if (log == nullptr || log->empty()) return;
+
+    // First pass: the entries after the last mark of the wanted case, up to
+    // the next mark or the end. Second pass: write them.
+    size_t savedBegin = 0, savedEnd = 0, currentBegin = 0, count = 0;
+    bool inWanted = false;
+    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
+        ++count;
+        if (entry <= 256) return;
+        if (inWanted) savedBegin = currentBegin, savedEnd = i;
+        currentBegin = i + 1;
+        inWanted = entry - 256 == wanted;
+    });
+    if (inWanted) savedBegin = currentBegin, savedEnd = count;
+    if (savedBegin >= savedEnd) return;
+
+    std::string fileName = testCaseFileName;
+    std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
+    if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
+    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
+        if (i >= savedBegin && i < savedEnd) putc_unlocked(static_cast<char>(entry & 0xFF), file);
+    });
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+}
