@@ -1,0 +1,18 @@
+# quorlax_add_driver(<name> SOURCES <file>...)
+#
+# Builds a test driver twice: <name> against the framework tree and <name>_single against
+# the committed single header. Relative sources are taken from the calling directory.
+# If a target <name> already exists (the checker program), only <name>_single is added.
+function(quorlax_add_driver name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES")
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "quorlax_add_driver(${name}): SOURCES is required")
+    endif()
+    if(NOT TARGET ${name})
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE quorlax::quorlax quorlax_dev)
+    endif()
+    add_executable(${name}_single ${ARG_SOURCES})
+    target_link_libraries(${name}_single PRIVATE quorlax_single quorlax_dev)
+    set_property(GLOBAL APPEND PROPERTY QUORLAX_DRIVERS ${name})
+endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+#include <vector>
+inline int a() { return 1; }

@@ -1,0 +1,4 @@
+#pragma once
+#ifdef SOMETHING
+#include "other.h"
+#endif

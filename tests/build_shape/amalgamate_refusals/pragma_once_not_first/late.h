@@ -1,0 +1,3 @@
+// a comment first
+#pragma once
+int late;

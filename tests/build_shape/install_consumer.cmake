@@ -1,0 +1,47 @@
+# Installs the build tree into a prefix inside the build tree, then configures, builds and
+# runs tests/install_consumer against it. Arguments: QUORLAX_BUILD WORK CONSUMER GENERATOR CXX VERSION.
+set(prefix ${WORK}/prefix)
+set(consumer_build ${WORK}/consumer)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        string(REPLACE ";" " " shown "${ARGN}")
+        message(FATAL_ERROR "failed (${result}): ${shown}")
+    endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${QUORLAX_BUILD} --prefix ${prefix})
+foreach(file include/quorlax/quorlax.h include/quorlax/startup/version.h
+             share/cmake/quorlax/quorlaxConfig.cmake share/cmake/quorlax/quorlaxConfigVersion.cmake
+             share/pkgconfig/quorlax.pc)
+    if(NOT EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+file(READ ${prefix}/share/pkgconfig/quorlax.pc pc)
+if(NOT pc MATCHES "\nVersion: ${VERSION}\n" OR NOT pc MATCHES "\nCflags: [^\n]*-I\\\${includedir}")
+    message(FATAL_ERROR "quorlax.pc lacks the version ${VERSION} or the include flag:\n${pc}")
+endif()
+if(pc MATCHES "\nLibs:")
+    message(FATAL_ERROR "quorlax.pc of a header-only library must not have Libs:\n${pc}")
+endif()
+
+run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${consumer_build} -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${consumer_build})
+
+file(WRITE ${WORK}/in "1\n")
+file(WRITE ${WORK}/out "word\n")
+file(WRITE ${WORK}/ans "")
+execute_process(COMMAND ${consumer_build}/consumer in out ans
+                WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_VARIABLE out)
+set(expected "ok installed quorlax ${VERSION}\n")
+if(NOT result EQUAL 0 OR NOT err STREQUAL expected OR NOT out STREQUAL "")
+    message(FATAL_ERROR "consumer: exit ${result}, stderr [${err}], stdout [${out}]; expected exit 0, stderr [${expected}]")
+endif()
+message(STATUS "installed package ${VERSION} builds and runs a checker")

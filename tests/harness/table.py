@@ -1,0 +1,104 @@
+"""Reading and checking the end-to-end tables shared by list_cases.py and run_case.py."""
+
+import json
+import os
+import re
+
+NAME_RE = re.compile(r"^[A-Za-z0-9_]+$")
+DEFAULT_TIMEOUT = 60
+
+TABLE_KEYS = {"driver", "cases", "comment"}
+ROW_KEYS = {
+    "name", "driver", "args", "files", "big_files", "stdin", "env", "exit",
+    "stderr", "stderr_contains", "stdout", "written", "absent", "tty", "timeout", "comment",
+}
+BIG_FILE_KEYS = {"prefix", "repeat", "count", "suffix"}
+
+
+class TableError(Exception):
+    pass
+
+
+def table_name(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
+def _is_str_map(value):
+    return isinstance(value, dict) and all(isinstance(k, str) and isinstance(v, str) for k, v in value.items())
+
+
+def _check_rel_path(row, name):
+    if not name or os.path.isabs(name) or ".." in name.split("/"):
+        raise TableError("row %s: file name %r must be a relative path inside the case directory" % (row, name))
+
+
+def _check_row(row, default_driver):
+    if not isinstance(row, dict):
+        raise TableError("every entry of \"cases\" must be an object")
+    name = row.get("name")
+    if not isinstance(name, str) or not NAME_RE.match(name):
+        raise TableError("row name %r must match [A-Za-z0-9_]+" % (name,))
+    unknown = set(row) - ROW_KEYS
+    if unknown:
+        raise TableError("row %s: unknown keys %s" % (name, ", ".join(sorted(unknown))))
+    driver = row.get("driver", default_driver)
+    if not isinstance(driver, str) or not NAME_RE.match(driver):
+        raise TableError("row %s: no driver (set \"driver\" in the table or the row)" % name)
+    if not isinstance(row.get("exit"), int) or isinstance(row.get("exit"), bool):
+        raise TableError("row %s: \"exit\" (an integer) is required" % name)
+    args = row.get("args", [])
+    if not isinstance(args, list) or not all(isinstance(a, str) for a in args):
+        raise TableError("row %s: \"args\" must be a list of strings" % name)
+    for key in ("files", "written", "env"):
+        if key in row and not _is_str_map(row[key]):
+            raise TableError("row %s: \"%s\" must map names to strings" % (name, key))
+    for key in ("stdin", "stderr", "stderr_contains"):
+        if key in row and not isinstance(row[key], str):
+            raise TableError("row %s: \"%s\" must be a string" % (name, key))
+    if "stdout" in row and row["stdout"] is not None and not isinstance(row["stdout"], str):
+        raise TableError("row %s: \"stdout\" must be a string or null" % name)
+    absent = row.get("absent", [])
+    if not isinstance(absent, list) or not all(isinstance(a, str) for a in absent):
+        raise TableError("row %s: \"absent\" must be a list of names" % name)
+    big = row.get("big_files", {})
+    if not isinstance(big, dict):
+        raise TableError("row %s: \"big_files\" must be an object" % name)
+    for file_name, spec in big.items():
+        if not isinstance(spec, dict) or set(spec) - BIG_FILE_KEYS or not isinstance(spec.get("repeat"), str) \
+                or not isinstance(spec.get("count"), int) or spec["count"] < 0 \
+                or not all(isinstance(spec.get(k, ""), str) for k in ("prefix", "suffix")):
+            raise TableError("row %s: big file %r needs {\"repeat\": text, \"count\": n >= 0} "
+                             "and optionally \"prefix\" and \"suffix\"" % (name, file_name))
+    for file_name in list(row.get("files", {})) + list(big) + list(row.get("written", {})) + absent:
+        _check_rel_path(name, file_name)
+    if not isinstance(row.get("tty", False), bool):
+        raise TableError("row %s: \"tty\" must be true or false" % name)
+    timeout = row.get("timeout", DEFAULT_TIMEOUT)
+    if not isinstance(timeout, (int, float)) or isinstance(timeout, bool) or timeout <= 0:
+        raise TableError("row %s: \"timeout\" must be a positive number of seconds" % name)
+    return name, driver, timeout
+
+
+def load(path):
+    """Returns the rows of a table as (name, driver, timeout, row), or raises TableError."""
+    if not NAME_RE.match(table_name(path)):
+        raise TableError("table file name %r must match [A-Za-z0-9_]+.json" % os.path.basename(path))
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        raise TableError("cannot read %s: %s" % (path, e))
+    if not isinstance(data, dict) or not isinstance(data.get("cases"), list):
+        raise TableError("a table is an object with a \"cases\" list")
+    unknown = set(data) - TABLE_KEYS
+    if unknown:
+        raise TableError("unknown table keys %s" % ", ".join(sorted(unknown)))
+    rows = []
+    seen = set()
+    for row in data["cases"]:
+        name, driver, timeout = _check_row(row, data.get("driver"))
+        if name in seen:
+            raise TableError("row name %s appears twice" % name)
+        seen.add(name)
+        rows.append((name, driver, timeout, row))
+    return rows
