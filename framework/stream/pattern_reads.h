@@ -1,2 +1,100 @@
 #pragma once
-// (to be written)
+// Tokens and lines that must match a pattern. A mismatch is a wrong answer on
+// the stream read, naming the item by its name, its batch index, both or neither.
+
+#include <string>
+
+#include "../pattern/pattern.h"
+#include "../verdict/message.h"
+#include "../verdict/result.h"
+#include "in_stream.h"
+
+/// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
+/// a comma after the quoted text, those without have none: hosts parse these texts.
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
+                                             const std::string& itemName, int batchIndex) {
+    std::string t = __quorlax_part(text);
+    std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
+    if (batchIndex == NO_BATCH_INDEX) {
+        if (itemName.empty()) return kind + " \"" + t + "\" " + tail;
+        return kind + (kind == "Token" ? " parameter" : "") + " [name=" + itemName + "] equals to \"" + t + "\", " +
+               tail;
+    }
+    std::string index = std::to_string(batchIndex);
+    if (itemName.empty()) return kind + " element [index=" + index + "] equals to \"" + t + "\" " + tail;
+    return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
+}
+
+inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+    readWordTo(scratchToken);
+    if (!p.matches(scratchToken))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+    return scratchToken;
+}
+
+inline std::string InStream::readToken(const pattern& p, const std::string& itemName) {
+    return readWord(p, itemName);
+}
+
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(pattern(patternText), itemName);
+}
+
+inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
+    return readWord(patternText, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result);
+    // Batch reads never come through here, so only the two shapes without an index apply.
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
+}
+
+inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result, p, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, patternText, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result);
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
+}
+
+inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result, p, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, patternText, itemName);
+}
+
+inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+    readStringTo(scratchToken, p, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const pattern& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
+
+inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
+    readStringTo(scratchToken, patternText, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
+    return readString(patternText, itemName);
+}
