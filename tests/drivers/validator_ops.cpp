@@ -2,9 +2,11 @@
 // that one binary serves every row about validators and their reads.
 //
 // QUORLAX_VALIDATOR_REGISTER: "args" (default) registers with the command
-// line, "plain" without it, "none" not at all.
+// line, "plain" without it, "checker" as a checker (inf from the first
+// file argument, lenient), "none" not at all.
 // QUORLAX_VALIDATOR_OPS: operations separated by spaces, each a name and its
-// arguments separated by commas (a trailing comma gives an empty name):
+// arguments separated by commas (a trailing comma gives an empty name; \s
+// in an argument stands for a space):
 //   int|integer|long|ulong|ulongAlias,min,max,name   ranged integer reads
 //   real|double                                      unranged real reads
 //   realRange|doubleRange,min,max,name               ranged real reads
@@ -14,7 +16,7 @@
 //   case,n  unset                                    setTestCase, unsetTestCase
 //   addFeature,name  feature,name  hit,name,min,max  validator state
 //   batch,i  lenient                                 stream state
-//   testset  group  show                             print validator settings
+//   testset  group  show  hits                       print validator state
 //   startTest,n  print,text  ok  broken              output and verdicts
 // Every value read is printed on its own line.
 
@@ -107,6 +109,10 @@ static void run(const std::vector<std::string>& a) {
                     validator.registeredWithArgs ? 1 : 0, validator._testset.c_str(), validator._group.c_str(),
                     validator.testOverviewLogFileName.c_str(), validator.testMarkupFileName.c_str(),
                     validator.testCase, validator.testCaseFileName.c_str());
+    } else if (op == "hits") {
+        for (const auto& entry : validator.boundsHits)
+            std::printf("%s %d %d\n", entry.first.c_str(), entry.second.minValueHit ? 1 : 0,
+                        entry.second.maxValueHit ? 1 : 0);
     } else if (op == "startTest") {
         startTest(static_cast<int>(toLong(arg(1))));
     } else if (op == "print") {
@@ -129,9 +135,16 @@ int main(int argc, char* argv[]) {
         registerValidation(argc, argv);
     else if (how == "plain")
         registerValidation();
+    else if (how == "checker")
+        registerQuorlaxCmd(argc, argv);
     const char* ops = std::getenv("QUORLAX_VALIDATOR_OPS");
     if (ops == nullptr) return 0;
-    for (const std::string& op : splitOn(ops, ' '))
-        if (!op.empty()) run(splitOn(op, ','));
+    for (const std::string& op : splitOn(ops, ' ')) {
+        if (op.empty()) continue;
+        std::vector<std::string> fields = splitOn(op, ',');
+        for (std::string& field : fields)
+            for (size_t at; (at = field.find("\\s")) != std::string::npos;) field.replace(at, 2, " ");
+        run(fields);
+    }
     return 0;
 }
