@@ -665,8 +665,50 @@ public:
     }
     int getLine() override { return line; }
 
+    /// Appends the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark or the end of the data read
+    /// so far, and moves past them. The run holds no line feed unless stop lets
+    /// it through, so the caller counts lines.
+    template <typename Stop>
+    void appendRun(std::string& out, Stop stop) {
+        const char* b = buffer.get();
+        const bool* marks = eofMarks.get();
+        long long p = bufferPos;
+        const long long end = static_cast<long long>(bufferFill);
+        while (p < end && !marks[p] && !stop(b[p])) ++p;
+        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        bufferPos = static_cast<int>(p);
+    }
+
+    /// Skips blanks in bulk, counting the line feeds passed.
+    void skipBlanks() {
+        for (;;) {
+            if (!refill()) return;
+            const char* b = buffer.get();
+            const bool* marks = eofMarks.get();
+            long long p = bufferPos;
+            const long long end = static_cast<long long>(bufferFill);
+            while (p < end && !marks[p] && __quorlax_isBlankChar(b[p])) {
+                if (b[p] == '\n') ++line;
+                ++p;
+            }
+            bufferPos = static_cast<int>(p);
+            if (p < end) return;
+        }
+    }
+
     /// Whether a character is available at the current position.
     bool refill() {
+        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
+        return readChunk();
+    }
+
+private:
+    // Kept out of line: the common case of refill is one comparison.
+#ifdef __GNUC__
+    __attribute__((noinline))
+#endif
+    bool readChunk() {
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
@@ -679,7 +721,6 @@ public:
         return n > 0;
     }
 
-private:
     int current() {
         if (!refill()) return END_OF_FILE;
         if (eofMarks[bufferPos]) return END_OF_FILE;
@@ -702,6 +743,8 @@ private:
 
 
 class pattern;
+class BufferedFileInputStreamReader;
+class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
@@ -729,6 +772,11 @@ public:
     size_t fileSizeLimit;
     size_t tokenLengthLimit;
     size_t messageLengthLimit;
+
+    /// The source's concrete type, looked up once per source, so that the
+    /// hot loops call a final class directly instead of through the vtable.
+    BufferedFileInputStreamReader* __quorlax_bufferedSource();
+    FileInputStreamReader* __quorlax_handleSource();
 
     InStream();
     /// A stream over content with base's strictness and role.
@@ -875,6 +923,12 @@ public:
     std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
                                           int maxAfterPointDigitCount, const std::string& variableName = "",
                                           int indexBase = 1);
+
+private:
+    void __quorlax_findKind();
+    InputStreamReader* __quorlax_kindOf = nullptr;
+    BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
+    FileInputStreamReader* __quorlax_handle = nullptr;
 };
 // ---- pattern/random.h ----
 // The seeded pseudo-random source of generators.
@@ -914,7 +968,365 @@ private:
     }
 };
 // ---- pattern/pattern.h ----
-// (to be written)
+// The pattern language: a compiled tree that checks the shape of a string
+// (greedily, never giving characters back) and generates random strings of
+// that shape.
+//
+// A sequence is a chain of nodes, one per element, so every walk over the tree
+// here (parsing, matching, generation, copying, destruction) keeps its own
+// work list instead of recursing: a pattern of many thousands of elements must
+// not exhaust the stack.
+
+#include <climits>
+
+
+/// Whether s[pos] is c as syntax: present and not escaped by an odd run of backslashes.
+inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
+    if (pos >= s.length()) return false;
+    size_t backslashes = 0;
+    for (size_t i = pos; i > 0 && s[i - 1] == '\\'; --i) ++backslashes;
+    return backslashes % 2 == 0 && s[pos] == c;
+}
+
+/// A compiled pattern; built once, then only matched and generated from.
+class pattern {
+public:
+    /// Parses s; a syntax error ends the process with a failure.
+    pattern(std::string s);
+    pattern(const pattern& other);
+    pattern(pattern&& other) noexcept = default;
+    pattern& operator=(const pattern& other);
+    pattern& operator=(pattern&& other) noexcept = default;
+    ~pattern();
+
+    /// The text the pattern was built from, blanks included.
+    std::string src() const;
+    /// Whether the whole of s matches.
+    bool matches(const std::string& s) const;
+    /// Whether s from pos to its end matches.
+    bool matches(const std::string& s, size_t pos) const;
+    /// A random string of this shape; draws from rnd in depth-first order.
+    std::string next(random_t& rnd) const;
+
+private:
+    // Only the root's text is kept: a subpattern's text is never shown once
+    // parsing is over, and keeping every suffix of a long sequence would cost
+    // memory quadratic in its length.
+    std::string source;
+    std::vector<pattern> subpatterns;
+    /// Sorted by signed 8-bit value; duplicates kept.
+    std::vector<char> allowedChars;
+    int minCount;
+    int maxCount;
+
+    /// An empty node, filled by the parser or by a copy.
+    pattern() : minCount(0), maxCount(0) {}
+    [[noreturn]] static void failIllegal(const std::string& text);
+    static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
+    bool allows(char c) const { return std::binary_search(allowedChars.begin(), allowedChars.end(), c, lessSigned); }
+    /// Fills this node from text; appends the texts of its children, whose empty nodes it adds.
+    void parseNode(const std::string& text, std::vector<std::string>& childTexts);
+    /// Reads the class that starts text; returns the position after its ']'.
+    size_t parseClass(const std::string& text);
+    /// Reads the brace count at pos; returns the position after its '}'.
+    size_t parseBraceCount(const std::string& text, size_t pos);
+};
+
+inline void pattern::failIllegal(const std::string& text) {
+    __quorlax_fail("pattern: Illegal pattern (or part) \"" + text + "\"");
+}
+
+inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+    // Depth first, children in text order: the first error met is the one a
+    // recursive descent would meet.
+    std::vector<std::pair<pattern*, std::string>> work;
+    work.emplace_back(this, std::move(s));
+    std::vector<std::string> childTexts;
+    while (!work.empty()) {
+        pattern* node = work.back().first;
+        std::string text = std::move(work.back().second);
+        work.pop_back();
+        childTexts.clear();
+        node->parseNode(text, childTexts);
+        // The children's vector is complete now and never grows again, so
+        // pointers into it stay valid.
+        for (size_t i = childTexts.size(); i-- > 0;) work.emplace_back(&node->subpatterns[i], std::move(childTexts[i]));
+    }
+}
+
+inline pattern::pattern(const pattern& other)
+    : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
+    std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
+    while (!work.empty()) {
+        const pattern* from = work.back().first;
+        pattern* to = work.back().second;
+        work.pop_back();
+        to->subpatterns.reserve(from->subpatterns.size());
+        for (const pattern& child : from->subpatterns) {
+            pattern node;
+            node.source = child.source;
+            node.allowedChars = child.allowedChars;
+            node.minCount = child.minCount;
+            node.maxCount = child.maxCount;
+            to->subpatterns.push_back(std::move(node));
+        }
+        for (size_t i = 0; i < from->subpatterns.size(); ++i)
+            work.emplace_back(&from->subpatterns[i], &to->subpatterns[i]);
+    }
+}
+
+inline pattern& pattern::operator=(const pattern& other) {
+    if (this != &other) {
+        pattern copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+inline pattern::~pattern() {
+    if (subpatterns.empty()) return;
+    // Detach every descendant first, so that each destroyed node has no children left.
+    std::vector<pattern> pending = std::move(subpatterns);
+    while (!pending.empty()) {
+        pattern node = std::move(pending.back());
+        pending.pop_back();
+        for (pattern& child : node.subpatterns) pending.push_back(std::move(child));
+        node.subpatterns.clear();
+    }
+}
+
+inline std::string pattern::src() const { return source; }
+
+inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
+
+inline bool pattern::matches(const std::string& s, size_t pos) const {
+    // Alternatives are tried left to right; the first that matches decides.
+    std::vector<std::pair<const pattern*, size_t>> work{{this, pos}};
+    while (!work.empty()) {
+        const pattern* node = work.back().first;
+        size_t at = work.back().second;
+        work.pop_back();
+        if (node->maxCount > 0) {
+            // The run is counted only up to maxCount: beyond it, it would change nothing.
+            size_t limit = static_cast<size_t>(node->maxCount);
+            size_t run = 0;
+            while (run < limit && at + run < s.length() && node->allows(s[at + run])) ++run;
+            if (static_cast<long long>(run) < node->minCount) continue;
+            at += run;
+        }
+        if (node->subpatterns.empty()) {
+            if (at == s.length()) return true;
+            continue;
+        }
+        for (size_t i = node->subpatterns.size(); i-- > 0;) work.emplace_back(&node->subpatterns[i], at);
+    }
+    return false;
+}
+
+inline std::string pattern::next(random_t& rnd) const {
+    std::string result;
+    result.reserve(30);
+    // Each node hands generation on to one child, so the walk is a path.
+    const pattern* node = this;
+    for (;;) {
+        if (node->maxCount == INT_MAX)
+            __quorlax_fail("pattern::next(random_t& rnd): can't process character '*' for generation");
+        if (node->maxCount > 0) {
+            // A count range too large for an int wraps to a non-positive size, which next refuses.
+            int size = static_cast<int>(static_cast<unsigned int>(node->maxCount) -
+                                        static_cast<unsigned int>(node->minCount) + 1u);
+            int count = node->minCount + rnd.next(size);
+            for (int i = 0; i < count; ++i)
+                result += node->allowedChars[static_cast<size_t>(rnd.next(static_cast<int>(node->allowedChars.size())))];
+        }
+        if (node->subpatterns.empty()) break;
+        node = &node->subpatterns[static_cast<size_t>(rnd.next(static_cast<int>(node->subpatterns.size())))];
+    }
+    return result;
+}
+
+inline void pattern::parseNode(const std::string& text, std::vector<std::string>& childTexts) {
+    std::string s;
+    s.reserve(text.length());
+    for (size_t i = 0; i < text.length(); ++i)
+        if (!__pattern_isCommandChar(text, i, ' ')) s += text[i];
+    minCount = 0;
+    maxCount = 0;
+    if (s.empty()) failIllegal(s);
+
+    int depth = 0;
+    size_t firstOuterClose = std::string::npos;
+    std::vector<size_t> separators;
+    for (size_t i = 0; i < s.length(); ++i) {
+        if (__pattern_isCommandChar(s, i, '(')) {
+            ++depth;
+        } else if (__pattern_isCommandChar(s, i, ')')) {
+            --depth;
+            if (depth == 0 && firstOuterClose == std::string::npos) firstOuterClose = i;
+        } else {
+            if (depth < 0) failIllegal(s);
+            if (depth == 0 && __pattern_isCommandChar(s, i, '|')) separators.push_back(i);
+        }
+    }
+    if (depth != 0) failIllegal(s);
+
+    if (!separators.empty()) {
+        size_t start = 0;
+        for (size_t separator : separators) {
+            childTexts.push_back(s.substr(start, separator - start));
+            start = separator + 1;
+        }
+        childTexts.push_back(s.substr(start));
+        subpatterns.reserve(childTexts.size());
+        for (size_t i = 0; i < childTexts.size(); ++i) subpatterns.push_back(pattern());
+        return;
+    }
+
+    // A group spans the whole text; "(ab)c" is a literal '(' followed by text that fails.
+    if (firstOuterClose == s.length() - 1 && __pattern_isCommandChar(s, 0, '(')) {
+        childTexts.push_back(s.substr(1, s.length() - 2));
+        subpatterns.push_back(pattern());
+        return;
+    }
+
+    size_t pos;
+    if (__pattern_isCommandChar(s, 0, '[')) {
+        pos = parseClass(s);
+    } else if (s[0] == '\\') {
+        // A final backslash escapes nothing.
+        if (s.length() < 2) failIllegal(s);
+        allowedChars.push_back(s[1]);
+        pos = 2;
+    } else {
+        allowedChars.push_back(s[0]);
+        pos = 1;
+    }
+
+    if (__pattern_isCommandChar(s, pos, '{')) {
+        pos = parseBraceCount(s, pos);
+    } else if (__pattern_isCommandChar(s, pos, '?')) {
+        minCount = 0, maxCount = 1, ++pos;
+    } else if (__pattern_isCommandChar(s, pos, '*')) {
+        minCount = 0, maxCount = INT_MAX, ++pos;
+    } else if (__pattern_isCommandChar(s, pos, '+')) {
+        minCount = 1, maxCount = INT_MAX, ++pos;
+    } else {
+        minCount = 1, maxCount = 1;
+    }
+
+    if (pos < s.length()) {
+        childTexts.push_back(s.substr(pos));
+        subpatterns.push_back(pattern());
+    }
+}
+
+inline size_t pattern::parseClass(const std::string& s) {
+    size_t i = 1;
+    bool negated = false;
+    if (__pattern_isCommandChar(s, i, '^')) {
+        negated = true;
+        ++i;
+    }
+    // The byte 0 stands for "nothing pending".
+    char pending = 0;
+    std::vector<char> chars;
+    while (i < s.length() && !__pattern_isCommandChar(s, i, ']')) {
+        if (__pattern_isCommandChar(s, i, '-') && pending != 0) {
+            if (i + 1 >= s.length() || i + 2 == s.length() || __pattern_isCommandChar(s, i + 1, ']')) {
+                chars.push_back(pending);
+                pending = '-';
+                ++i;
+            } else {
+                char last = s[i + 1];
+                size_t after = i + 2;
+                if (last == '\\') {
+                    last = s[i + 2];
+                    after = i + 3;
+                }
+                if (lessSigned(last, pending)) failIllegal(s);
+                for (int c = static_cast<signed char>(pending); c <= static_cast<signed char>(last); ++c)
+                    chars.push_back(static_cast<char>(c));
+                pending = 0;
+                i = after;
+            }
+        } else {
+            if (pending != 0) chars.push_back(pending);
+            if (s[i] == '\\') {
+                pending = i + 1 < s.length() ? s[i + 1] : 0;
+                i += 2;
+            } else {
+                pending = s[i];
+                ++i;
+            }
+        }
+    }
+    if (pending != 0) chars.push_back(pending);
+    if (i >= s.length()) failIllegal(s);
+
+    if (negated) {
+        // Over the bytes 0 to 254: 0xFF never belongs to a negated class.
+        bool held[256] = {};
+        for (char c : chars) held[static_cast<unsigned char>(c)] = true;
+        chars.clear();
+        for (int v = 0; v <= 254; ++v)
+            if (!held[v]) chars.push_back(static_cast<char>(v));
+    }
+    std::sort(chars.begin(), chars.end(), lessSigned);
+    allowedChars = std::move(chars);
+    return i + 1;
+}
+
+/// A brace number the way "%d" reads it: leading white space and a sign, then
+/// digits; what follows is ignored. A number outside the int range is refused.
+inline bool __pattern_readBraceNumber(const std::string& piece, int& value) {
+    size_t i = 0;
+    while (i < piece.length() && (piece[i] == ' ' || (piece[i] >= '\t' && piece[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < piece.length() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    if (i >= piece.length() || piece[i] < '0' || piece[i] > '9') return false;
+    long long magnitude = 0;
+    for (; i < piece.length() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (piece[i] - '0');
+        if (magnitude > 2147483648LL) return false;
+    }
+    long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
+    value = static_cast<int>(signedValue);
+    return true;
+}
+
+inline size_t pattern::parseBraceCount(const std::string& s, size_t pos) {
+    std::vector<std::string> pieces;
+    std::string current;
+    size_t i = pos + 1;
+    while (i < s.length() && !__pattern_isCommandChar(s, i, '}')) {
+        if (__pattern_isCommandChar(s, i, ',')) {
+            pieces.push_back(current);
+            current.clear();
+            ++i;
+        } else if (s[i] == '\\') {
+            if (i + 1 < s.length()) current += s[i + 1];
+            i += 2;
+        } else {
+            current += s[i];
+            ++i;
+        }
+    }
+    if (!current.empty()) pieces.push_back(current);
+    if (!__pattern_isCommandChar(s, i, '}')) failIllegal(s);
+    if (pieces.empty() || pieces.size() > 2) failIllegal(s);
+    int numbers[2] = {0, 0};
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(s);
+    if (pieces.size() == 1) {
+        minCount = maxCount = numbers[0];
+    } else {
+        if (numbers[0] > numbers[1]) failIllegal(s);
+        minCount = numbers[0];
+        maxCount = numbers[1];
+    }
+    return i + 1;
+}
 // ---- validator/validator_bounds_hit.h ----
 // Whether a named ranged value reached either end of its range.
 
@@ -1616,6 +2028,22 @@ inline void InStream::skipBom() {
         reader->skipChar();
     }
 }
+
+inline void InStream::__quorlax_findKind() {
+    __quorlax_kindOf = reader;
+    __quorlax_buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader);
+    __quorlax_handle = dynamic_cast<FileInputStreamReader*>(reader);
+}
+
+inline BufferedFileInputStreamReader* InStream::__quorlax_bufferedSource() {
+    if (reader != __quorlax_kindOf) __quorlax_findKind();
+    return __quorlax_buffered;
+}
+
+inline FileInputStreamReader* InStream::__quorlax_handleSource() {
+    if (reader != __quorlax_kindOf) __quorlax_findKind();
+    return __quorlax_handle;
+}
 // ---- stream/characters.h ----
 // One-character operations, with the strict (validator) and lenient rules for
 // line ends. A stream without a source reads as empty.
@@ -1638,7 +2066,13 @@ inline void InStream::skipChar() {
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+        buffered->skipBlanks();
+    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
+        while (__quorlax_isBlankChar(handle->curChar())) handle->skipChar();
+    } else {
+        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+    }
 }
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
@@ -1747,10 +2181,42 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& r
     reader->unreadChar(ch);
 }
 
+/// The same loop over a named file, taking whole runs out of the buffer.
+inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+    if (!in.strict) reader->skipBlanks();
+    in.itemLine = reader->getLine();
+    int ch = reader->curChar();
+    if (ch == END_OF_FILE) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (__quorlax_isBlankChar(ch)) {
+        reader->skipChar();
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    result.clear();
+    const size_t limit = in.tokenLengthLimit;
+    for (;;) {
+        reader->appendRun(result, [](char c) { return __quorlax_isBlankChar(c); });
+        if (result.size() > limit) {
+            result.resize(limit + 1);
+            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
+                     __quorlax_part(result).c_str());
+        }
+        ch = reader->curChar();
+        // Reading the end and giving it back leaves an end mark, as the
+        // character loop does; a blank is simply left in place.
+        if (ch == END_OF_FILE) {
+            reader->unreadChar(END_OF_FILE);
+            return;
+        }
+        if (__quorlax_isBlankChar(ch)) return;
+    }
+}
+
 inline void InStream::readWordTo(std::string& result) {
     if (reader == nullptr) quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-    if (BufferedFileInputStreamReader* buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader))
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         __quorlax_readTokenFrom(*this, buffered, result);
+    else if (FileInputStreamReader* handle = __quorlax_handleSource())
+        __quorlax_readTokenFrom(*this, handle, result);
     else
         __quorlax_readTokenFrom(*this, reader, result);
 }
@@ -1764,9 +2230,8 @@ inline std::string InStream::readWord() {
 
 inline std::string InStream::readToken() { return readWord(); }
 
-inline void InStream::readStringTo(std::string& result) {
-    if (reader == nullptr) quit(ResultPresentationError, "Expected line");
-    result.clear();
+template <typename Reader>
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& result) {
     for (;;) {
         int ch = reader->curChar();
         if (ch == '\n' || ch == END_OF_FILE) break;
@@ -1780,10 +2245,26 @@ inline void InStream::readStringTo(std::string& result) {
             }
             if (after == END_OF_FILE) break;
             // A lone CR is dropped; the character after it is taken unseen.
+        } else if constexpr (std::is_same<Reader, BufferedFileInputStreamReader>::value) {
+            // A run without line ends changes no line number.
+            in.itemLine = reader->getLine();
+            reader->appendRun(result, [](char c) { return c == '\n' || c == '\r'; });
+            continue;
         }
-        itemLine = reader->getLine();
+        in.itemLine = reader->getLine();
         result += static_cast<char>(reader->nextChar());
     }
+}
+
+inline void InStream::readStringTo(std::string& result) {
+    if (reader == nullptr) quit(ResultPresentationError, "Expected line");
+    result.clear();
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
+        __quorlax_readLineChars(*this, buffered, result);
+    else if (FileInputStreamReader* handle = __quorlax_handleSource())
+        __quorlax_readLineChars(*this, handle, result);
+    else
+        __quorlax_readLineChars(*this, reader, result);
     if (strict)
         readEoln();
     else
@@ -1801,7 +2282,100 @@ inline std::string InStream::readLine() { return readString(); }
 
 inline void InStream::nextLine() { readStringTo(scratchToken); }
 // ---- stream/pattern_reads.h ----
-// (to be written)
+// Tokens and lines that must match a pattern. A mismatch is a wrong answer on
+// the stream read, naming the item by its name, its batch index, both or neither.
+
+
+
+/// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
+/// a comma after the quoted text, those without have none: hosts parse these texts.
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
+                                             const std::string& itemName, int batchIndex) {
+    std::string t = __quorlax_part(text);
+    std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
+    if (batchIndex == NO_BATCH_INDEX) {
+        if (itemName.empty()) return kind + " \"" + t + "\" " + tail;
+        return kind + (kind == "Token" ? " parameter" : "") + " [name=" + itemName + "] equals to \"" + t + "\", " +
+               tail;
+    }
+    std::string index = std::to_string(batchIndex);
+    if (itemName.empty()) return kind + " element [index=" + index + "] equals to \"" + t + "\" " + tail;
+    return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
+}
+
+inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+    readWordTo(scratchToken);
+    if (!p.matches(scratchToken))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+    return scratchToken;
+}
+
+inline std::string InStream::readToken(const pattern& p, const std::string& itemName) {
+    return readWord(p, itemName);
+}
+
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(pattern(patternText), itemName);
+}
+
+inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
+    return readWord(patternText, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result);
+    // Batch reads never come through here, so only the two shapes without an index apply.
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
+}
+
+inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result, p, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, patternText, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result);
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
+}
+
+inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result, p, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, patternText, itemName);
+}
+
+inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+    readStringTo(scratchToken, p, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const pattern& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
+
+inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
+    readStringTo(scratchToken, patternText, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
+    return readString(patternText, itemName);
+}
 // ---- stream/batch_reads.h ----
 // Counted batches of tokens and lines. A batch adds to single reads only the
 // count check, the single space between tokens of a strict stream, and the
@@ -1869,21 +2443,6 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
-// The pattern is built before the count is checked, so an invalid pattern is
-// what such a call reports first.
-
-inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
-                                                    const std::string& itemName, int indexBase) {
-    pattern p(patternText);
-    return readWords(size, p, itemName, indexBase);
-}
-
-inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
-                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
-    return readTokens(size, p, itemName, indexBase);
-}
-
 // Lines need no separator: each line read consumes its own line end.
 
 inline std::vector<std::string> InStream::readStrings(int size, int indexBase) {
@@ -1916,17 +2475,6 @@ inline std::vector<std::string> InStream::readLines(int size, const pattern& p, 
     });
 }
 
-inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
-                                                      const std::string& itemName, int indexBase) {
-    pattern p(patternText);
-    return readStrings(size, p, itemName, indexBase);
-}
-
-inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
-                                                    const std::string& itemName, int indexBase) {
-    pattern p(patternText);
-    return readLines(size, p, itemName, indexBase);
-}
 
 // ---- numbers/integer.h ----
 // Integer text and the three unranged integer readers.
@@ -1939,46 +2487,83 @@ inline std::vector<std::string> InStream::readLines(int size, const std::string&
     stream.quit(ResultPresentationError, (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
 }
 
-/// Converts integer text by the signed grammar: optional minus, no leading
-/// zeros, at most 20 characters, 64-bit range; anything else ends the run on
-/// stream.
-inline long long stringToLongLong(InStream& stream, const char* text) {
-    size_t n = std::strlen(text);
-    if (n == 0 || n > 20) __quorlax_notInteger(stream, text, "integer");
+/// The signed grammar: optional minus, digits without a leading zero (but
+/// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
+inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& result) {
+    if (n == 0 || n > 20) return false;
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
-    size_t zeros = 0;
-    while (start + zeros < n && text[start + zeros] == '0') ++zeros;
-    // Digits are checked before the value is built, so the value of a valid
-    // text needs one pass and no library call; overflow is the 64-bit range.
+    if (text[start] == '0' && (n != 1)) return false;
     unsigned long long value = 0;
-    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
     for (size_t i = start; i < n; ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') __quorlax_notInteger(stream, text, "integer");
-        unsigned d = static_cast<unsigned>(c - '0');
-        if (value > (limit - d) / 10) __quorlax_notInteger(stream, text, "integer");
+        unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d > 9) return false;
         value = value * 10 + d;
     }
-    if (zeros > 0 && (zeros != 1 || negative || value != 0 || n != 1)) __quorlax_notInteger(stream, text, "integer");
-    if (negative) return value == 9223372036854775808ULL ? (-9223372036854775807LL - 1) : -static_cast<long long>(value);
-    return static_cast<long long>(value);
+    // Up to 18 digits cannot overflow; longer texts are checked on the way.
+    if (n - start > 18) {
+        unsigned long long check = 0;
+        for (size_t i = start; i < n; ++i) {
+            unsigned long long next;
+            if (__builtin_mul_overflow(check, 10ULL, &next) ||
+                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
+                return false;
+        }
+        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
+        value = check;
+    }
+    result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
+    return true;
+}
+
+/// The unsigned grammar: digits only, no leading zero (but "0"), at most 20
+/// characters, at most 18446744073709551615.
+inline bool __quorlax_parseUnsignedLongLong(const char* text, size_t n, unsigned long long& result) {
+    if (n == 0 || n > 20) return false;
+    if (n > 1 && text[0] == '0') return false;
+    unsigned long long value = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d > 9) return false;
+        unsigned long long next;
+        if (__builtin_mul_overflow(value, 10ULL, &next) || __builtin_add_overflow(next, d, &value)) return false;
+    }
+    result = value;
+    return true;
+}
+
+/// Converts integer text by the signed grammar; anything else ends the run on stream.
+inline long long stringToLongLong(InStream& stream, const char* text) {
+    long long value;
+    if (!__quorlax_parseLongLong(text, std::strlen(text), value)) __quorlax_notInteger(stream, text, "integer");
+    return value;
 }
 
 inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
 
+// A valid number holds no NUL, so the NUL test is only made for a token
+// that failed, to choose between the two messages.
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    if (__quorlax_hasNul(scratchToken)) __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-    return stringToLongLong(*this, scratchToken.c_str());
+    long long value;
+    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "integer");
+    }
+    return value;
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
     readWordTo(scratchToken);
-    if (__quorlax_hasNul(scratchToken)) __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-    long long value = stringToLongLong(*this, scratchToken.c_str());
+    long long value;
+    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "integer");
+    }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -1988,17 +2573,11 @@ inline int InStream::readInt() { return readInteger(); }
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token)) __quorlax_notInteger(*this, token, "unsigned integer", "\" found (it contains \\0)");
-    size_t n = token.size();
-    if (n == 0 || n > 20) __quorlax_notInteger(*this, token, "unsigned integer");
-    if (n > 1 && token[0] == '0') __quorlax_notInteger(*this, token, "unsigned integer");
-    unsigned long long value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') __quorlax_notInteger(*this, token, "unsigned integer");
-        unsigned d = static_cast<unsigned>(c - '0');
-        if (value > (18446744073709551615ULL - d) / 10) __quorlax_notInteger(*this, token, "unsigned integer");
-        value = value * 10 + d;
+    unsigned long long value;
+    if (!__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "unsigned integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "unsigned integer");
     }
     return value;
 }
@@ -2599,13 +3178,374 @@ inline void Validator::writeTestCase() {
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
 }
 // ---- options/options.h ----
-// (to be written)
+// Generator options: the command line parsed once into named options, kept
+// whole for access by position, and read as text, flags or numbers (numbers
+// also in exponential notation). Every error is a failure verdict.
+
+#include <cctype>
+
+
+/// 0 when s is null or not an option, else its number of leading dashes (1 or 2).
+inline int getOptType(char* s) {
+    if (s == nullptr || s[0] != '-' || s[1] == '\0') return 0;
+    if (std::isalpha(static_cast<unsigned char>(s[1]))) return 1;
+    if (s[1] == '-' && std::isalpha(static_cast<unsigned char>(s[2]))) return 2;
+    return 0;
+}
+
+/// Reads the option at argv[index] into opts; returns how many arguments it took.
+inline size_t parseOpt(size_t argc, char* argv[], size_t index, std::map<std::string, QuorlaxOpt>& opts) {
+    if (index >= argc) return 0;
+    int type = getOptType(argv[index]);
+    if (type == 0) return 1;
+    std::string key(argv[index] + type);
+    std::string value;
+    size_t taken = 1;
+    size_t equals = key.find('=');
+    if (equals != std::string::npos) {
+        value = key.substr(equals + 1);
+        key.erase(equals);
+    } else if (index + 1 < argc && getOptType(argv[index + 1]) == 0) {
+        value = argv[index + 1];
+        taken = 2;
+    } else if (key.length() > 1 && std::isdigit(static_cast<unsigned char>(key[1]))) {
+        value = key.substr(1);
+        key.erase(1);
+    } else {
+        value = "true";
+    }
+    opts[key].text = value;
+    return taken;
+}
+
+/// Parses the command line into __quorlax_opts and copies it into __quorlax_argv.
+inline void prepareOpts(int argc, char* argv[]) {
+    if (argc < 0) __quorlax_fail("Opts: expected argc>=0 but found " + std::to_string(argc));
+    __quorlax_opts.clear();
+    size_t count = static_cast<size_t>(argc);
+    for (size_t index = 1; index < count;) index += parseOpt(count, argv, index, __quorlax_opts);
+    __quorlax_argv.assign(argv, argv + argc);
+}
+
+/// Whether the key is on the command line; turns on the exit-time unused-option test.
+inline bool has_opt(const std::string& key) {
+    __quorlax_ensureNoUnusedOptsFlag = true;
+    return __quorlax_opts.count(key) != 0;
+}
+
+/// The value text of a key, which is then counted as read.
+inline std::string __quorlax_keyToOpts(const std::string& key) {
+    auto found = __quorlax_opts.find(key);
+    if (found == __quorlax_opts.end()) __quorlax_fail("Opts: unknown key '" + __quorlax_part(key) + "'");
+    found->second.wasRead = true;
+    return found->second.text;
+}
+
+/// The argument at index, the program name being 0.
+inline std::string __quorlax_indexToArgv(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= __quorlax_argv.size())
+        __quorlax_fail("Opts: index '" + std::to_string(index) + "' is out of range [0," +
+                       std::to_string(__quorlax_argv.size()) + ")");
+    return __quorlax_argv[static_cast<size_t>(index)];
+}
+
+inline long double optValueToLongDouble(const std::string& s);
+template <typename T>
+T optValueToIntegral(const std::string& s, bool nonNegative);
+
+/// Exponents beyond this size are refused: the exact text would grow by one
+/// character per unit, and no number type holds such a value anyway.
+const int __QUORLAX_MAX_OPT_EXPONENT = 100000;
+
+/// A number in exponential notation rewritten as exact plain decimal text;
+/// anything without an 'e' or 'E' is returned unchanged.
+inline std::string parseExponentialOptValue(const std::string& s) {
+    size_t e = s.find_first_of("eE");
+    if (s.empty() || e == std::string::npos) return s;
+    const std::string failure = "Opts: expected typical exponential notation but '" + __quorlax_part(s) + "' found";
+    if (s.find_first_of("eE", e + 1) != std::string::npos) __quorlax_fail(failure);
+
+    std::string exponentText = s.substr(e + 1);
+    if (exponentText.empty()) __quorlax_fail(failure);
+    if (exponentText[0] == '+') exponentText.erase(0, 1);
+    if (exponentText.empty() || exponentText.length() > 20) __quorlax_fail(failure);
+    int exponent = optValueToIntegral<int>(exponentText, false);
+
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.length() > 20) __quorlax_fail(failure);
+    if (!mantissa.empty() && mantissa[0] == '+') mantissa.erase(0, 1);
+    optValueToLongDouble(mantissa);
+    bool negative = false;
+    if (!mantissa.empty() && mantissa[0] == '-') {
+        negative = true;
+        mantissa.erase(0, 1);
+    }
+    if (exponent > __QUORLAX_MAX_OPT_EXPONENT || exponent < -__QUORLAX_MAX_OPT_EXPONENT) __quorlax_fail(failure);
+    // Nothing to put a point into: a bare sign.
+    if (mantissa.empty() && exponent < 0) __quorlax_fail(failure);
+
+    // Moving the point one place per unit of the exponent, done in one go: the
+    // digits, and the number of them before the point (all when there is no
+    // point), padded with zeros where the point leaves the digits behind.
+    size_t point = mantissa.find('.');
+    std::string digits = mantissa;
+    long long before = static_cast<long long>(mantissa.length());
+    if (point != std::string::npos) {
+        digits.erase(point, 1);
+        before = static_cast<long long>(point);
+    }
+    // Without a point, the first step to the left puts it before the last digit.
+    if (point == std::string::npos && exponent < 0) --before, ++exponent;
+    long long moved = before + exponent;
+    std::string text;
+    if (moved >= static_cast<long long>(digits.length())) {
+        text = digits + std::string(static_cast<size_t>(moved - static_cast<long long>(digits.length())), '0');
+    } else if (moved <= 0) {
+        text = "." + std::string(static_cast<size_t>(-moved), '0') + digits;
+    } else {
+        text = digits.substr(0, static_cast<size_t>(moved)) + "." + digits.substr(static_cast<size_t>(moved));
+    }
+
+    size_t firstNonZero = text.find_first_not_of('0');
+    text.erase(0, firstNonZero == std::string::npos ? text.length() : firstNonZero);
+    if (text.empty()) {
+        text = "0";
+    } else {
+        if (text.find('.') != std::string::npos)
+            while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+        if (text.empty())
+            text = "0";
+        else if (text[0] == '.')
+            text.insert(0, "0");
+    }
+    return negative ? "-" + text : text;
+}
+
+/// An integer of type T from its text (exponential notation allowed); a value
+/// outside T is an overflow.
+template <typename T>
+T optValueToIntegral(const std::string& s, bool nonNegative) {
+    static_assert(std::is_integral<T>::value, "optValueToIntegral converts to integer types");
+    typedef typename std::make_unsigned<T>::type Unsigned;
+    std::string t = parseExponentialOptValue(s);
+    if (t.empty()) __quorlax_fail("Opts: expected integer but '" + __quorlax_part(s) + "' found");
+    bool negative = false;
+    size_t start = 0;
+    if (t[0] == '-') {
+        if (nonNegative) __quorlax_fail("Opts: expected non-negative integer but '" + __quorlax_part(s) + "' found");
+        if (t.length() == 1) return T(0);
+        negative = true;
+        start = 1;
+    }
+    // Accumulated twice: wrapping in T (without the undefined behaviour of
+    // signed overflow) and in long double; where they disagree, T overflowed.
+    Unsigned v = 0;
+    long double w = 0;
+    for (size_t i = start; i < t.length(); ++i) {
+        if (t[i] < '0' || t[i] > '9') __quorlax_fail("Opts: expected integer but '" + __quorlax_part(s) + "' found");
+        v = static_cast<Unsigned>(v * 10u + static_cast<Unsigned>(t[i] - '0'));
+        w = w * 10 + (t[i] - '0');
+    }
+    if (negative) {
+        v = static_cast<Unsigned>(Unsigned(0) - v);
+        w = -w;
+    }
+    T value = static_cast<T>(v);
+    if (std::fabs(static_cast<long double>(value) - w) > 0.1L)
+        __quorlax_fail("Opts: integer overflow: expected integer but '" + __quorlax_part(s) + "' found");
+    return value;
+}
+
+/// A real number from its text (exponential notation allowed).
+inline long double optValueToLongDouble(const std::string& s) {
+    std::string t = parseExponentialOptValue(s);
+    const std::string failure = "Opts: expected float number but '" + __quorlax_part(s) + "' found";
+    if (t.empty()) __quorlax_fail(failure);
+    bool negative = false;
+    size_t i = 0;
+    if (t[0] == '-') {
+        negative = true;
+        i = 1;
+    }
+    long double w = 0;
+    for (; i < t.length() && t[i] != '.'; ++i) {
+        if (t[i] < '0' || t[i] > '9') __quorlax_fail(failure);
+        w = w * 10 + (t[i] - '0');
+    }
+    if (i < t.length()) {
+        long double scale = 1;
+        for (++i; i < t.length(); ++i) {
+            if (t[i] < '0' || t[i] > '9') __quorlax_fail(failure);
+            scale *= 10;
+            w += (t[i] - '0') / scale;
+        }
+    }
+    return negative ? -w : w;
+}
+
+/// Fails on the first option, in key order, that was never read by key.
+inline void ensureNoUnusedOpts() {
+    for (const auto& entry : __quorlax_opts)
+        if (!entry.second.wasRead)
+            __quorlax_fail(format("Opts: unused key '%s'", __quorlax_part(entry.first).c_str()));
+}
+
+/// Turns the exit-time unused-option test off.
+inline void suppressEnsureNoUnusedOpts() { __quorlax_ensureNoUnusedOptsSuppressed = true; }
+
+inline void QuorlaxFinalizeGuard::autoEnsureNoUnusedOpts() {
+    if (__quorlax_ensureNoUnusedOptsFlag && !__quorlax_ensureNoUnusedOptsSuppressed) ensureNoUnusedOpts();
+}
+
+// ---- Lookups ----
+//
+// Text:    opt(key), opt(key, default), opt(index), opt(index, default).
+// Typed:   opt<T>(key), opt<T>(key, default), opt<T>(index), opt<T>(index, default),
+//          for every standard integer type, float, double, long double, bool and std::string.
+// The typed forms dispatch on tags: opt<T>(std::false_type, ...) for texts and
+// reals, opt<T>(std::true_type, std::integral_constant<bool, isUnsigned>, ...) for
+// integers and bool. A flag (bool) read by key is false when absent.
+
+template <typename T>
+struct __quorlax_isOptInteger
+    : std::integral_constant<bool, std::is_integral<T>::value && !std::is_same<T, bool>::value &&
+                                       !std::is_same<T, char>::value && !std::is_same<T, wchar_t>::value &&
+                                       !std::is_same<T, char16_t>::value && !std::is_same<T, char32_t>::value> {};
+
+template <typename T>
+struct __quorlax_isOptType
+    : std::integral_constant<bool, __quorlax_isOptInteger<T>::value || std::is_floating_point<T>::value ||
+                                       std::is_same<T, bool>::value || std::is_same<T, std::string>::value> {};
+
+/// A real of type T; a finite value beyond T's range is refused rather than converted.
+template <typename T>
+T __quorlax_optValueToReal(const std::string& text) {
+    long double value = optValueToLongDouble(text);
+    if (std::isfinite(value) && std::fabs(value) > static_cast<long double>(std::numeric_limits<T>::max()))
+        __quorlax_fail("Opts: expected float number but '" + __quorlax_part(text) + "' found");
+    return static_cast<T>(value);
+}
+
+inline bool __quorlax_optValueToBool(const std::string& text, bool& value) {
+    if (text == "true" || text == "1") return value = true, true;
+    if (text == "false" || text == "0") return value = false, true;
+    return false;
+}
+
+/// Text or real, by key.
+template <typename T>
+T opt(std::false_type, const std::string& key) {
+    static_assert(std::is_same<T, std::string>::value || std::is_floating_point<T>::value,
+                  "opt<T>(std::false_type, key) reads std::string, float, double or long double");
+    if constexpr (std::is_same<T, std::string>::value)
+        return __quorlax_keyToOpts(key);
+    else
+        return __quorlax_optValueToReal<T>(__quorlax_keyToOpts(key));
+}
+
+/// Text or real, by index.
+template <typename T>
+T opt(std::false_type, int index) {
+    static_assert(std::is_same<T, std::string>::value || std::is_floating_point<T>::value,
+                  "opt<T>(std::false_type, index) reads std::string, float, double or long double");
+    if constexpr (std::is_same<T, std::string>::value)
+        return __quorlax_indexToArgv(index);
+    else
+        return __quorlax_optValueToReal<T>(__quorlax_indexToArgv(index));
+}
+
+/// Integer or flag, by key.
+template <typename T, bool isUnsigned>
+T opt(std::true_type, std::integral_constant<bool, isUnsigned>, const std::string& key) {
+    static_assert(__quorlax_isOptInteger<T>::value || std::is_same<T, bool>::value,
+                  "opt<T>(std::true_type, ..., key) reads integer types and bool");
+    if constexpr (std::is_same<T, bool>::value) {
+        if (!has_opt(key)) return false;
+        std::string text = __quorlax_keyToOpts(key);
+        bool value = false;
+        if (!__quorlax_optValueToBool(text, value))
+            __quorlax_fail("Opts: key '" + __quorlax_part(key) + "': expected bool true/false or 0/1 but '" +
+                           __quorlax_part(text) + "' found");
+        return value;
+    } else {
+        return optValueToIntegral<T>(__quorlax_keyToOpts(key), false);
+    }
+}
+
+/// Integer or flag, by index.
+template <typename T, bool isUnsigned>
+T opt(std::true_type, std::integral_constant<bool, isUnsigned>, int index) {
+    static_assert(__quorlax_isOptInteger<T>::value || std::is_same<T, bool>::value,
+                  "opt<T>(std::true_type, ..., index) reads integer types and bool");
+    if constexpr (std::is_same<T, bool>::value) {
+        std::string text = __quorlax_indexToArgv(index);
+        bool value = false;
+        if (!__quorlax_optValueToBool(text, value))
+            __quorlax_fail("Opts: opt by index '" + std::to_string(index) +
+                           "': expected bool true/false or 0/1 but '" + __quorlax_part(text) + "' found");
+        return value;
+    } else {
+        return optValueToIntegral<T>(__quorlax_indexToArgv(index), false);
+    }
+}
+
+template <typename T, typename Where>
+T __quorlax_typedOpt(const Where& where) {
+    static_assert(__quorlax_isOptType<T>::value,
+                  "opt<T> reads integer types (not char), float, double, long double, bool and std::string");
+    if constexpr (std::is_integral<T>::value)
+        return opt<T>(std::true_type(), std::integral_constant<bool, std::is_unsigned<T>::value>(), where);
+    else
+        return opt<T>(std::false_type(), where);
+}
+
+/// The value of key as T; an absent key fails, except for bool, which is then false.
+template <typename T>
+T opt(const std::string& key) {
+    return __quorlax_typedOpt<T>(key);
+}
+
+/// The value of key as T, or defaultValue when the key is absent.
+template <typename T>
+T opt(const std::string& key, const T& defaultValue) {
+    return has_opt(key) ? __quorlax_typedOpt<T>(key) : defaultValue;
+}
+
+/// The argument at index as T.
+template <typename T>
+T opt(int index) {
+    return __quorlax_typedOpt<T>(index);
+}
+
+/// The argument at index as T, or defaultValue past the last argument (a negative index still fails).
+template <typename T>
+T opt(int index, const T& defaultValue) {
+    return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_typedOpt<T>(index)
+                                                                                          : defaultValue;
+}
+
+/// The value text of key; an absent key fails.
+inline std::string opt(const std::string& key) { return __quorlax_keyToOpts(key); }
+
+/// The value text of key, or defaultValue when the key is absent.
+inline std::string opt(const std::string& key, const std::string& defaultValue) {
+    return has_opt(key) ? __quorlax_keyToOpts(key) : defaultValue;
+}
+
+/// The argument at index, the program name being 0.
+inline std::string opt(int index) { return __quorlax_indexToArgv(index); }
+
+/// The argument at index, or defaultValue past the last argument (a negative index still fails).
+inline std::string opt(int index, const std::string& defaultValue) {
+    return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_indexToArgv(index)
+                                                                                          : defaultValue;
+}
 // ---- scoring/test_result_text.h ----
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
 
 #include <cerrno>
-#include <climits>
 #include <stdexcept>
 
 
@@ -3177,7 +4117,67 @@ inline void registerInteraction(int argc, char* argv[]) {
         ans.init(std::string(argv[3]), AnswerMode);
 }
 // ---- pattern/generator_registration.h ----
-// (to be written)
+// Generator registration: the run mode, the seed of rnd as a hash of the
+// command line (so the same command line always gives the same test), the
+// options, and the traps that keep the standard library's generator out.
+
+
+
+/// The seed of rnd for a command line: every byte of argv[1..argc-1] in
+/// order, each argument closed by a constant, so that "ab c" and "abc" differ.
+/// The program name takes no part: renaming a generator keeps its tests.
+inline unsigned long long __quorlax_commandLineSeed(int argc, char* argv[]) {
+    unsigned long long s = 3905348978240129619ULL;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* c = argv[i]; *c != '\0'; ++c) {
+            // A byte of 0x80 or more is taken as a negative int, then as unsigned.
+            unsigned long long v = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(*c)));
+            s = s * random_t::multiplier + v + random_t::addend;
+        }
+        s += 0x88A12C38ULL;
+    }
+    return s & random_t::mask;
+}
+
+/// Registers the process as a generator of the given random generator version (0 or 1).
+inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
+    if (static_cast<unsigned int>(randomGeneratorVersion) > 1)
+        quitf(ResultFail, "Random generator version is expected to be 0 or 1.");
+    random_t::version = randomGeneratorVersion;
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunGenerator;
+    rnd.seed = __quorlax_commandLineSeed(argc, argv);
+    prepareOpts(argc, argv);
+}
+
+/// The older form: warns, then registers as version 0.
+inline void registerGen(int argc, char* argv[]) {
+    std::fputs(
+        "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
+        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
+        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        stderr);
+    registerGen(argc, argv, 0);
+}
+
+// The standard generator's two functions, defined once more with the C names
+// and the exception specification <stdlib.h> gives them, so that every call
+// in the program, from any source file, lands here and ends the run. Weak, so
+// that each source file including the framework may emit them and the link
+// keeps one; not inline, so that they are emitted even where nothing here
+// calls them.
+extern "C" __attribute__((weak)) int rand() noexcept {
+    quitf(ResultFail, "Don't use rand(), use rnd.next() instead");
+}
+
+extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
+    quitf(ResultFail,
+          "Don't use srand(), you should use 'registerGen(argc, argv, 1);' to initialize generator seed by hash code "
+          "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
+          "[ignored seed=%u].",
+          seed);
+}
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files.

@@ -11,7 +11,8 @@ standard error, the standard output and the listed files are compared byte for b
 Strings in a table stand for bytes through latin-1: "\\u0000".."\\u00ff" are 0x00..0xFF.
 
 Keys beyond the harness contract: "timeout" (seconds, default 60), "comment" (ignored),
-and "prefix"/"suffix" in a big file, written before and after the repeated text.
+"prefix"/"suffix" in a big file (written before and after the repeated text), and a
+list of texts for "stderr_contains" (each must occur).
 """
 
 import argparse
@@ -169,9 +170,9 @@ def check(row, result, workdir):
         problems.append("exit code: expected %d, got %d" % (row["exit"], code))
     if "stderr" in row and to_bytes(row["stderr"]) != err:
         problems.append(diff("stderr" + (" (terminal)" if row.get("tty") else ""), to_bytes(row["stderr"]), err))
-    if "stderr_contains" in row and to_bytes(row["stderr_contains"]) not in err:
-        problems.append("stderr does not contain %s\n  stderr:\n%s"
-                        % (escape(to_bytes(row["stderr_contains"])), show(err)))
+    for text in table.contained(row):
+        if to_bytes(text) not in err:
+            problems.append("stderr does not contain:\n%s  stderr:\n%s" % (show(to_bytes(text)), show(err)))
     expected_out = row.get("stdout", "")
     if expected_out is not None and to_bytes(expected_out) != out:
         problems.append(diff("stdout", to_bytes(expected_out), out))
@@ -220,6 +221,9 @@ def main():
         print("%s: %s" % (opts.table, e))
         return 1
     driver = os.path.abspath(opts.driver)
+    if not os.access(driver, os.X_OK):
+        print("driver %s is not built (did the build fail?)" % driver)
+        return 1
 
     root = tempfile.mkdtemp(prefix="quorlax-case-")
     try:

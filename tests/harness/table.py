@@ -52,9 +52,12 @@ def _check_row(row, default_driver):
     for key in ("files", "written", "env"):
         if key in row and not _is_str_map(row[key]):
             raise TableError("row %s: \"%s\" must map names to strings" % (name, key))
-    for key in ("stdin", "stderr", "stderr_contains"):
+    for key in ("stdin", "stderr"):
         if key in row and not isinstance(row[key], str):
             raise TableError("row %s: \"%s\" must be a string" % (name, key))
+    contains = row.get("stderr_contains", "")
+    if not isinstance(contains, str) and not (isinstance(contains, list) and all(isinstance(c, str) for c in contains)):
+        raise TableError("row %s: \"stderr_contains\" must be a string or a list of strings" % name)
     if "stdout" in row and row["stdout"] is not None and not isinstance(row["stdout"], str):
         raise TableError("row %s: \"stdout\" must be a string or null" % name)
     absent = row.get("absent", [])
@@ -77,6 +80,12 @@ def _check_row(row, default_driver):
     if not isinstance(timeout, (int, float)) or isinstance(timeout, bool) or timeout <= 0:
         raise TableError("row %s: \"timeout\" must be a positive number of seconds" % name)
     return name, driver, timeout
+
+
+def contained(row):
+    """The texts stderr must contain, as a list."""
+    value = row.get("stderr_contains", [])
+    return [value] if isinstance(value, str) else value
 
 
 def load(path):
