@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../pattern/pattern.h"
 #include "../verdict/result.h"
 #include "characters.h"
 #include "in_stream.h"
@@ -72,6 +73,21 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
+// The pattern is built before the count is checked, so an invalid pattern is
+// what such a call reports first.
+
+inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
+                                                    const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readWords(size, p, itemName, indexBase);
+}
+
+inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
+                                                     const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readTokens(size, p, itemName, indexBase);
+}
+
 // Lines need no separator: each line read consumes its own line end.
 
 inline std::vector<std::string> InStream::readStrings(int size, int indexBase) {
@@ -104,3 +120,14 @@ inline std::vector<std::string> InStream::readLines(int size, const pattern& p, 
     });
 }
 
+inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
+                                                      const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readStrings(size, p, itemName, indexBase);
+}
+
+inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
+                                                    const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readLines(size, p, itemName, indexBase);
+}
