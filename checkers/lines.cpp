@@ -1,0 +1,50 @@
+// lines: the files must be equal line by line, after dropping the trailing
+// blanks (space, tab, CR) of every line and the trailing empty lines of the
+// file. Lines end at LF, so a CR LF end is a trailing CR; leading blanks and
+// blanks inside a line count.
+
+#include "quorlax.h"
+
+static std::string counted(long long n) { return format("%lld line%s", n, n == 1 ? "" : "s"); }
+
+/// The next line without its end and its trailing blanks; false at the end of
+/// the file.
+static bool readTrimmedLine(InStream& in, std::string& line) {
+    if (in.eof()) return false;
+    line.clear();
+    for (;;) {
+        int c = in.nextChar();
+        if (c == '\n' || c == END_OF_FILE) break;
+        line += static_cast<char>(c);
+    }
+    size_t end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+    line.resize(end);
+    return true;
+}
+
+int main(int argc, char* argv[]) {
+    registerQuorlaxCmd(argc, argv);
+    std::string expected, found;
+    // n is the line being compared; last is the last line, so far, that is not
+    // empty, which is what the files hold once trailing empty lines are dropped.
+    long long n = 0, last = 0;
+    for (;;) {
+        bool answerHasLine = readTrimmedLine(ans, expected);
+        bool outputHasLine = readTrimmedLine(ouf, found);
+        if (!answerHasLine && !outputHasLine) break;
+        ++n;
+        if (answerHasLine && outputHasLine) {
+            if (expected != found) expectedButFound(ResultWrongAnswer, expected, found, "line %lld", n);
+        } else if (answerHasLine) {
+            if (!expected.empty())
+                quitf(ResultWrongAnswer, "output ran out after %s: expected line %lld '%s'", counted(last).c_str(), n,
+                      __quorlax_part(expected).c_str());
+        } else if (!found.empty()) {
+            quitf(ResultWrongAnswer, "answer ran out after %s: output has line %lld '%s'", counted(last).c_str(), n,
+                  __quorlax_part(found).c_str());
+        }
+        if (answerHasLine ? !expected.empty() : !found.empty()) last = n;
+    }
+    quitf(ResultOk, "%s", counted(last).c_str());
+}

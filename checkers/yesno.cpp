@@ -1,0 +1,51 @@
+// yesno: the output and the answer are one token each, YES or NO in any case,
+// and say the same. Anything else in the output is a presentation error, in
+// the answer a failure.
+
+#include "quorlax.h"
+
+/// Whether token is YES or NO in any case; yes tells which.
+static bool readsAsYesNo(const std::string& token, bool& yes) {
+    auto is = [&token](const char* word) {
+        size_t i = 0;
+        for (; word[i] != '\0'; ++i)
+            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
+        return i == token.size();
+    };
+    if (is("yes")) {
+        yes = true;
+        return true;
+    }
+    if (is("no")) {
+        yes = false;
+        return true;
+    }
+    return false;
+}
+
+int main(int argc, char* argv[]) {
+    registerQuorlaxCmd(argc, argv);
+    std::string expected, found;
+    bool expectedYes = false, foundYes = false;
+    ans.readWordTo(expected);
+    if (!readsAsYesNo(expected, expectedYes))
+        ans.quitf(ResultPresentationError, "token 1: expected YES or NO, but found '%s'",
+                  __quorlax_part(expected).c_str());
+    if (!ans.seekEof()) {
+        ans.readWordTo(found);
+        ans.quitf(ResultPresentationError, "expected one token, but found token 2 '%s'", __quorlax_part(found).c_str());
+    }
+    if (ouf.seekEof())
+        quitf(ResultWrongAnswer, "output ran out after 0 tokens: expected token 1 '%s'",
+              __quorlax_part(expected).c_str());
+    ouf.readWordTo(found);
+    if (!readsAsYesNo(found, foundYes))
+        quitf(ResultPresentationError, "token 1: expected YES or NO, but found '%s'", __quorlax_part(found).c_str());
+    if (foundYes != expectedYes) expectedButFound(ResultWrongAnswer, expected, found, "token 1");
+    if (!ouf.seekEof()) {
+        ouf.readWordTo(found);
+        quitf(ResultWrongAnswer, "answer ran out after 1 token: output has token 2 '%s'",
+              __quorlax_part(found).c_str());
+    }
+    quitf(ResultOk, "1 token");
+}
