@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the checker and the examples, runs each on its bundled test in examples/ and prints
+# what it reported: exit code, standard error, standard output and any file it wrote.
+# A verdict other than "accepted" is still a successful run of this script; a program that
+# is missing or killed by a signal is not.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" build
+
+build="$root/build-examples"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLAX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+status=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+show() {  # show <label> <file>: the file's bytes, indented, or nothing when empty
+    if [ -s "$2" ]; then
+        echo "  $1:"
+        sed 's/^/    | /' "$2"
+        [ -z "$(tail -c 1 "$2")" ] || echo "    (no line feed at the end)"
+    fi
+}
+
+# run_example <example> <program> [<argument>...]
+#   Runs the built <program> in a scratch copy of examples/<example>/ with the arguments.
+#   STDIN=<file> before the call feeds that file of the example to the standard input.
+run_example() {
+    local example=$1 program=$2
+    shift 2
+    local binary="$build/examples/$program"
+    [ -x "$binary" ] || binary="$build/$program"
+    echo "== $example: $program $*"
+    if [ ! -x "$binary" ]; then
+        echo "  program $program was not built"
+        status=1
+        return
+    fi
+    local dir="$scratch/$example"
+    rm -rf "$dir"
+    cp -r "$root/examples/$example" "$dir"
+    find "$dir" -type f | sort >"$scratch/before"
+    local code=0
+    (cd "$dir" && "$binary" "$@" <"${STDIN:-/dev/null}" >"$scratch/stdout" 2>"$scratch/stderr") || code=$?
+    echo "  exit code: $code"
+    show stderr "$scratch/stderr"
+    show stdout "$scratch/stdout"
+    find "$dir" -type f | sort | comm -13 "$scratch/before" - | while read -r written; do
+        show "wrote ${written#"$dir"/}" "$written"
+    done
+    if [ "$code" -ge 128 ]; then
+        echo "  killed by signal $((code - 128))"
+        status=1
+    fi
+}
+
+# The bundled tests, one line per run.
+run_example checker checker input.txt output.txt answer.txt
+run_example checker checker input.txt output.txt answer.txt result.xml -olvex
+STDIN=input.txt run_example validator validator --testOverviewLogFileName log.txt --testMarkupFileName markup.txt --testCase 2 --testCaseFileName case2.txt
+
+exit $status

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds and runs every test in the configurations CI uses:
+#   gcc             g++, warnings as errors
+#   clang-sanitize  clang++, warnings as errors, AddressSanitizer and UndefinedBehaviorSanitizer
+# Each build also runs every end-to-end row against the single header.
+#
+#   scripts/test.sh                  # both configurations
+#   scripts/test.sh clang-sanitize   # only the named ones
+#
+# Build trees: build-ci-<configuration>/ in the repository root.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" test
+
+jobs=${QUORLAX_JOBS:-$(nproc)}
+configurations=("$@")
+if [ ${#configurations[@]} -eq 0 ]; then
+    configurations=(gcc clang-sanitize)
+fi
+
+failed=()
+for configuration in "${configurations[@]}"; do
+    case "$configuration" in
+        gcc) flags=(-DCMAKE_CXX_COMPILER=g++ -DQUORLAX_WERROR=ON) ;;
+        clang-sanitize) flags=(-DCMAKE_CXX_COMPILER=clang++ -DQUORLAX_WERROR=ON -DQUORLAX_SANITIZE=ON) ;;
+        *) echo "test.sh: unknown configuration $configuration (gcc, clang-sanitize)" >&2; exit 2 ;;
+    esac
+    build="$root/build-ci-$configuration"
+    echo "==== $configuration: $build"
+    if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" &&
+        cmake --build "$build" -j "$jobs" &&
+        ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
+        echo "==== $configuration: passed"
+    else
+        echo "==== $configuration: FAILED"
+        failed+=("$configuration")
+    fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "test.sh: failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "test.sh: all configurations passed"
