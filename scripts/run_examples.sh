@@ -60,5 +60,8 @@ run_example() {
 run_example checker checker input.txt output.txt answer.txt
 run_example checker checker input.txt output.txt answer.txt result.xml -olvex
 STDIN=input.txt run_example validator validator --testOverviewLogFileName log.txt --testMarkupFileName markup.txt --testCase 2 --testCaseFileName case2.txt
+echo "== interactor: run.sh against solution.cpp, through two FIFOs"
+"$root/examples/interactor/run.sh" "$build/examples/interactor" | sed 's/^/  /' || status=1
+STDIN=results.txt run_example scorer scorer
 
 exit $status
