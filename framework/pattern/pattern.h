@@ -57,38 +57,81 @@ private:
     int minCount;
     int maxCount;
 
+    /// The blank-stripped text of the whole pattern, parsed piece by piece in place.
+    struct Text {
+        std::string s;
+        /// command[i]: s[i] is syntax, not escaped.
+        std::vector<char> command;
+        /// depth[i]: the parenthesis depth before s[i], counted from the start.
+        std::vector<int> depth;
+        explicit Text(const std::string& original);
+        bool is(size_t i, size_t end, char c) const { return i < end && s[i] == c && command[i] != 0; }
+    };
+    /// A piece of the text still to parse into node. `clean`: the depth scan of
+    /// the piece is known to find no error and no top-level '|'.
+    struct Piece {
+        pattern* node;
+        size_t begin;
+        size_t end;
+        bool clean;
+    };
+
     /// An empty node, filled by the parser or by a copy.
     pattern() : minCount(0), maxCount(0) {}
-    [[noreturn]] static void failIllegal(const std::string& text);
+    [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const { return std::binary_search(allowedChars.begin(), allowedChars.end(), c, lessSigned); }
-    /// Fills this node from text; appends the texts of its children, whose empty nodes it adds.
-    void parseNode(const std::string& text, std::vector<std::string>& childTexts);
-    /// Reads the class that starts text; returns the position after its ']'.
-    size_t parseClass(const std::string& text);
+    /// Fills this node from its piece of the text; appends the pieces of its children.
+    void parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children);
+    /// Reads the class at the start of the piece; returns the position after its ']'.
+    size_t parseClass(const Text& text, size_t begin, size_t end);
     /// Reads the brace count at pos; returns the position after its '}'.
-    size_t parseBraceCount(const std::string& text, size_t pos);
+    size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const std::string& text) {
-    __quorlax_fail("pattern: Illegal pattern (or part) \"" + text + "\"");
+inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+    __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
+inline pattern::Text::Text(const std::string& original) {
+    s.reserve(original.length());
+    for (size_t i = 0; i < original.length(); ++i)
+        if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
+    command.resize(s.length());
+    depth.resize(s.length() + 1);
+    size_t backslashes = 0;
+    int level = 0;
+    for (size_t i = 0; i < s.length(); ++i) {
+        command[i] = backslashes % 2 == 0;
+        depth[i] = level;
+        if (command[i] && s[i] == '(') ++level;
+        if (command[i] && s[i] == ')') --level;
+        backslashes = s[i] == '\\' ? backslashes + 1 : 0;
+    }
+    depth[s.length()] = level;
+}
+
+// Every piece is parsed as a pattern of its own would be, but in place: a
+// piece starts after a complete element, class, count, '|' or '(', so the
+// backslash run before any of its characters has the same parity within the
+// piece as within the whole text, and stripping blanks again would change
+// nothing. A piece that follows an element at the same depth inherits the
+// depth scan of the piece before it; without that a sequence would cost time
+// quadratic in its length.
 inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+    Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
-    std::vector<std::pair<pattern*, std::string>> work;
-    work.emplace_back(this, std::move(s));
-    std::vector<std::string> childTexts;
+    std::vector<Piece> work{{this, 0, text.s.length(), false}};
+    std::vector<Piece> children;
     while (!work.empty()) {
-        pattern* node = work.back().first;
-        std::string text = std::move(work.back().second);
+        Piece piece = work.back();
         work.pop_back();
-        childTexts.clear();
-        node->parseNode(text, childTexts);
-        // The children's vector is complete now and never grows again, so
-        // pointers into it stay valid.
-        for (size_t i = childTexts.size(); i-- > 0;) work.emplace_back(&node->subpatterns[i], std::move(childTexts[i]));
+        children.clear();
+        piece.node->parseNode(text, piece, children);
+        // The node's children are all in place now and their vector never grows
+        // again, so the pointers to them stay valid.
+        for (size_t i = children.size(); i-- > 0;) work.push_back(children[i]);
     }
 }
 
@@ -183,94 +226,91 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const std::string& text, std::vector<std::string>& childTexts) {
-    std::string s;
-    s.reserve(text.length());
-    for (size_t i = 0; i < text.length(); ++i)
-        if (!__pattern_isCommandChar(text, i, ' ')) s += text[i];
+inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+    const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
-    if (s.empty()) failIllegal(s);
+    if (b >= e) failIllegal(text, b, e);
 
-    int depth = 0;
+    // The depth scan, relative to the depth at the start of the piece.
+    const int base = text.depth[b];
     size_t firstOuterClose = std::string::npos;
     std::vector<size_t> separators;
-    for (size_t i = 0; i < s.length(); ++i) {
-        if (__pattern_isCommandChar(s, i, '(')) {
-            ++depth;
-        } else if (__pattern_isCommandChar(s, i, ')')) {
-            --depth;
-            if (depth == 0 && firstOuterClose == std::string::npos) firstOuterClose = i;
-        } else {
-            if (depth < 0) failIllegal(s);
-            if (depth == 0 && __pattern_isCommandChar(s, i, '|')) separators.push_back(i);
+    if (!piece.clean) {
+        for (size_t i = b; i < e; ++i) {
+            if (text.is(i, e, '(') || text.is(i, e, ')')) {
+                if (text.is(i, e, ')') && text.depth[i + 1] == base && firstOuterClose == std::string::npos)
+                    firstOuterClose = i;
+            } else {
+                if (text.depth[i] < base) failIllegal(text, b, e);
+                if (text.depth[i] == base && text.is(i, e, '|')) separators.push_back(i);
+            }
         }
+        if (text.depth[e] != base) failIllegal(text, b, e);
+    } else if (text.is(b, e, '(')) {
+        for (size_t i = b; i < e && firstOuterClose == std::string::npos; ++i)
+            if (text.is(i, e, ')') && text.depth[i + 1] == base) firstOuterClose = i;
     }
-    if (depth != 0) failIllegal(s);
 
     if (!separators.empty()) {
-        size_t start = 0;
+        size_t start = b;
         for (size_t separator : separators) {
-            childTexts.push_back(s.substr(start, separator - start));
+            children.push_back({nullptr, start, separator, false});
             start = separator + 1;
         }
-        childTexts.push_back(s.substr(start));
-        subpatterns.reserve(childTexts.size());
-        for (size_t i = 0; i < childTexts.size(); ++i) subpatterns.push_back(pattern());
-        return;
-    }
-
-    // A group spans the whole text; "(ab)c" is a literal '(' followed by text that fails.
-    if (firstOuterClose == s.length() - 1 && __pattern_isCommandChar(s, 0, '(')) {
-        childTexts.push_back(s.substr(1, s.length() - 2));
-        subpatterns.push_back(pattern());
-        return;
-    }
-
-    size_t pos;
-    if (__pattern_isCommandChar(s, 0, '[')) {
-        pos = parseClass(s);
-    } else if (s[0] == '\\') {
-        // A final backslash escapes nothing.
-        if (s.length() < 2) failIllegal(s);
-        allowedChars.push_back(s[1]);
-        pos = 2;
+        children.push_back({nullptr, start, e, false});
+    } else if (firstOuterClose == e - 1 && text.is(b, e, '(')) {
+        // A group spans the whole piece; "(ab)c" is a literal '(' followed by text that fails.
+        children.push_back({nullptr, b + 1, e - 1, false});
     } else {
-        allowedChars.push_back(s[0]);
-        pos = 1;
+        const std::string& s = text.s;
+        size_t pos;
+        if (text.is(b, e, '[')) {
+            pos = parseClass(text, b, e);
+        } else if (s[b] == '\\') {
+            // A final backslash escapes nothing.
+            if (b + 1 >= e) failIllegal(text, b, e);
+            allowedChars.push_back(s[b + 1]);
+            pos = b + 2;
+        } else {
+            allowedChars.push_back(s[b]);
+            pos = b + 1;
+        }
+
+        if (text.is(pos, e, '{')) {
+            pos = parseBraceCount(text, b, e, pos);
+        } else if (text.is(pos, e, '?')) {
+            minCount = 0, maxCount = 1, ++pos;
+        } else if (text.is(pos, e, '*')) {
+            minCount = 0, maxCount = INT_MAX, ++pos;
+        } else if (text.is(pos, e, '+')) {
+            minCount = 1, maxCount = INT_MAX, ++pos;
+        } else {
+            minCount = 1, maxCount = 1;
+        }
+
+        if (pos < e) children.push_back({nullptr, pos, e, text.depth[pos] == base});
     }
 
-    if (__pattern_isCommandChar(s, pos, '{')) {
-        pos = parseBraceCount(s, pos);
-    } else if (__pattern_isCommandChar(s, pos, '?')) {
-        minCount = 0, maxCount = 1, ++pos;
-    } else if (__pattern_isCommandChar(s, pos, '*')) {
-        minCount = 0, maxCount = INT_MAX, ++pos;
-    } else if (__pattern_isCommandChar(s, pos, '+')) {
-        minCount = 1, maxCount = INT_MAX, ++pos;
-    } else {
-        minCount = 1, maxCount = 1;
-    }
-
-    if (pos < s.length()) {
-        childTexts.push_back(s.substr(pos));
-        subpatterns.push_back(pattern());
-    }
+    subpatterns.reserve(children.size());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const std::string& s) {
-    size_t i = 1;
+inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+    const std::string& s = text.s;
+    size_t i = b + 1;
     bool negated = false;
-    if (__pattern_isCommandChar(s, i, '^')) {
+    if (text.is(i, e, '^')) {
         negated = true;
         ++i;
     }
     // The byte 0 stands for "nothing pending".
     char pending = 0;
     std::vector<char> chars;
-    while (i < s.length() && !__pattern_isCommandChar(s, i, ']')) {
-        if (__pattern_isCommandChar(s, i, '-') && pending != 0) {
-            if (i + 1 >= s.length() || i + 2 == s.length() || __pattern_isCommandChar(s, i + 1, ']')) {
+    while (i < e && !text.is(i, e, ']')) {
+        if (text.is(i, e, '-') && pending != 0) {
+            if (i + 1 >= e || i + 2 == e || text.is(i + 1, e, ']')) {
                 chars.push_back(pending);
                 pending = '-';
                 ++i;
@@ -281,7 +321,7 @@ inline size_t pattern::parseClass(const std::string& s) {
                     last = s[i + 2];
                     after = i + 3;
                 }
-                if (lessSigned(last, pending)) failIllegal(s);
+                if (lessSigned(last, pending)) failIllegal(text, b, e);
                 for (int c = static_cast<signed char>(pending); c <= static_cast<signed char>(last); ++c)
                     chars.push_back(static_cast<char>(c));
                 pending = 0;
@@ -290,7 +330,7 @@ inline size_t pattern::parseClass(const std::string& s) {
         } else {
             if (pending != 0) chars.push_back(pending);
             if (s[i] == '\\') {
-                pending = i + 1 < s.length() ? s[i + 1] : 0;
+                pending = i + 1 < e ? s[i + 1] : 0;
                 i += 2;
             } else {
                 pending = s[i];
@@ -299,7 +339,7 @@ inline size_t pattern::parseClass(const std::string& s) {
         }
     }
     if (pending != 0) chars.push_back(pending);
-    if (i >= s.length()) failIllegal(s);
+    if (i >= e) failIllegal(text, b, e);
 
     if (negated) {
         // Over the bytes 0 to 254: 0xFF never belongs to a negated class.
@@ -333,17 +373,18 @@ inline bool __pattern_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const std::string& s, size_t pos) {
+inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+    const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;
     size_t i = pos + 1;
-    while (i < s.length() && !__pattern_isCommandChar(s, i, '}')) {
-        if (__pattern_isCommandChar(s, i, ',')) {
+    while (i < e && !text.is(i, e, '}')) {
+        if (text.is(i, e, ',')) {
             pieces.push_back(current);
             current.clear();
             ++i;
         } else if (s[i] == '\\') {
-            if (i + 1 < s.length()) current += s[i + 1];
+            if (i + 1 < e) current += s[i + 1];
             i += 2;
         } else {
             current += s[i];
@@ -351,15 +392,15 @@ inline size_t pattern::parseBraceCount(const std::string& s, size_t pos) {
         }
     }
     if (!current.empty()) pieces.push_back(current);
-    if (!__pattern_isCommandChar(s, i, '}')) failIllegal(s);
-    if (pieces.empty() || pieces.size() > 2) failIllegal(s);
+    if (!text.is(i, e, '}')) failIllegal(text, b, e);
+    if (pieces.empty() || pieces.size() > 2) failIllegal(text, b, e);
     int numbers[2] = {0, 0};
     for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(s);
+        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
     if (pieces.size() == 1) {
         minCount = maxCount = numbers[0];
     } else {
-        if (numbers[0] > numbers[1]) failIllegal(s);
+        if (numbers[0] > numbers[1]) failIllegal(text, b, e);
         minCount = numbers[0];
         maxCount = numbers[1];
     }
