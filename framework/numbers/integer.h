@@ -14,46 +14,83 @@
     stream.quit(ResultPresentationError, (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
 }
 
-/// Converts integer text by the signed grammar: optional minus, no leading
-/// zeros, at most 20 characters, 64-bit range; anything else ends the run on
-/// stream.
-inline long long stringToLongLong(InStream& stream, const char* text) {
-    size_t n = std::strlen(text);
-    if (n == 0 || n > 20) __quorlax_notInteger(stream, text, "integer");
+/// The signed grammar: optional minus, digits without a leading zero (but
+/// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
+inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& result) {
+    if (n == 0 || n > 20) return false;
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
-    size_t zeros = 0;
-    while (start + zeros < n && text[start + zeros] == '0') ++zeros;
-    // Digits are checked before the value is built, so the value of a valid
-    // text needs one pass and no library call; overflow is the 64-bit range.
+    if (text[start] == '0' && (n != 1)) return false;
     unsigned long long value = 0;
-    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
     for (size_t i = start; i < n; ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') __quorlax_notInteger(stream, text, "integer");
-        unsigned d = static_cast<unsigned>(c - '0');
-        if (value > (limit - d) / 10) __quorlax_notInteger(stream, text, "integer");
+        unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d > 9) return false;
         value = value * 10 + d;
     }
-    if (zeros > 0 && (zeros != 1 || negative || value != 0 || n != 1)) __quorlax_notInteger(stream, text, "integer");
-    if (negative) return value == 9223372036854775808ULL ? (-9223372036854775807LL - 1) : -static_cast<long long>(value);
-    return static_cast<long long>(value);
+    // Up to 18 digits cannot overflow; longer texts are checked on the way.
+    if (n - start > 18) {
+        unsigned long long check = 0;
+        for (size_t i = start; i < n; ++i) {
+            unsigned long long next;
+            if (__builtin_mul_overflow(check, 10ULL, &next) ||
+                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
+                return false;
+        }
+        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
+        value = check;
+    }
+    result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
+    return true;
+}
+
+/// The unsigned grammar: digits only, no leading zero (but "0"), at most 20
+/// characters, at most 18446744073709551615.
+inline bool __quorlax_parseUnsignedLongLong(const char* text, size_t n, unsigned long long& result) {
+    if (n == 0 || n > 20) return false;
+    if (n > 1 && text[0] == '0') return false;
+    unsigned long long value = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d > 9) return false;
+        unsigned long long next;
+        if (__builtin_mul_overflow(value, 10ULL, &next) || __builtin_add_overflow(next, d, &value)) return false;
+    }
+    result = value;
+    return true;
+}
+
+/// Converts integer text by the signed grammar; anything else ends the run on stream.
+inline long long stringToLongLong(InStream& stream, const char* text) {
+    long long value;
+    if (!__quorlax_parseLongLong(text, std::strlen(text), value)) __quorlax_notInteger(stream, text, "integer");
+    return value;
 }
 
 inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
 
+// A valid number holds no NUL, so the NUL test is only made for a token
+// that failed, to choose between the two messages.
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    if (__quorlax_hasNul(scratchToken)) __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-    return stringToLongLong(*this, scratchToken.c_str());
+    long long value;
+    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "integer");
+    }
+    return value;
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
     readWordTo(scratchToken);
-    if (__quorlax_hasNul(scratchToken)) __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-    long long value = stringToLongLong(*this, scratchToken.c_str());
+    long long value;
+    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "integer");
+    }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -63,17 +100,11 @@ inline int InStream::readInt() { return readInteger(); }
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token)) __quorlax_notInteger(*this, token, "unsigned integer", "\" found (it contains \\0)");
-    size_t n = token.size();
-    if (n == 0 || n > 20) __quorlax_notInteger(*this, token, "unsigned integer");
-    if (n > 1 && token[0] == '0') __quorlax_notInteger(*this, token, "unsigned integer");
-    unsigned long long value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') __quorlax_notInteger(*this, token, "unsigned integer");
-        unsigned d = static_cast<unsigned>(c - '0');
-        if (value > (18446744073709551615ULL - d) / 10) __quorlax_notInteger(*this, token, "unsigned integer");
-        value = value * 10 + d;
+    unsigned long long value;
+    if (!__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (__quorlax_hasNul(scratchToken))
+            __quorlax_notInteger(*this, scratchToken, "unsigned integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, scratchToken, "unsigned integer");
     }
     return value;
 }

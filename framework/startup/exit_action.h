@@ -12,7 +12,10 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
     bool wasAlive = alive;
     alive = false;
-    if (wasAlive) {
+    // A run already ended by a verdict (a usage error during registration, a
+    // failed option lookup) has said its last word: a second verdict line
+    // would only contradict it.
+    if (wasAlive && quitCount == 0) {
         if (quorlaxMode == RunChecker && quitCount == 0) __quorlax_fail("Checker must end with quit or quitf call.");
         if (quorlaxMode == RunValidator && readEofCount == 0 && quitCount == 0)
             __quorlax_fail("Validator must end with readEof call.");

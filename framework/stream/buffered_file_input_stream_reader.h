@@ -50,6 +50,7 @@ public:
         --bufferPos;
         if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
         eofMarks[bufferPos] = (ch == END_OF_FILE);
+        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
         buffer[bufferPos] = static_cast<char>(ch);
         if (ch == '\n') --line;
     }
@@ -63,8 +64,53 @@ public:
     }
     int getLine() override { return line; }
 
+    /// Appends the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark or the end of the data read
+    /// so far, and moves past them. The run holds no line feed unless stop lets
+    /// it through, so the caller counts lines.
+    template <typename Stop>
+    void appendRun(std::string& out, Stop stop) {
+        const char* b = buffer.get();
+        const bool* marks = eofMarks.get();
+        long long p = bufferPos;
+        const long long end = static_cast<long long>(bufferFill);
+        // Past the last given-back end there are no marks to look at.
+        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
+        if (p >= markEnd)
+            while (p < end && !stop(b[p])) ++p;
+        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        bufferPos = static_cast<int>(p);
+    }
+
+    /// Skips blanks in bulk, counting the line feeds passed.
+    void skipBlanks() {
+        for (;;) {
+            if (!refill()) return;
+            const char* b = buffer.get();
+            const bool* marks = eofMarks.get();
+            long long p = bufferPos;
+            const long long end = static_cast<long long>(bufferFill);
+            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
+                if (b[p] == '\n') ++line;
+                ++p;
+            }
+            bufferPos = static_cast<int>(p);
+            if (p < end) return;
+        }
+    }
+
     /// Whether a character is available at the current position.
     bool refill() {
+        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
+        return readChunk();
+    }
+
+private:
+    // Kept out of line: the common case of refill is one comparison.
+#ifdef __GNUC__
+    __attribute__((noinline))
+#endif
+    bool readChunk() {
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
@@ -74,10 +120,12 @@ public:
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
         std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
+        // Marks below the fresh data are rewritten by the give-backs that
+        // would reach them.
+        markEnd = 0;
         return n > 0;
     }
 
-private:
     int current() {
         if (!refill()) return END_OF_FILE;
         if (eofMarks[bufferPos]) return END_OF_FILE;
@@ -91,4 +139,6 @@ private:
     std::unique_ptr<bool[]> eofMarks;
     int bufferPos;
     size_t bufferFill;
+    /// No end-of-file mark is set at this position or above.
+    long long markEnd = 0;
 };

@@ -7,7 +7,9 @@
 
 #include "../startup/process_state.h"
 #include "../verdict/delivery.h"
+#include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
+#include "opening.h"
 #include "in_stream.h"
 
 inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
@@ -26,7 +28,13 @@ inline void InStream::skipChar() {
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+        buffered->skipBlanks();
+    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
+        while (__quorlax_isBlankChar(handle->curChar())) handle->skipChar();
+    } else {
+        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+    }
 }
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }

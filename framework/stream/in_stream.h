@@ -14,6 +14,8 @@
 #include "input_stream_reader.h"
 
 class pattern;
+class BufferedFileInputStreamReader;
+class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
@@ -41,6 +43,11 @@ public:
     size_t fileSizeLimit;
     size_t tokenLengthLimit;
     size_t messageLengthLimit;
+
+    /// The source's concrete type, looked up once per source, so that the
+    /// hot loops call a final class directly instead of through the vtable.
+    BufferedFileInputStreamReader* __quorlax_bufferedSource();
+    FileInputStreamReader* __quorlax_handleSource();
 
     InStream();
     /// A stream over content with base's strictness and role.
@@ -187,4 +194,10 @@ public:
     std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
                                           int maxAfterPointDigitCount, const std::string& variableName = "",
                                           int indexBase = 1);
+
+private:
+    void __quorlax_findKind();
+    InputStreamReader* __quorlax_kindOf = nullptr;
+    BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
+    FileInputStreamReader* __quorlax_handle = nullptr;
 };

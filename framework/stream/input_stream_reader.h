@@ -10,6 +10,14 @@ const int END_OF_FILE = 255;
 /// True for the four blanks: space, tab, LF, CR.
 inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+/// The same test on a byte by one table lookup, for the bulk scans.
+struct __quorlax_BlankTable {
+    bool blank[256] = {};
+    constexpr __quorlax_BlankTable() : blank() { blank[' '] = blank['\t'] = blank['\n'] = blank['\r'] = true; }
+};
+inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
+inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
+
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
 public:

@@ -146,3 +146,19 @@ inline void InStream::skipBom() {
         reader->skipChar();
     }
 }
+
+inline void InStream::__quorlax_findKind() {
+    __quorlax_kindOf = reader;
+    __quorlax_buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader);
+    __quorlax_handle = dynamic_cast<FileInputStreamReader*>(reader);
+}
+
+inline BufferedFileInputStreamReader* InStream::__quorlax_bufferedSource() {
+    if (reader != __quorlax_kindOf) __quorlax_findKind();
+    return __quorlax_buffered;
+}
+
+inline FileInputStreamReader* InStream::__quorlax_handleSource() {
+    if (reader != __quorlax_kindOf) __quorlax_findKind();
+    return __quorlax_handle;
+}

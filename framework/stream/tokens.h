@@ -2,10 +2,12 @@
 // Tokens (maximal runs of non-blank characters) and lines.
 
 #include <string>
+#include <type_traits>
 
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "characters.h"
+#include "file_input_stream_reader.h"
 #include "in_stream.h"
 
 /// The token loop over a source of a known type, so that the per-character
@@ -31,10 +33,42 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& r
     reader->unreadChar(ch);
 }
 
+/// The same loop over a named file, taking whole runs out of the buffer.
+inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+    if (!in.strict) reader->skipBlanks();
+    in.itemLine = reader->getLine();
+    int ch = reader->curChar();
+    if (ch == END_OF_FILE) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (__quorlax_isBlankChar(ch)) {
+        reader->skipChar();
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    result.clear();
+    const size_t limit = in.tokenLengthLimit;
+    for (;;) {
+        reader->appendRun(result, [](char c) { return __quorlax_isBlankByte(c); });
+        if (result.size() > limit) {
+            result.resize(limit + 1);
+            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
+                     __quorlax_part(result).c_str());
+        }
+        ch = reader->curChar();
+        // Reading the end and giving it back leaves an end mark, as the
+        // character loop does; a blank is simply left in place.
+        if (ch == END_OF_FILE) {
+            reader->unreadChar(END_OF_FILE);
+            return;
+        }
+        if (__quorlax_isBlankChar(ch)) return;
+    }
+}
+
 inline void InStream::readWordTo(std::string& result) {
     if (reader == nullptr) quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-    if (BufferedFileInputStreamReader* buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader))
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         __quorlax_readTokenFrom(*this, buffered, result);
+    else if (FileInputStreamReader* handle = __quorlax_handleSource())
+        __quorlax_readTokenFrom(*this, handle, result);
     else
         __quorlax_readTokenFrom(*this, reader, result);
 }
@@ -48,9 +82,8 @@ inline std::string InStream::readWord() {
 
 inline std::string InStream::readToken() { return readWord(); }
 
-inline void InStream::readStringTo(std::string& result) {
-    if (reader == nullptr) quit(ResultPresentationError, "Expected line");
-    result.clear();
+template <typename Reader>
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& result) {
     for (;;) {
         int ch = reader->curChar();
         if (ch == '\n' || ch == END_OF_FILE) break;
@@ -64,10 +97,26 @@ inline void InStream::readStringTo(std::string& result) {
             }
             if (after == END_OF_FILE) break;
             // A lone CR is dropped; the character after it is taken unseen.
+        } else if constexpr (std::is_same<Reader, BufferedFileInputStreamReader>::value) {
+            // A run without line ends changes no line number.
+            in.itemLine = reader->getLine();
+            reader->appendRun(result, [](char c) { return c == '\n' || c == '\r'; });
+            continue;
         }
-        itemLine = reader->getLine();
+        in.itemLine = reader->getLine();
         result += static_cast<char>(reader->nextChar());
     }
+}
+
+inline void InStream::readStringTo(std::string& result) {
+    if (reader == nullptr) quit(ResultPresentationError, "Expected line");
+    result.clear();
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
+        __quorlax_readLineChars(*this, buffered, result);
+    else if (FileInputStreamReader* handle = __quorlax_handleSource())
+        __quorlax_readLineChars(*this, handle, result);
+    else
+        __quorlax_readLineChars(*this, reader, result);
     if (strict)
         readEoln();
     else

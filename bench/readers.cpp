@@ -1,0 +1,241 @@
+// One reader per mode, each run in its own process by run.py, so that each
+// peak memory is its own. Every mode prints a checksum so that nothing is
+// optimized away.
+// Usage: readers <mode> <count> <file> [<second file>]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "quorlax.h"
+
+namespace {
+
+std::vector<char> slurp(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        std::perror(path);
+        std::exit(1);
+    }
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<char> data(static_cast<size_t>(size > 0 ? size : 0));
+    size_t n = std::fread(data.data(), 1, data.size(), f);
+    data.resize(n);
+    std::fclose(f);
+    return data;
+}
+
+bool blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+unsigned long long limitInts(const char* path) {
+    std::vector<char> data = slurp(path);
+    unsigned long long sum = 0;
+    size_t i = 0, n = data.size();
+    while (i < n) {
+        while (i < n && blank(data[i])) ++i;
+        if (i == n) break;
+        bool negative = data[i] == '-';
+        if (negative) ++i;
+        long long v = 0;
+        while (i < n && !blank(data[i])) v = v * 10 + (data[i++] - '0');
+        sum += static_cast<unsigned long long>(negative ? -v : v);
+    }
+    return sum;
+}
+
+template <typename F>
+void forEachWord(const std::vector<char>& data, F&& f) {
+    size_t i = 0, n = data.size();
+    while (i < n) {
+        while (i < n && blank(data[i])) ++i;
+        if (i == n) break;
+        size_t start = i;
+        while (i < n && !blank(data[i])) ++i;
+        f(data.data() + start, i - start);
+    }
+}
+
+void registerOn(const char* input, const char* output, const char* answer) {
+    static std::string args[4];
+    args[0] = "readers";
+    args[1] = input;
+    args[2] = output;
+    args[3] = answer;
+    static char* argv[4];
+    for (int i = 0; i < 4; ++i) argv[i] = &args[i][0];
+    registerQuorlaxCmd(4, argv);
+}
+
+[[noreturn]] void done(unsigned long long checksum) { quitf(ResultOk, "%llu", checksum); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: readers <mode> <count> <file> [<second file>]\n");
+        return 2;
+    }
+    std::string mode = argv[1];
+    long long count = std::atoll(argv[2]);
+    const char* file = argv[3];
+    const char* second = argc > 4 ? argv[4] : "";
+    unsigned long long sum = 0;
+
+    if (mode == "limit_int") {
+        sum = limitInts(file);
+    } else if (mode == "scanf_int") {
+        std::FILE* f = std::fopen(file, "rb");
+        int v;
+        while (std::fscanf(f, "%d", &v) == 1) sum += static_cast<unsigned long long>(v);
+    } else if (mode == "cin_int") {
+        std::ios::sync_with_stdio(false);
+        int v;
+        while (std::cin >> v) sum += static_cast<unsigned long long>(v);
+    } else if (mode == "readInt") {
+        registerOn(file, second, second);
+        for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readInt());
+        done(sum);
+    } else if (mode == "readLong") {
+        registerOn(file, second, second);
+        for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readLong());
+        done(sum);
+    } else if (mode == "readInts") {
+        registerOn(file, second, second);
+        std::vector<int> values = inf.readInts(static_cast<int>(count));
+        for (int v : values) sum += static_cast<unsigned long long>(v);
+        done(sum);
+    } else if (mode == "strtod_real") {
+        std::vector<char> data = slurp(file);
+        data.push_back('\0');
+        double total = 0;
+        forEachWord(data, [&](const char* p, size_t) { total += std::strtod(p, nullptr); });
+        sum = static_cast<unsigned long long>(total);
+    } else if (mode == "scanf_real") {
+        std::FILE* f = std::fopen(file, "rb");
+        double v, total = 0;
+        while (std::fscanf(f, "%lf", &v) == 1) total += v;
+        sum = static_cast<unsigned long long>(total);
+    } else if (mode == "readReal") {
+        registerOn(file, second, second);
+        double total = 0;
+        for (long long i = 0; i < count; ++i) total += inf.readReal();
+        done(static_cast<unsigned long long>(total));
+    } else if (mode == "limit_word") {
+        std::vector<char> data = slurp(file);
+        forEachWord(data, [&](const char* p, size_t n) { sum += n + static_cast<unsigned char>(p[0]); });
+    } else if (mode == "readWord") {
+        registerOn(file, second, second);
+        std::string word;
+        for (long long i = 0; i < count; ++i) {
+            inf.readWordTo(word);
+            sum += word.size() + static_cast<unsigned char>(word[0]);
+        }
+        done(sum);
+    } else if (mode == "limit_line") {
+        std::vector<char> data = slurp(file);
+        size_t start = 0;
+        for (size_t i = 0; i < data.size(); ++i)
+            if (data[i] == '\n') {
+                sum += i - start;
+                start = i + 1;
+            }
+    } else if (mode == "readLine") {
+        registerOn(file, second, second);
+        std::string line;
+        for (long long i = 0; i < count; ++i) {
+            inf.readLineTo(line);
+            sum += line.size();
+        }
+        done(sum);
+    } else if (mode == "getc_validator") {
+        // The same strict reading by hand, on standard input.
+        auto readNumber = [&]() {
+            int c = getc_unlocked(stdin);
+            bool negative = c == '-';
+            if (negative) c = getc_unlocked(stdin);
+            long long v = 0;
+            while (c >= '0' && c <= '9') {
+                v = v * 10 + (c - '0');
+                c = getc_unlocked(stdin);
+            }
+            sum += static_cast<unsigned long long>(negative ? -v : v);
+            return c;
+        };
+        readNumber();
+        long long n = static_cast<long long>(sum);
+        for (long long i = 0; i < n; ++i) readNumber();
+        if (getc_unlocked(stdin) != EOF) return 1;
+    } else if (mode == "validator" || mode == "validator_files") {
+        if (mode == "validator") {
+            registerValidation();
+        } else {
+            static char a0[] = "readers", a1[] = "--testMarkupFileName", a2[] = "markup.out", a3[] = "--testCase",
+                        a4[] = "1", a5[] = "--testCaseFileName", a6[] = "case.out";
+            static char* vargv[] = {a0, a1, a2, a3, a4, a5, a6};
+            registerValidation(7, vargv);
+            setTestCase(1);
+        }
+        int n = inf.readInt(1, 1000000, "n");
+        inf.readEoln();
+        for (int i = 0; i < n; ++i) {
+            sum += static_cast<unsigned long long>(inf.readInt(-1000000000, 1000000000, "a"));
+            if (i + 1 < n) inf.readSpace();
+        }
+        inf.readEoln();
+        inf.readEof();
+        std::printf("%llu\n", sum);
+        return 0;
+    } else if (mode == "matches") {
+        std::vector<char> data = slurp(file);
+        pattern p("[a-z]{1,10}");
+        std::string word;
+        forEachWord(data, [&](const char* s, size_t n) {
+            word.assign(s, n);
+            sum += p.matches(word);
+        });
+    } else if (mode == "pattern_next") {
+        static char a0[] = "readers", a1[] = "bench";
+        static char* gargv[] = {a0, a1};
+        registerGen(2, gargv, 1);
+        pattern p("[a-z]{1,10}");
+        for (long long i = 0; i < count; ++i) sum += p.next(rnd).size();
+    } else if (mode == "rnd_next") {
+        static char a0[] = "readers", a1[] = "bench";
+        static char* gargv[] = {a0, a1};
+        registerGen(2, gargv, 1);
+        for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(rnd.next(1000000007));
+    } else if (mode == "limit_compare") {
+        std::vector<char> a = slurp(file), b = slurp(second);
+        std::vector<std::pair<const char*, size_t>> wa;
+        size_t j = 0, nb = b.size();
+        bool equal = true;
+        forEachWord(a, [&](const char* p, size_t n) {
+            while (j < nb && blank(b[j])) ++j;
+            size_t start = j;
+            while (j < nb && !blank(b[j])) ++j;
+            if (j - start != n || std::memcmp(p, b.data() + start, n) != 0) equal = false;
+            ++sum;
+        });
+        if (!equal) return 1;
+    } else if (mode == "compare") {
+        registerOn(second, file, file);
+        std::string x, y;
+        while (!ans.seekEof()) {
+            ans.readWordTo(y);
+            ouf.readWordTo(x);
+            if (x != y) quitf(ResultWrongAnswer, "differ");
+            ++sum;
+        }
+        done(sum);
+    } else {
+        std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+        return 2;
+    }
+    std::printf("%llu\n", sum);
+    return 0;
+}

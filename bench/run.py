@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Benchmark of the framework's readers against their baselines.
+
+Builds bench/readers.cpp with -O2, generates deterministic data (full size and
+a tenth), runs every reader in its own process, alternating the readers of a
+group for several rounds, and prints the median time, the peak memory and the
+ratio of each to the group's reference reader.
+
+    python3 bench/run.py [--rounds N] [--only GROUP]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+
+# group: (reference mode, [(mode, stdin?)...], data file, count at full size, second file)
+GROUPS = [
+    ("integers", "limit_int", [("scanf_int", False), ("cin_int", True), ("readInt", False), ("readLong", False),
+                               ("readInts", False)], "ints.txt", 10_000_000, "empty.txt"),
+    ("reals", "strtod_real", [("scanf_real", False), ("readReal", False)], "reals.txt", 2_000_000, "empty.txt"),
+    ("words", "limit_word", [("readWord", False), ("matches", False)], "words.txt", 10_000_000, "empty.txt"),
+    ("lines", "limit_line", [("readLine", False)], "lines.txt", 1_000_000, "empty.txt"),
+    ("validator", "getc_validator", [("validator", True), ("validator_files", True)], "validator.txt", 1_000_000,
+     "empty.txt"),
+    ("token compare", "limit_compare", [("compare", False)], "ints.txt", 10_000_000, "ints.txt"),
+    ("generation", "rnd_next", [("pattern_next", False)], "empty.txt", 10_000_000, "empty.txt"),
+]
+
+
+def build():
+    os.makedirs(BUILD, exist_ok=True)
+    cxx = os.environ.get("CXX", "g++")
+    for name, extra in (("gen_data", []), ("readers", ["-I", os.path.join(ROOT, "framework")])):
+        out = os.path.join(BUILD, name)
+        src = os.path.join(ROOT, "bench", name + ".cpp")
+        if not os.path.exists(out) or os.path.getmtime(out) < newest_source():
+            subprocess.check_call([cxx, "-std=c++17", "-O2", *extra, src, "-o", out])
+
+
+def newest_source():
+    newest = 0.0
+    for top in ("framework", "bench"):
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            for f in files:
+                newest = max(newest, os.path.getmtime(os.path.join(dirpath, f)))
+    return newest
+
+
+def generate(scale):
+    d = os.path.join(BUILD, "data-%d" % scale)
+    if not os.path.exists(os.path.join(d, "empty.txt")):
+        os.makedirs(d, exist_ok=True)
+        subprocess.check_call([os.path.join(BUILD, "gen_data"), d, str(scale)])
+    return d
+
+
+def run_one(mode, count, path, second, use_stdin, cwd):
+    args = [os.path.join(BUILD, "readers"), mode, str(count), path, second]
+    stdin = open(path, "rb") if use_stdin else subprocess.DEVNULL
+    start = time.perf_counter()
+    proc = subprocess.Popen(args, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.perf_counter() - start
+    err = proc.stderr.read().decode("latin-1")
+    if use_stdin:
+        stdin.close()
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit("%s failed with %d: %s" % (mode, code, err.strip()))
+    return elapsed, usage.ru_maxrss * 1024
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--only", default=None)
+    opts = parser.parse_args()
+    build()
+    print("cores: %d" % os.cpu_count())
+    for scale in (1, 10):
+        data = generate(scale)
+        print("\n== %s data ==" % ("full" if scale == 1 else "1/10"))
+        print("%-15s %-16s %10s %10s %8s %9s" % ("group", "reader", "median s", "peak MB", "ratio", "mem ratio"))
+        for group, reference, modes, fname, full_count, second in GROUPS:
+            if opts.only and opts.only != group:
+                continue
+            path = os.path.join(data, fname)
+            second_path = os.path.join(data, second)
+            count = full_count // scale
+            readers = [(reference, group == "validator")] + modes
+            times = {m: [] for m, _ in readers}
+            peaks = {m: 0 for m, _ in readers}
+            for _ in range(opts.rounds):
+                for mode, use_stdin in readers:
+                    t, peak = run_one(mode, count, path, second_path, use_stdin, data)
+                    times[mode].append(t)
+                    peaks[mode] = max(peaks[mode], peak)
+            ref = statistics.median(times[reference])
+            for mode, _ in readers:
+                med = statistics.median(times[mode])
+                print("%-15s %-16s %10.3f %10.1f %8.2f %9.2f" % (group, mode, med, peaks[mode] / 1e6, med / ref,
+                                                                 peaks[mode] / max(peaks[reference], 1)))
+            if group == "validator":
+                size = os.path.getsize(path)
+                for mode, _ in modes:
+                    print("%-15s %-16s %s bytes of peak memory per input byte above %s" % (
+                        "", mode, "%.2f" % ((peaks[mode] - peaks[reference]) / size), reference))
+
+
+if __name__ == "__main__":
+    main()
