@@ -17,7 +17,7 @@
 //   suppress  ensure       the unused-option test
 //   prepareNegative        prepareOpts with a negative count
 //   rand  srand <seed>     the standard generator
-//   dump                   every option (key, value, read) and every argument
+//   dumpOptions            every option: key=[value], and " read" once read by key
 // Every result is printed on its own line.
 #include <cinttypes>
 #include <cstdio>
@@ -77,11 +77,10 @@ int main(int argc, char* argv[]) {
         else if (op == "prepareNegative") prepareOpts(-1, argv);
         else if (op == "rand") std::printf("%d\n", std::rand());
         else if (op == "srand") std::srand(static_cast<unsigned int>(std::strtoul(rest.c_str(), nullptr, 10)));
-        else if (op == "dump") {
+        else if (op == "dumpOptions") {
             for (const auto& entry : __quorlax_opts)
                 std::printf("%s=[%s]%s\n", entry.first.c_str(), entry.second.text.c_str(),
                             entry.second.wasRead ? " read" : "");
-            for (size_t k = 0; k < __quorlax_argv.size(); ++k) std::printf("%zu:[%s]\n", k, __quorlax_argv[k].c_str());
         } else {
             std::printf("driver: unknown op %s\n", op.c_str());
             return 100;
