@@ -48,7 +48,9 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
 inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     // A verdict from here on must end the process without entering exit again.
     __quorlax_tearingDown = true;
-    if (quorlaxMode != RunScorer)
+    // A verdict delivered before (main quit) has ended the run already: no
+    // score may follow it.
+    if (quorlaxMode != RunScorer || __quorlax_exitCode != 0)
         return;
     std::vector<TestResult> results;
     while (!inf.eof()) {

@@ -10,6 +10,7 @@
 //   quit <code>   quits with the code from inside the scoring function
 //   file <name>   scores the points of readTestResults(name)
 //   status <n>    scores 1 and main returns n
+//   mainquit <c>  registers `sum`, then main quits with the code
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,7 @@ int main(int argc, char* argv[]) {
     std::function<double(std::vector<TestResult>)> scorer;
     if (op == "dump")
         scorer = dump;
-    else if (op == "sum")
+    else if (op == "sum" || op == "mainquit")
         scorer = sum;
     else if (op == "ratio" || op == "twice")
         scorer = [](std::vector<TestResult>) { return 2.0 / 3; };
@@ -70,5 +71,6 @@ int main(int argc, char* argv[]) {
     if (op == "twice")
         registerScorer(argc, argv, [](std::vector<TestResult>) { return 100.0; });
     registerScorer(argc, argv, scorer);
+    if (op == "mainquit") quitf(std::atoi(arg.c_str()), "main gave up");
     return op == "status" ? std::atoi(arg.c_str()) : 0;
 }
