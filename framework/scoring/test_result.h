@@ -16,6 +16,9 @@ enum TestResultVerdict {
     VerdictFailed = 9
 };
 
+/// One line of a scorer's input. Only the verdict and the points mean
+/// something to the framework; the other items are the judging host's and are
+/// carried through unchanged, in the order of the line.
 struct TestResult {
     int item0 = 0;
     std::string item1;
