@@ -2,7 +2,8 @@
 // a word from the contestant (ouf, the standard input), writes it to the
 // test-output file and accepts, whatever else the contestant sent.
 //
-// QUORLAX_DRIVER_OP=wrong makes it reject the word instead.
+// QUORLAX_DRIVER_OP=wrong makes it reject the word instead; =return makes main
+// return without a verdict.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,5 +31,6 @@ int main(int argc, char* argv[]) {
     tout << "got " << word << "\n";
     const char* op = std::getenv("QUORLAX_DRIVER_OP");
     if (op != nullptr && std::strcmp(op, "wrong") == 0) quitf(ResultWrongAnswer, "rejected %s", word.c_str());
+    if (op != nullptr && std::strcmp(op, "return") == 0) return 0;
     quitf(ResultOk, "interacted");
 }
