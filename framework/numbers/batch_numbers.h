@@ -75,23 +75,23 @@ inline std::vector<double> InStream::readReals(int size, double minv, double max
                                        [&](double& item) { item = readReal(minv, maxv, variableName); });
 }
 
-inline std::vector<double> InStream::readDoubles(int size, double minv, double maxv,
-                                                 const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readDoubles(int size, double minv, double maxv, const std::string& variableName,
+                                                 int indexBase) {
     return __quorlax_readBatch<double>(*this, "readDoubles", size, indexBase, true,
                                        [&](double& item) { item = readReal(minv, maxv, variableName); });
 }
 
-inline std::vector<double> InStream::readStrictReals(int size, double minv, double maxv,
-                                                     int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                                                     const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                                     int maxAfterPointDigitCount, const std::string& variableName,
+                                                     int indexBase) {
     return __quorlax_readBatch<double>(*this, "readStrictReals", size, indexBase, true, [&](double& item) {
         item = readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
     });
 }
 
-inline std::vector<double> InStream::readStrictDoubles(int size, double minv, double maxv,
-                                                       int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                                                       const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                                       int maxAfterPointDigitCount, const std::string& variableName,
+                                                       int indexBase) {
     return __quorlax_readBatch<double>(*this, "readStrictDoubles", size, indexBase, true, [&](double& item) {
         item = readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
     });

@@ -40,8 +40,7 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::vector<TestResult> result;
     std::string line;
     while (std::getline(stream, line))
-        if (!line.empty())
-            result.push_back(deserializeTestResult(line));
+        if (!line.empty()) result.push_back(deserializeTestResult(line));
     return result;
 }
 
@@ -50,17 +49,14 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     __quorlax_tearingDown = true;
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
-    if (quorlaxMode != RunScorer || __quorlax_exitCode != 0)
-        return;
+    if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
     std::vector<TestResult> results;
     while (!inf.eof()) {
         inf.readStringTo(inf.scratchToken);
-        if (!inf.scratchToken.empty())
-            results.push_back(deserializeTestResult(inf.scratchToken));
+        if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer)
-        __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
     double score = __quorlax_scorer(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);

@@ -20,17 +20,28 @@ const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 /// The text name of a verdict value; nullptr for a value that is none.
 inline const char* __quorlax_test_result_verdict_name(int v) {
     switch (v) {
-        case VerdictSkipped: return "SKIPPED";
-        case VerdictOk: return "OK";
-        case VerdictWrongAnswer: return "WRONG_ANSWER";
-        case VerdictRuntimeError: return "RUNTIME_ERROR";
-        case VerdictTimeLimitExceeded: return "TIME_LIMIT_EXCEEDED";
-        case VerdictIdlenessLimitExceeded: return "IDLENESS_LIMIT_EXCEEDED";
-        case VerdictMemoryLimitExceeded: return "MEMORY_LIMIT_EXCEEDED";
-        case VerdictCompilationError: return "COMPILATION_ERROR";
-        case VerdictCrashed: return "CRASHED";
-        case VerdictFailed: return "FAILED";
-        default: return nullptr;
+        case VerdictSkipped:
+            return "SKIPPED";
+        case VerdictOk:
+            return "OK";
+        case VerdictWrongAnswer:
+            return "WRONG_ANSWER";
+        case VerdictRuntimeError:
+            return "RUNTIME_ERROR";
+        case VerdictTimeLimitExceeded:
+            return "TIME_LIMIT_EXCEEDED";
+        case VerdictIdlenessLimitExceeded:
+            return "IDLENESS_LIMIT_EXCEEDED";
+        case VerdictMemoryLimitExceeded:
+            return "MEMORY_LIMIT_EXCEEDED";
+        case VerdictCompilationError:
+            return "COMPILATION_ERROR";
+        case VerdictCrashed:
+            return "CRASHED";
+        case VerdictFailed:
+            return "FAILED";
+        default:
+            return nullptr;
     }
 }
 
@@ -38,24 +49,21 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 /// of the caller and throws.
 inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
-    if (name == nullptr)
-        throw std::runtime_error("Unexpected verdict");
+    if (name == nullptr) throw std::runtime_error("Unexpected verdict");
     return name;
 }
 
 /// The verdict whose text name is exactly s.
 inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
-        if (s == __quorlax_test_result_verdict_name(i))
-            return static_cast<TestResultVerdict>(i);
+        if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
     return VerdictFailed;  // not reached: ensuref has ended the run
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
 inline std::string serializePoints(double x) {
-    if (std::isnan(x))
-        return "";
+    if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
     std::snprintf(buffer, sizeof(buffer), "%.03lf", x);
@@ -63,8 +71,7 @@ inline std::string serializePoints(double x) {
 }
 
 inline double deserializePoints(std::string s) {
-    if (s.empty())
-        return std::numeric_limits<double>::quiet_NaN();
+    if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
@@ -159,8 +166,7 @@ inline TestResult deserializeTestResult(std::string line) {
         char c = line[i];
         if (c == '\\') {
             items.back() += c;
-            if (i + 1 < line.size())
-                items.back() += line[++i];
+            if (i + 1 < line.size()) items.back() += line[++i];
         } else if (c == ';')
             items.emplace_back();
         else

@@ -22,8 +22,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;
 
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0)
-        __quorlax_help();
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
 
     if (argc < 3 || argc > 6)
         quit(ResultFail,

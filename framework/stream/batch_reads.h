@@ -18,8 +18,7 @@ const int __QUORLAX_MAX_BATCH_SIZE = 100000000;
 
 /// Ends the run on in when size is no count a batch named operation may read.
 inline void __quorlax_checkBatchSize(InStream& in, const char* operation, int size) {
-    if (size < 0)
-        in.quit(ResultFail, (std::string(operation) + ": size should be non-negative.").c_str());
+    if (size < 0) in.quit(ResultFail, (std::string(operation) + ": size should be non-negative.").c_str());
     if (size > __QUORLAX_MAX_BATCH_SIZE)
         in.quit(ResultFail, (std::string(operation) + ": size should be at most 100000000.").c_str());
 }
@@ -37,8 +36,7 @@ inline std::vector<T> __quorlax_readBatch(InStream& in, const char* operation, i
     for (int i = 0; i < size; i++) {
         readOne(result[i]);
         in.batchIndex++;
-        if (spaced && in.strict && i + 1 < size)
-            in.readSpace();
+        if (spaced && in.strict && i + 1 < size) in.readSpace();
     }
     in.batchIndex = NO_BATCH_INDEX;
     return result;

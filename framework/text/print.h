@@ -20,14 +20,14 @@ struct __quorlax_enable_if<true, T> {
 /// Whether a T can be walked with begin and end.
 template <typename T>
 struct is_iterable {
-private:
+   private:
     template <typename U>
     static auto test(int)
         -> decltype(std::begin(std::declval<const U&>()) != std::end(std::declval<const U&>()), std::true_type());
     template <typename>
     static std::false_type test(...);
 
-public:
+   public:
     static const bool value = decltype(test<T>(0))::value;
 };
 
@@ -48,19 +48,18 @@ inline void __quorlax_print_one(const std::pair<A, B>& p);
 
 /// A single value, as the standard output stream writes it.
 template <typename T>
-inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type
-__quorlax_print_one(const T& value) {
+inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& value) {
     std::cout << value;
 }
 
 /// A container: its elements, separated by blanks.
 template <typename T>
-inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type
-__quorlax_print_one(const T& items) {
+inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& items) {
     bool first = true;
     for (const auto& item : items) {
-        if (!first)
-            std::cout << ' ';
+        if (!first) std::cout << ' ';
         first = false;
         __quorlax_print_one(item);
     }

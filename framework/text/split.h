@@ -12,14 +12,12 @@ inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (
     std::string item;
     for (unsigned char c : s) {
         if (isSeparator[c]) {
-            if (keepEmpty || !item.empty())
-                result.push_back(item);
+            if (keepEmpty || !item.empty()) result.push_back(item);
             item.clear();
         } else
             item += static_cast<char>(c);
     }
-    if (keepEmpty || !item.empty())
-        result.push_back(item);
+    if (keepEmpty || !item.empty()) result.push_back(item);
     return result;
 }
 
@@ -33,11 +31,9 @@ inline std::vector<std::string> split(const std::string& s, char separator) {
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole.
 inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
-    if (separators.empty())
-        return std::vector<std::string>(1, s);
+    if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
-    for (unsigned char c : separators)
-        isSeparator[c] = true;
+    for (unsigned char c : separators) isSeparator[c] = true;
     return __quorlax_cut(s, isSeparator, true);
 }
 
@@ -51,10 +47,8 @@ inline std::vector<std::string> tokenize(const std::string& s, char separator) {
 /// The same, cutting at any byte of separators; an empty set leaves s whole,
 /// even when s is empty.
 inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
-    if (separators.empty())
-        return std::vector<std::string>(1, s);
+    if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
-    for (unsigned char c : separators)
-        isSeparator[c] = true;
+    for (unsigned char c : separators) isSeparator[c] = true;
     return __quorlax_cut(s, isSeparator, false);
 }

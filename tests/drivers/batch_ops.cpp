@@ -120,18 +120,31 @@ bool stringOp(const std::string& op) {
 
 bool numberOp(const std::string& op) {
     InStream& s = *stream;
-    if (op == "readInts") { int n = intArg(); show(s.readInts(n, intArg())); }
-    else if (op == "readIntegers") { int n = intArg(); show(s.readIntegers(n, intArg())); }
-    else if (op == "readLongs") { int n = intArg(); show(s.readLongs(n, intArg())); }
-    else if (op == "readUnsignedLongs") { int n = intArg(); show(s.readUnsignedLongs(n, intArg())); }
-    else if (op == "readReals") { int n = intArg(); show(s.readReals(n, intArg())); }
-    else if (op == "readDoubles") { int n = intArg(); show(s.readDoubles(n, intArg())); }
-    else if (op == "readInts:range" || op == "readIntegers:range") {
+    if (op == "readInts") {
+        int n = intArg();
+        show(s.readInts(n, intArg()));
+    } else if (op == "readIntegers") {
+        int n = intArg();
+        show(s.readIntegers(n, intArg()));
+    } else if (op == "readLongs") {
+        int n = intArg();
+        show(s.readLongs(n, intArg()));
+    } else if (op == "readUnsignedLongs") {
+        int n = intArg();
+        show(s.readUnsignedLongs(n, intArg()));
+    } else if (op == "readReals") {
+        int n = intArg();
+        show(s.readReals(n, intArg()));
+    } else if (op == "readDoubles") {
+        int n = intArg();
+        show(s.readDoubles(n, intArg()));
+    } else if (op == "readInts:range" || op == "readIntegers:range") {
         int minv = intArg(), maxv = intArg();
         std::string name = arg();
         int n = intArg();
         int base = intArg();
-        show(op == "readInts:range" ? s.readInts(n, minv, maxv, name, base) : s.readIntegers(n, minv, maxv, name, base));
+        show(op == "readInts:range" ? s.readInts(n, minv, maxv, name, base)
+                                    : s.readIntegers(n, minv, maxv, name, base));
     } else if (op == "readLongs:range") {
         long long minv = longArg(), maxv = longArg();
         std::string name = arg();
@@ -147,7 +160,8 @@ bool numberOp(const std::string& op) {
         std::string name = arg();
         int n = intArg();
         int base = intArg();
-        show(op == "readReals:range" ? s.readReals(n, minv, maxv, name, base) : s.readDoubles(n, minv, maxv, name, base));
+        show(op == "readReals:range" ? s.readReals(n, minv, maxv, name, base)
+                                     : s.readDoubles(n, minv, maxv, name, base));
     } else if (op == "readStrictReals" || op == "readStrictDoubles") {
         int n = intArg();
         double minv = realArg(), maxv = realArg();
@@ -168,10 +182,14 @@ void printRest() {
     std::string rest;
     while (!stream->eof()) {
         int c = stream->readChar();
-        if (c == '\n') rest += "\\n";
-        else if (c == '\t') rest += "\\t";
-        else if (c == '\r') rest += "\\r";
-        else rest += static_cast<char>(c);
+        if (c == '\n')
+            rest += "\\n";
+        else if (c == '\t')
+            rest += "\\t";
+        else if (c == '\r')
+            rest += "\\r";
+        else
+            rest += static_cast<char>(c);
     }
     std::printf("rest=%s\n", rest.c_str());
 }

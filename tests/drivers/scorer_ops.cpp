@@ -68,8 +68,7 @@ int main(int argc, char* argv[]) {
         scorer = [](std::vector<TestResult>) { return 1.0; };
     else if (op != "empty")
         return 100;
-    if (op == "twice")
-        registerScorer(argc, argv, [](std::vector<TestResult>) { return 100.0; });
+    if (op == "twice") registerScorer(argc, argv, [](std::vector<TestResult>) { return 100.0; });
     registerScorer(argc, argv, scorer);
     if (op == "mainquit") quitf(std::atoi(arg.c_str()), "main gave up");
     return op == "status" ? std::atoi(arg.c_str()) : 0;

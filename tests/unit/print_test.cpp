@@ -32,8 +32,6 @@ TEST(Println, PrintsContainersElementByElementAndTextWhole) {
     EXPECT_EQ(printed(std::make_pair(3, std::string("z"))), "3 z\n");
 }
 
-TEST(Println, WritesTextUnchanged) {
-    EXPECT_EQ(printed(std::string("a\0b", 3)), std::string("a\0b\n", 4));
-}
+TEST(Println, WritesTextUnchanged) { EXPECT_EQ(printed(std::string("a\0b", 3)), std::string("a\0b\n", 4)); }
 
 }  // namespace

@@ -28,7 +28,13 @@ TEST(Split, KeepsOrDropsEmptyPiecesAsEachFunctionPromises) {
         {"tokenize set", false, "  a  b ", " ", {"a", "b"}},
         {"split empty set", true, "abc", "", {"abc"}},
         {"tokenize empty set, empty text", false, "", "", {""}},
-        {"split high bytes", true, "a\xff" "b\x80" "c", "\xff\x80", {"a", "b", "c"}},
+        {"split high bytes",
+         true,
+         "a\xff"
+         "b\x80"
+         "c",
+         "\xff\x80",
+         {"a", "b", "c"}},
         {"tokenize nul", false, std::string("a\0\0b", 4), std::string(1, '\0'), {"a", "b"}},
     };
     for (const CutCase& c : cases) {
@@ -49,7 +55,10 @@ TEST(Split, GivesOneMorePieceThanSeparators) {
 }
 
 TEST(Split, HighByteSeparatorInCharForm) {
-    EXPECT_EQ(split("a\xe9" "b", '\xe9'), Pieces({"a", "b"}));
+    EXPECT_EQ(split("a\xe9"
+                    "b",
+                    '\xe9'),
+              Pieces({"a", "b"}));
 }
 
 }  // namespace
