@@ -1,0 +1,314 @@
+#pragma once
+// Shared by the scriptable drivers stream_ops and verdict_ops.
+//
+// QUORLAX_SETUP chooses the registration, run with the driver's arguments:
+//   checker (default)  registerQuorlaxCmd: inf, ouf, ans on the named files
+//   stdin              as checker, then inf reads the standard input (lenient)
+//   validator          registerValidation: inf on the standard input, strict
+//   interactor         registerInteraction: ouf on the standard input
+//   none               no registration
+// QUORLAX_OPS is a list of ops separated by blanks; an op is fields separated
+// by ':', and %HH in a field stands for the byte HH (so %20 is a blank, %3A a
+// colon, %25 a percent sign). Every op prints one line "<op> = <result>" on the
+// standard output; texts are printed in double quotes with \xHH for bytes
+// outside printable ASCII, and texts over 80 bytes as their length and ends.
+//
+// Stream ops, "<stream>.<op>[:<arg>...]" with <stream> inf, ouf, ans or str (the
+// latest string stream):
+//   str.new:<base>:<content>   a stream over content built from stream base
+//   curChar nextChar readChar skipChar skipBlanks eof seekEof eoln seekEoln
+//   readEoln readEof readSpace readChar:<c> unreadChar:<c> skipBom
+//   unread:<n>:<c>             gives c back n times
+//   chars:<n>                  n nextChar results
+//   skip:<n>                   n nextChar calls; prints the last result
+//   drain                      nextChar up to the end: count, line feeds, FNV-1a
+//   readWord readToken readLine readString nextLine
+//   readWordTo readTokenTo readLineTo readStringTo   (into a string holding "old")
+//   readInteger readInt readLong readUnsignedLong
+//   getLine itemLine name mode isOpen isStdHandle strict
+//   tokenLimit:<n> messageLimit:<n>                  set the stream's limit
+//   reset close getReadChars setTestCase:<n>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quorlax.h"
+
+namespace ops {
+
+inline std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts(1);
+    for (char c : s)
+        if (c == sep)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    return parts;
+}
+
+inline int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+inline std::string decode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+[[noreturn]] inline void usage(const std::string& what) {
+    std::fprintf(stdout, "driver: %s\n", what.c_str());
+    std::fflush(stdout);
+    std::_Exit(100);
+}
+
+inline std::string escaped(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+inline std::string shown(const std::string& s) {
+    if (s.size() <= 80) return "\"" + escaped(s) + "\"";
+    return std::to_string(s.size()) + " bytes \"" + escaped(s.substr(0, 10)) + "\"...\"" +
+           escaped(s.substr(s.size() - 10)) + "\"";
+}
+
+inline void print(const std::string& op, const std::string& result) {
+    std::printf("%s = %s\n", op.c_str(), result.c_str());
+    std::fflush(stdout);
+}
+
+inline std::string truth(bool b) { return b ? "true" : "false"; }
+
+inline long long number(const std::vector<std::string>& f, size_t i) {
+    if (i >= f.size()) usage("missing argument in " + f[0]);
+    return std::strtoll(f[i].c_str(), nullptr, 10);
+}
+
+inline std::string text(const std::vector<std::string>& f, size_t i) {
+    if (i >= f.size()) usage("missing argument in " + f[0]);
+    return f[i];
+}
+
+inline char character(const std::vector<std::string>& f, size_t i) {
+    std::string t = text(f, i);
+    if (t.size() != 1) usage("one character expected in " + f[0]);
+    return t[0];
+}
+
+inline std::unique_ptr<InStream>& stringStream() {
+    static std::unique_ptr<InStream> stream;
+    return stream;
+}
+
+inline InStream* streamNamed(const std::string& name) {
+    if (name == "inf") return &inf;
+    if (name == "ouf") return &ouf;
+    if (name == "ans") return &ans;
+    if (name == "str") {
+        if (!stringStream()) usage("no string stream yet");
+        return stringStream().get();
+    }
+    return nullptr;
+}
+
+inline void setup(int argc, char* argv[]) {
+    const char* chosen = std::getenv("QUORLAX_SETUP");
+    std::string how = chosen == nullptr ? "checker" : chosen;
+    if (how == "checker") {
+        registerQuorlaxCmd(argc, argv);
+    } else if (how == "stdin") {
+        registerQuorlaxCmd(argc, argv);
+        inf.init(stdin, InputMode);
+    } else if (how == "validator") {
+        registerValidation(argc, argv);
+    } else if (how == "interactor") {
+        registerInteraction(argc, argv);
+    } else if (how != "none") {
+        usage("unknown setup " + how);
+    }
+}
+
+/// Runs a stream op; false when raw names none.
+inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) {
+    size_t dot = f[0].find('.');
+    if (dot == std::string::npos) return false;
+    std::string streamName = f[0].substr(0, dot);
+    std::string op = f[0].substr(dot + 1);
+    if (streamName == "str" && op == "new") {
+        InStream* base = streamNamed(text(f, 1));
+        if (base == nullptr) usage("unknown base stream in " + raw);
+        stringStream().reset(new InStream(*base, text(f, 2)));
+        print(raw, "done");
+        return true;
+    }
+    InStream* s = streamNamed(streamName);
+    if (s == nullptr) return false;
+
+    auto done = [&]() { print(raw, "done"); };
+    if (op == "curChar") {
+        print(raw, std::to_string(s->curChar()));
+    } else if (op == "nextChar") {
+        print(raw, std::to_string(s->nextChar()));
+    } else if (op == "readChar" && f.size() == 1) {
+        print(raw, std::to_string(s->readChar()));
+    } else if (op == "readChar") {
+        print(raw, std::to_string(static_cast<int>(s->readChar(character(f, 1)))));
+    } else if (op == "readSpace") {
+        print(raw, std::to_string(static_cast<int>(s->readSpace())));
+    } else if (op == "skipChar") {
+        s->skipChar();
+        done();
+    } else if (op == "skipBlanks") {
+        s->skipBlanks();
+        done();
+    } else if (op == "skipBom") {
+        s->skipBom();
+        done();
+    } else if (op == "eof") {
+        print(raw, truth(s->eof()));
+    } else if (op == "seekEof") {
+        print(raw, truth(s->seekEof()));
+    } else if (op == "eoln") {
+        print(raw, truth(s->eoln()));
+    } else if (op == "seekEoln") {
+        print(raw, truth(s->seekEoln()));
+    } else if (op == "readEoln") {
+        s->readEoln();
+        done();
+    } else if (op == "readEof") {
+        s->readEof();
+        done();
+    } else if (op == "unreadChar") {
+        s->unreadChar(character(f, 1));
+        done();
+    } else if (op == "unread") {
+        long long n = number(f, 1);
+        char c = character(f, 2);
+        for (long long i = 0; i < n; ++i) s->unreadChar(c);
+        done();
+    } else if (op == "chars") {
+        long long n = number(f, 1);
+        std::string list;
+        for (long long i = 0; i < n; ++i) list += (i == 0 ? "" : ",") + std::to_string(s->nextChar());
+        print(raw, list);
+    } else if (op == "skip") {
+        long long n = number(f, 1);
+        int last = -1;
+        for (long long i = 0; i < n; ++i) last = s->nextChar();
+        print(raw, std::to_string(last));
+    } else if (op == "drain") {
+        unsigned long long count = 0, lineFeeds = 0;
+        unsigned hash = 2166136261u;
+        for (int c; (c = s->nextChar()) != END_OF_FILE;) {
+            ++count;
+            if (c == '\n') ++lineFeeds;
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "count=%llu lf=%llu fnv1a=%08x", count, lineFeeds, hash);
+        print(raw, line);
+    } else if (op == "readWord") {
+        print(raw, shown(s->readWord()));
+    } else if (op == "readToken") {
+        print(raw, shown(s->readToken()));
+    } else if (op == "readLine") {
+        print(raw, shown(s->readLine()));
+    } else if (op == "readString") {
+        print(raw, shown(s->readString()));
+    } else if (op == "nextLine") {
+        s->nextLine();
+        done();
+    } else if (op == "readWordTo" || op == "readTokenTo" || op == "readLineTo" || op == "readStringTo") {
+        std::string into = "old";
+        if (op == "readWordTo") s->readWordTo(into);
+        if (op == "readTokenTo") s->readTokenTo(into);
+        if (op == "readLineTo") s->readLineTo(into);
+        if (op == "readStringTo") s->readStringTo(into);
+        print(raw, shown(into));
+    } else if (op == "readInteger") {
+        print(raw, std::to_string(s->readInteger()));
+    } else if (op == "readInt") {
+        print(raw, std::to_string(s->readInt()));
+    } else if (op == "readLong") {
+        print(raw, std::to_string(s->readLong()));
+    } else if (op == "readUnsignedLong") {
+        print(raw, std::to_string(s->readUnsignedLong()));
+    } else if (op == "getLine") {
+        print(raw, s->reader == nullptr ? "no reader" : std::to_string(s->reader->getLine()));
+    } else if (op == "itemLine") {
+        print(raw, std::to_string(s->itemLine));
+    } else if (op == "name") {
+        print(raw, shown(s->name));
+    } else if (op == "mode") {
+        print(raw, std::to_string(static_cast<int>(s->mode)));
+    } else if (op == "isOpen") {
+        print(raw, truth(s->isOpen));
+    } else if (op == "isStdHandle") {
+        print(raw, truth(s->isStdHandle));
+    } else if (op == "strict") {
+        print(raw, truth(s->strict));
+    } else if (op == "tokenLimit") {
+        s->tokenLengthLimit = static_cast<size_t>(number(f, 1));
+        done();
+    } else if (op == "messageLimit") {
+        s->messageLengthLimit = static_cast<size_t>(number(f, 1));
+        done();
+    } else if (op == "reset") {
+        s->reset();
+        done();
+    } else if (op == "close") {
+        s->close();
+        done();
+    } else if (op == "getReadChars") {
+        std::string list;
+        for (int c : s->getReadChars()) list += (list.empty() ? "" : ",") + std::to_string(c);
+        print(raw, "[" + list + "]");
+    } else if (op == "setTestCase") {
+        s->setTestCase(static_cast<int>(number(f, 1)));
+        done();
+    } else {
+        usage("unknown op " + raw);
+    }
+    return true;
+}
+
+/// The ops of QUORLAX_OPS, each split into its decoded fields (the name undecoded).
+inline std::vector<std::pair<std::string, std::vector<std::string>>> opList() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> list;
+    const char* all = std::getenv("QUORLAX_OPS");
+    if (all == nullptr) return list;
+    for (const std::string& raw : split(all, ' ')) {
+        if (raw.empty()) continue;
+        std::vector<std::string> fields = split(raw, ':');
+        for (size_t i = 1; i < fields.size(); ++i) fields[i] = decode(fields[i]);
+        list.emplace_back(raw, fields);
+    }
+    return list;
+}
+
+}  // namespace ops
