@@ -2,7 +2,8 @@
 # Installs what a fresh Debian or Ubuntu machine lacks to build quorlax.
 #
 #   scripts/install-deps.sh build   # cmake, ninja and g++: enough for the checker and the examples
-#   scripts/install-deps.sh test    # also clang++, GoogleTest, python3 and script, for the tests
+#   scripts/install-deps.sh test    # also clang++ with its sanitizer runtime, GoogleTest, python3
+#                                   # and script, for the tests
 #
 # Nothing is installed when everything is present, so it is cheap to run every time.
 set -euo pipefail
@@ -12,6 +13,27 @@ case "$what" in
     build | test) ;;
     *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
 esac
+
+install_packages() {
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "install-deps.sh: missing $*, and there is no apt-get to install them" >&2
+        exit 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "install-deps.sh: missing $*; run as root or install sudo" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "install-deps.sh: installing $*"
+    if [ -z "${updated:-}" ]; then
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+        updated=1
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+}
 
 missing=()
 need_command() {  # need_command <command> <package>
@@ -29,23 +51,25 @@ if [ "$what" = test ]; then
         missing+=(libgtest-dev)
     fi
 fi
+if [ ${#missing[@]} -ne 0 ]; then
+    install_packages "${missing[@]}"
+fi
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-if ! command -v apt-get >/dev/null 2>&1; then
-    echo "install-deps.sh: missing ${missing[*]}, and there is no apt-get to install them" >&2
-    exit 1
-fi
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-        echo "install-deps.sh: missing ${missing[*]}; run as root or install sudo" >&2
+# Debian ships clang's sanitizer runtime in a package clang only recommends.
+clang_sanitizers_link() {
+    local dir
+    dir=$(mktemp -d)
+    echo 'int main() { return 0; }' >"$dir/probe.cpp"
+    local result=0
+    clang++ -fsanitize=address,undefined "$dir/probe.cpp" -o "$dir/probe" >/dev/null 2>&1 || result=1
+    rm -rf "$dir"
+    return $result
+}
+if [ "$what" = test ] && ! clang_sanitizers_link; then
+    major=$(clang++ -dumpversion | cut -d. -f1)
+    install_packages "libclang-rt-$major-dev" || install_packages libclang-rt-dev
+    if ! clang_sanitizers_link; then
+        echo "install-deps.sh: clang++ cannot link programs built with -fsanitize=address,undefined" >&2
         exit 1
     fi
-    sudo=(sudo)
 fi
-echo "install-deps.sh: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
