@@ -63,5 +63,6 @@ STDIN=input.txt run_example validator validator --testOverviewLogFileName log.tx
 echo "== interactor: run.sh against solution.cpp, through two FIFOs"
 "$root/examples/interactor/run.sh" "$build/examples/interactor" | sed 's/^/  /' || status=1
 STDIN=results.txt run_example scorer scorer
+"${CXX:-c++}" -std=c++17 -O2 -I "$root/framework" "$root/examples/generator/gen.cpp" -o "$build/examples/gen" || rm -f "$build/examples/gen"; run_example generator gen -n 10 -type tree
 
 exit $status
