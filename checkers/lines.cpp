@@ -1,22 +1,18 @@
 // lines: the files must be equal line by line, after dropping the trailing
 // blanks (space, tab, CR) of every line and the trailing empty lines of the
-// file. Lines end at LF, so a CR LF end is a trailing CR; leading blanks and
+// file. Lines are the stream's: they end at LF, CR LF or the end of the file,
+// and a CR inside a line that no LF follows is dropped. Leading blanks and
 // blanks inside a line count.
 
 #include "quorlax.h"
 
 static std::string counted(long long n) { return format("%lld line%s", n, n == 1 ? "" : "s"); }
 
-/// The next line without its end and its trailing blanks; false at the end of
-/// the file.
+/// The next line, read by the stream, without its trailing blanks; false at
+/// the end of the file.
 static bool readTrimmedLine(InStream& in, std::string& line) {
     if (in.eof()) return false;
-    line.clear();
-    for (;;) {
-        int c = in.nextChar();
-        if (c == '\n' || c == END_OF_FILE) break;
-        line += static_cast<char>(c);
-    }
+    in.readLineTo(line);
     size_t end = line.size();
     while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
     line.resize(end);
