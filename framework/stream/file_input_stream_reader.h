@@ -41,7 +41,7 @@ public:
     void unreadChar(int ch) override { giveBack(ch); }
     std::string getName() override { return name; }
     bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && std::feof(file))) return true;
+        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
         int ch = nextChar();
         if (ch == END_OF_FILE) return true;
         unreadChar(ch);
@@ -56,26 +56,24 @@ public:
     int getLine() override { return line; }
 
 private:
-    bool atEnd() { return pushedBack.empty() && (file == nullptr || std::feof(file)); }
+    // The process has one thread, so the unlocked forms are safe and much cheaper.
+    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
     int take() {
-        int ch, raw;
-        bool logged = true;
-        if (!pushedBack.empty()) {
-            ch = pushedBack.back();
-            pushedBack.pop_back();
-            if (pushedBackRaw.empty()) {
-                raw = 0;
-                logged = false;
-            } else {
-                raw = pushedBackRaw.back();
-                pushedBackRaw.pop_back();
-            }
-        } else {
-            ch = raw = file == nullptr ? -1 : getc_unlocked(file);
+        if (pushedBack.empty()) {
+            int ch = file == nullptr ? -1 : getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch;
         }
+        int ch = pushedBack.back();
+        pushedBack.pop_back();
         if (ch == '\n') ++line;
-        if (logged) readLog.push_back(raw);
+        // A character given back while the log was empty has no raw value.
+        if (!pushedBackRaw.empty()) {
+            readLog.push_back(pushedBackRaw.back());
+            pushedBackRaw.pop_back();
+        }
         return ch;
     }
 

@@ -1,33 +1,42 @@
 #pragma once
 // The log of characters a validator consumed from standard input, one byte
-// per character; the rare entries that are not bytes (an attempt to read past
-// the end, a test-case mark) are kept aside with their positions.
+// per character, kept in fixed blocks so that it never holds much more than
+// the input (a doubling buffer would peak at twice it). The rare entries that
+// are not bytes (an attempt to read past the end, a test-case mark) are kept
+// aside with their positions.
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CompactReadLog {
 public:
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
     void push_back(int value) {
         if (value >= 0 && value <= 255)
-            bytes.push_back(static_cast<char>(value));
+            pushByte(static_cast<char>(value));
         else
             specials.emplace_back(size(), value);
     }
-    size_t size() const { return bytes.size() + specials.size(); }
+    size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
     int back() const {
         if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
-        return static_cast<unsigned char>(bytes.back());
+        return static_cast<unsigned char>(byteAt(byteCount - 1));
     }
     void pop_back() {
-        if (!specials.empty() && specials.back().first == size() - 1)
+        if (!specials.empty() && specials.back().first == size() - 1) {
             specials.pop_back();
-        else
-            bytes.pop_back();
+        } else {
+            --byteCount;
+            if (writePos == blockStart)
+                seek();
+            else
+                --writePos;
+        }
     }
     /// Calls f(value) for every entry in order.
     template <typename F>
@@ -37,7 +46,7 @@ public:
             if (s < specials.size() && specials[s].first == i)
                 f(specials[s++].second);
             else
-                f(static_cast<int>(static_cast<unsigned char>(bytes[b++])));
+                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
         }
     }
     std::vector<int> toVector() const {
@@ -48,6 +57,26 @@ public:
     }
 
 private:
-    std::string bytes;
+    void pushByte(char c) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = c;
+        ++byteCount;
+    }
+    /// Points the write position at byte byteCount, making its block if needed.
+    void seek() {
+        size_t block = byteCount / BLOCK_SIZE;
+        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        blockStart = blocks[block].get();
+        blockEnd = blockStart + BLOCK_SIZE;
+        writePos = blockStart + byteCount % BLOCK_SIZE;
+    }
+    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t byteCount = 0;
+    // Where the next byte goes, within the block [blockStart, blockEnd).
+    char* writePos = nullptr;
+    char* blockStart = nullptr;
+    char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
 };

@@ -22,13 +22,21 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& r
     if (__quorlax_isBlankChar(ch)) in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     result.clear();
     const size_t limit = in.tokenLengthLimit;
+    // Characters gather in a small buffer and reach the string in pieces.
+    char piece[64];
+    size_t fill = 0;
     while (!__quorlax_isBlankChar(ch) && ch != END_OF_FILE) {
-        result += static_cast<char>(ch);
-        if (result.size() > limit)
-            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
-                     __quorlax_part(result).c_str());
+        piece[fill++] = static_cast<char>(ch);
+        if (fill == sizeof piece || result.size() + fill > limit) {
+            result.append(piece, fill);
+            fill = 0;
+            if (result.size() > limit)
+                in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
+                         static_cast<int>(limit), __quorlax_part(result).c_str());
+        }
         ch = reader->nextChar();
     }
+    result.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
 }
