@@ -13,7 +13,7 @@ inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == 
 /// The same test on a byte by one table lookup, for the bulk scans.
 struct __quorlax_BlankTable {
     bool blank[256] = {};
-    constexpr __quorlax_BlankTable() : blank() { blank[' '] = blank['\t'] = blank['\n'] = blank['\r'] = true; }
+    constexpr __quorlax_BlankTable() : blank() { blank[32] = blank[9] = blank[10] = blank[13] = true; }
 };
 inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
 inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
