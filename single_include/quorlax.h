@@ -259,14 +259,12 @@ inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (
     std::string item;
     for (unsigned char c : s) {
         if (isSeparator[c]) {
-            if (keepEmpty || !item.empty())
-                result.push_back(item);
+            if (keepEmpty || !item.empty()) result.push_back(item);
             item.clear();
         } else
             item += static_cast<char>(c);
     }
-    if (keepEmpty || !item.empty())
-        result.push_back(item);
+    if (keepEmpty || !item.empty()) result.push_back(item);
     return result;
 }
 
@@ -280,11 +278,9 @@ inline std::vector<std::string> split(const std::string& s, char separator) {
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole.
 inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
-    if (separators.empty())
-        return std::vector<std::string>(1, s);
+    if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
-    for (unsigned char c : separators)
-        isSeparator[c] = true;
+    for (unsigned char c : separators) isSeparator[c] = true;
     return __quorlax_cut(s, isSeparator, true);
 }
 
@@ -298,11 +294,9 @@ inline std::vector<std::string> tokenize(const std::string& s, char separator) {
 /// The same, cutting at any byte of separators; an empty set leaves s whole,
 /// even when s is empty.
 inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
-    if (separators.empty())
-        return std::vector<std::string>(1, s);
+    if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
-    for (unsigned char c : separators)
-        isSeparator[c] = true;
+    for (unsigned char c : separators) isSeparator[c] = true;
     return __quorlax_cut(s, isSeparator, false);
 }
 // ---- text/print.h ----
@@ -325,14 +319,14 @@ struct __quorlax_enable_if<true, T> {
 /// Whether a T can be walked with begin and end.
 template <typename T>
 struct is_iterable {
-private:
+   private:
     template <typename U>
     static auto test(int)
         -> decltype(std::begin(std::declval<const U&>()) != std::end(std::declval<const U&>()), std::true_type());
     template <typename>
     static std::false_type test(...);
 
-public:
+   public:
     static const bool value = decltype(test<T>(0))::value;
 };
 
@@ -353,19 +347,18 @@ inline void __quorlax_print_one(const std::pair<A, B>& p);
 
 /// A single value, as the standard output stream writes it.
 template <typename T>
-inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type
-__quorlax_print_one(const T& value) {
+inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& value) {
     std::cout << value;
 }
 
 /// A container: its elements, separated by blanks.
 template <typename T>
-inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type
-__quorlax_print_one(const T& items) {
+inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& items) {
     bool first = true;
     for (const auto& item : items) {
-        if (!first)
-            std::cout << ' ';
+        if (!first) std::cout << ' ';
         first = false;
         __quorlax_print_one(item);
     }
@@ -410,6 +403,14 @@ const int END_OF_FILE = 255;
 
 /// True for the four blanks: space, tab, LF, CR.
 inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// The same test on a byte by one table lookup, for the bulk scans.
+struct __quorlax_BlankTable {
+    bool blank[256] = {};
+    constexpr __quorlax_BlankTable() : blank() { blank[32] = blank[9] = blank[10] = blank[13] = true; }
+};
+inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
+inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
 
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
@@ -468,30 +469,40 @@ private:
 };
 // ---- stream/read_log.h ----
 // The log of characters a validator consumed from standard input, one byte
-// per character; the rare entries that are not bytes (an attempt to read past
-// the end, a test-case mark) are kept aside with their positions.
+// per character, kept in fixed blocks so that it never holds much more than
+// the input (a doubling buffer would peak at twice it). The rare entries that
+// are not bytes (an attempt to read past the end, a test-case mark) are kept
+// aside with their positions.
 
+#include <memory>
 
 class CompactReadLog {
 public:
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
     void push_back(int value) {
         if (value >= 0 && value <= 255)
-            bytes.push_back(static_cast<char>(value));
+            pushByte(static_cast<char>(value));
         else
             specials.emplace_back(size(), value);
     }
-    size_t size() const { return bytes.size() + specials.size(); }
+    size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
     int back() const {
         if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
-        return static_cast<unsigned char>(bytes.back());
+        return static_cast<unsigned char>(byteAt(byteCount - 1));
     }
     void pop_back() {
-        if (!specials.empty() && specials.back().first == size() - 1)
+        if (!specials.empty() && specials.back().first == size() - 1) {
             specials.pop_back();
-        else
-            bytes.pop_back();
+        } else {
+            --byteCount;
+            if (writePos == blockStart)
+                seek();
+            else
+                --writePos;
+        }
     }
     /// Calls f(value) for every entry in order.
     template <typename F>
@@ -501,7 +512,7 @@ public:
             if (s < specials.size() && specials[s].first == i)
                 f(specials[s++].second);
             else
-                f(static_cast<int>(static_cast<unsigned char>(bytes[b++])));
+                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
         }
     }
     std::vector<int> toVector() const {
@@ -512,7 +523,27 @@ public:
     }
 
 private:
-    std::string bytes;
+    void pushByte(char c) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = c;
+        ++byteCount;
+    }
+    /// Points the write position at byte byteCount, making its block if needed.
+    void seek() {
+        size_t block = byteCount / BLOCK_SIZE;
+        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        blockStart = blocks[block].get();
+        blockEnd = blockStart + BLOCK_SIZE;
+        writePos = blockStart + byteCount % BLOCK_SIZE;
+    }
+    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t byteCount = 0;
+    // Where the next byte goes, within the block [blockStart, blockEnd).
+    char* writePos = nullptr;
+    char* blockStart = nullptr;
+    char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
 };
 // ---- stream/file_input_stream_reader.h ----
@@ -551,7 +582,7 @@ public:
     void unreadChar(int ch) override { giveBack(ch); }
     std::string getName() override { return name; }
     bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && std::feof(file))) return true;
+        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
         int ch = nextChar();
         if (ch == END_OF_FILE) return true;
         unreadChar(ch);
@@ -566,26 +597,24 @@ public:
     int getLine() override { return line; }
 
 private:
-    bool atEnd() { return pushedBack.empty() && (file == nullptr || std::feof(file)); }
+    // The process has one thread, so the unlocked forms are safe and much cheaper.
+    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
     int take() {
-        int ch, raw;
-        bool logged = true;
-        if (!pushedBack.empty()) {
-            ch = pushedBack.back();
-            pushedBack.pop_back();
-            if (pushedBackRaw.empty()) {
-                raw = 0;
-                logged = false;
-            } else {
-                raw = pushedBackRaw.back();
-                pushedBackRaw.pop_back();
-            }
-        } else {
-            ch = raw = file == nullptr ? -1 : getc_unlocked(file);
+        if (pushedBack.empty()) {
+            int ch = file == nullptr ? -1 : getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch;
         }
+        int ch = pushedBack.back();
+        pushedBack.pop_back();
         if (ch == '\n') ++line;
-        if (logged) readLog.push_back(raw);
+        // A character given back while the log was empty has no raw value.
+        if (!pushedBackRaw.empty()) {
+            readLog.push_back(pushedBackRaw.back());
+            pushedBackRaw.pop_back();
+        }
         return ch;
     }
 
@@ -610,7 +639,6 @@ private:
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
 
-#include <memory>
 
 
 class BufferedFileInputStreamReader final : public InputStreamReader {
@@ -652,6 +680,7 @@ public:
         --bufferPos;
         if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
         eofMarks[bufferPos] = (ch == END_OF_FILE);
+        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
         buffer[bufferPos] = static_cast<char>(ch);
         if (ch == '\n') --line;
     }
@@ -675,7 +704,10 @@ public:
         const bool* marks = eofMarks.get();
         long long p = bufferPos;
         const long long end = static_cast<long long>(bufferFill);
-        while (p < end && !marks[p] && !stop(b[p])) ++p;
+        // Past the last given-back end there are no marks to look at.
+        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
+        if (p >= markEnd)
+            while (p < end && !stop(b[p])) ++p;
         out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
         bufferPos = static_cast<int>(p);
     }
@@ -688,7 +720,7 @@ public:
             const bool* marks = eofMarks.get();
             long long p = bufferPos;
             const long long end = static_cast<long long>(bufferFill);
-            while (p < end && !marks[p] && __quorlax_isBlankChar(b[p])) {
+            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
                 if (b[p] == '\n') ++line;
                 ++p;
             }
@@ -718,6 +750,9 @@ private:
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
         std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
+        // Marks below the fresh data are rewritten by the give-backs that
+        // would reach them.
+        markEnd = 0;
         return n > 0;
     }
 
@@ -734,6 +769,8 @@ private:
     std::unique_ptr<bool[]> eofMarks;
     int bufferPos;
     size_t bufferFill;
+    /// No end-of-file mark is set at this position or above.
+    long long markEnd = 0;
 };
 // ---- stream/in_stream.h ----
 // One input stream: the record, and every read it offers. The reads are
@@ -1019,38 +1056,81 @@ private:
     int minCount;
     int maxCount;
 
+    /// The blank-stripped text of the whole pattern, parsed piece by piece in place.
+    struct Text {
+        std::string s;
+        /// command[i]: s[i] is syntax, not escaped.
+        std::vector<char> command;
+        /// depth[i]: the parenthesis depth before s[i], counted from the start.
+        std::vector<int> depth;
+        explicit Text(const std::string& original);
+        bool is(size_t i, size_t end, char c) const { return i < end && s[i] == c && command[i] != 0; }
+    };
+    /// A piece of the text still to parse into node. `clean`: the depth scan of
+    /// the piece is known to find no error and no top-level '|'.
+    struct Piece {
+        pattern* node;
+        size_t begin;
+        size_t end;
+        bool clean;
+    };
+
     /// An empty node, filled by the parser or by a copy.
     pattern() : minCount(0), maxCount(0) {}
-    [[noreturn]] static void failIllegal(const std::string& text);
+    [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const { return std::binary_search(allowedChars.begin(), allowedChars.end(), c, lessSigned); }
-    /// Fills this node from text; appends the texts of its children, whose empty nodes it adds.
-    void parseNode(const std::string& text, std::vector<std::string>& childTexts);
-    /// Reads the class that starts text; returns the position after its ']'.
-    size_t parseClass(const std::string& text);
+    /// Fills this node from its piece of the text; appends the pieces of its children.
+    void parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children);
+    /// Reads the class at the start of the piece; returns the position after its ']'.
+    size_t parseClass(const Text& text, size_t begin, size_t end);
     /// Reads the brace count at pos; returns the position after its '}'.
-    size_t parseBraceCount(const std::string& text, size_t pos);
+    size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const std::string& text) {
-    __quorlax_fail("pattern: Illegal pattern (or part) \"" + text + "\"");
+inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+    __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
+inline pattern::Text::Text(const std::string& original) {
+    s.reserve(original.length());
+    for (size_t i = 0; i < original.length(); ++i)
+        if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
+    command.resize(s.length());
+    depth.resize(s.length() + 1);
+    size_t backslashes = 0;
+    int level = 0;
+    for (size_t i = 0; i < s.length(); ++i) {
+        command[i] = backslashes % 2 == 0;
+        depth[i] = level;
+        if (command[i] && s[i] == '(') ++level;
+        if (command[i] && s[i] == ')') --level;
+        backslashes = s[i] == '\\' ? backslashes + 1 : 0;
+    }
+    depth[s.length()] = level;
+}
+
+// Every piece is parsed as a pattern of its own would be, but in place: a
+// piece starts after a complete element, class, count, '|' or '(', so the
+// backslash run before any of its characters has the same parity within the
+// piece as within the whole text, and stripping blanks again would change
+// nothing. A piece that follows an element at the same depth inherits the
+// depth scan of the piece before it; without that a sequence would cost time
+// quadratic in its length.
 inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+    Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
-    std::vector<std::pair<pattern*, std::string>> work;
-    work.emplace_back(this, std::move(s));
-    std::vector<std::string> childTexts;
+    std::vector<Piece> work{{this, 0, text.s.length(), false}};
+    std::vector<Piece> children;
     while (!work.empty()) {
-        pattern* node = work.back().first;
-        std::string text = std::move(work.back().second);
+        Piece piece = work.back();
         work.pop_back();
-        childTexts.clear();
-        node->parseNode(text, childTexts);
-        // The children's vector is complete now and never grows again, so
-        // pointers into it stay valid.
-        for (size_t i = childTexts.size(); i-- > 0;) work.emplace_back(&node->subpatterns[i], std::move(childTexts[i]));
+        children.clear();
+        piece.node->parseNode(text, piece, children);
+        // The node's children are all in place now and their vector never grows
+        // again, so the pointers to them stay valid.
+        for (size_t i = children.size(); i-- > 0;) work.push_back(children[i]);
     }
 }
 
@@ -1145,94 +1225,91 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const std::string& text, std::vector<std::string>& childTexts) {
-    std::string s;
-    s.reserve(text.length());
-    for (size_t i = 0; i < text.length(); ++i)
-        if (!__pattern_isCommandChar(text, i, ' ')) s += text[i];
+inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+    const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
-    if (s.empty()) failIllegal(s);
+    if (b >= e) failIllegal(text, b, e);
 
-    int depth = 0;
+    // The depth scan, relative to the depth at the start of the piece.
+    const int base = text.depth[b];
     size_t firstOuterClose = std::string::npos;
     std::vector<size_t> separators;
-    for (size_t i = 0; i < s.length(); ++i) {
-        if (__pattern_isCommandChar(s, i, '(')) {
-            ++depth;
-        } else if (__pattern_isCommandChar(s, i, ')')) {
-            --depth;
-            if (depth == 0 && firstOuterClose == std::string::npos) firstOuterClose = i;
-        } else {
-            if (depth < 0) failIllegal(s);
-            if (depth == 0 && __pattern_isCommandChar(s, i, '|')) separators.push_back(i);
+    if (!piece.clean) {
+        for (size_t i = b; i < e; ++i) {
+            if (text.is(i, e, '(') || text.is(i, e, ')')) {
+                if (text.is(i, e, ')') && text.depth[i + 1] == base && firstOuterClose == std::string::npos)
+                    firstOuterClose = i;
+            } else {
+                if (text.depth[i] < base) failIllegal(text, b, e);
+                if (text.depth[i] == base && text.is(i, e, '|')) separators.push_back(i);
+            }
         }
+        if (text.depth[e] != base) failIllegal(text, b, e);
+    } else if (text.is(b, e, '(')) {
+        for (size_t i = b; i < e && firstOuterClose == std::string::npos; ++i)
+            if (text.is(i, e, ')') && text.depth[i + 1] == base) firstOuterClose = i;
     }
-    if (depth != 0) failIllegal(s);
 
     if (!separators.empty()) {
-        size_t start = 0;
+        size_t start = b;
         for (size_t separator : separators) {
-            childTexts.push_back(s.substr(start, separator - start));
+            children.push_back({nullptr, start, separator, false});
             start = separator + 1;
         }
-        childTexts.push_back(s.substr(start));
-        subpatterns.reserve(childTexts.size());
-        for (size_t i = 0; i < childTexts.size(); ++i) subpatterns.push_back(pattern());
-        return;
-    }
-
-    // A group spans the whole text; "(ab)c" is a literal '(' followed by text that fails.
-    if (firstOuterClose == s.length() - 1 && __pattern_isCommandChar(s, 0, '(')) {
-        childTexts.push_back(s.substr(1, s.length() - 2));
-        subpatterns.push_back(pattern());
-        return;
-    }
-
-    size_t pos;
-    if (__pattern_isCommandChar(s, 0, '[')) {
-        pos = parseClass(s);
-    } else if (s[0] == '\\') {
-        // A final backslash escapes nothing.
-        if (s.length() < 2) failIllegal(s);
-        allowedChars.push_back(s[1]);
-        pos = 2;
+        children.push_back({nullptr, start, e, false});
+    } else if (firstOuterClose == e - 1 && text.is(b, e, '(')) {
+        // A group spans the whole piece; "(ab)c" is a literal '(' followed by text that fails.
+        children.push_back({nullptr, b + 1, e - 1, false});
     } else {
-        allowedChars.push_back(s[0]);
-        pos = 1;
+        const std::string& s = text.s;
+        size_t pos;
+        if (text.is(b, e, '[')) {
+            pos = parseClass(text, b, e);
+        } else if (s[b] == '\\') {
+            // A final backslash escapes nothing.
+            if (b + 1 >= e) failIllegal(text, b, e);
+            allowedChars.push_back(s[b + 1]);
+            pos = b + 2;
+        } else {
+            allowedChars.push_back(s[b]);
+            pos = b + 1;
+        }
+
+        if (text.is(pos, e, '{')) {
+            pos = parseBraceCount(text, b, e, pos);
+        } else if (text.is(pos, e, '?')) {
+            minCount = 0, maxCount = 1, ++pos;
+        } else if (text.is(pos, e, '*')) {
+            minCount = 0, maxCount = INT_MAX, ++pos;
+        } else if (text.is(pos, e, '+')) {
+            minCount = 1, maxCount = INT_MAX, ++pos;
+        } else {
+            minCount = 1, maxCount = 1;
+        }
+
+        if (pos < e) children.push_back({nullptr, pos, e, text.depth[pos] == base});
     }
 
-    if (__pattern_isCommandChar(s, pos, '{')) {
-        pos = parseBraceCount(s, pos);
-    } else if (__pattern_isCommandChar(s, pos, '?')) {
-        minCount = 0, maxCount = 1, ++pos;
-    } else if (__pattern_isCommandChar(s, pos, '*')) {
-        minCount = 0, maxCount = INT_MAX, ++pos;
-    } else if (__pattern_isCommandChar(s, pos, '+')) {
-        minCount = 1, maxCount = INT_MAX, ++pos;
-    } else {
-        minCount = 1, maxCount = 1;
-    }
-
-    if (pos < s.length()) {
-        childTexts.push_back(s.substr(pos));
-        subpatterns.push_back(pattern());
-    }
+    subpatterns.reserve(children.size());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const std::string& s) {
-    size_t i = 1;
+inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+    const std::string& s = text.s;
+    size_t i = b + 1;
     bool negated = false;
-    if (__pattern_isCommandChar(s, i, '^')) {
+    if (text.is(i, e, '^')) {
         negated = true;
         ++i;
     }
     // The byte 0 stands for "nothing pending".
     char pending = 0;
     std::vector<char> chars;
-    while (i < s.length() && !__pattern_isCommandChar(s, i, ']')) {
-        if (__pattern_isCommandChar(s, i, '-') && pending != 0) {
-            if (i + 1 >= s.length() || i + 2 == s.length() || __pattern_isCommandChar(s, i + 1, ']')) {
+    while (i < e && !text.is(i, e, ']')) {
+        if (text.is(i, e, '-') && pending != 0) {
+            if (i + 1 >= e || i + 2 == e || text.is(i + 1, e, ']')) {
                 chars.push_back(pending);
                 pending = '-';
                 ++i;
@@ -1243,7 +1320,7 @@ inline size_t pattern::parseClass(const std::string& s) {
                     last = s[i + 2];
                     after = i + 3;
                 }
-                if (lessSigned(last, pending)) failIllegal(s);
+                if (lessSigned(last, pending)) failIllegal(text, b, e);
                 for (int c = static_cast<signed char>(pending); c <= static_cast<signed char>(last); ++c)
                     chars.push_back(static_cast<char>(c));
                 pending = 0;
@@ -1252,7 +1329,7 @@ inline size_t pattern::parseClass(const std::string& s) {
         } else {
             if (pending != 0) chars.push_back(pending);
             if (s[i] == '\\') {
-                pending = i + 1 < s.length() ? s[i + 1] : 0;
+                pending = i + 1 < e ? s[i + 1] : 0;
                 i += 2;
             } else {
                 pending = s[i];
@@ -1261,7 +1338,7 @@ inline size_t pattern::parseClass(const std::string& s) {
         }
     }
     if (pending != 0) chars.push_back(pending);
-    if (i >= s.length()) failIllegal(s);
+    if (i >= e) failIllegal(text, b, e);
 
     if (negated) {
         // Over the bytes 0 to 254: 0xFF never belongs to a negated class.
@@ -1295,17 +1372,18 @@ inline bool __pattern_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const std::string& s, size_t pos) {
+inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+    const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;
     size_t i = pos + 1;
-    while (i < s.length() && !__pattern_isCommandChar(s, i, '}')) {
-        if (__pattern_isCommandChar(s, i, ',')) {
+    while (i < e && !text.is(i, e, '}')) {
+        if (text.is(i, e, ',')) {
             pieces.push_back(current);
             current.clear();
             ++i;
         } else if (s[i] == '\\') {
-            if (i + 1 < s.length()) current += s[i + 1];
+            if (i + 1 < e) current += s[i + 1];
             i += 2;
         } else {
             current += s[i];
@@ -1313,15 +1391,15 @@ inline size_t pattern::parseBraceCount(const std::string& s, size_t pos) {
         }
     }
     if (!current.empty()) pieces.push_back(current);
-    if (!__pattern_isCommandChar(s, i, '}')) failIllegal(s);
-    if (pieces.empty() || pieces.size() > 2) failIllegal(s);
+    if (!text.is(i, e, '}')) failIllegal(text, b, e);
+    if (pieces.empty() || pieces.size() > 2) failIllegal(text, b, e);
     int numbers[2] = {0, 0};
     for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(s);
+        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
     if (pieces.size() == 1) {
         minCount = maxCount = numbers[0];
     } else {
-        if (numbers[0] > numbers[1]) failIllegal(s);
+        if (numbers[0] > numbers[1]) failIllegal(text, b, e);
         minCount = numbers[0];
         maxCount = numbers[1];
     }
@@ -1403,6 +1481,9 @@ enum TestResultVerdict {
     VerdictFailed = 9
 };
 
+/// One line of a scorer's input. Only the verdict and the points mean
+/// something to the framework; the other items are the judging host's and are
+/// carried through unchanged, in the order of the line.
 struct TestResult {
     int item0 = 0;
     std::string item1;
@@ -2170,13 +2251,21 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& r
     if (__quorlax_isBlankChar(ch)) in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     result.clear();
     const size_t limit = in.tokenLengthLimit;
+    // Characters gather in a small buffer and reach the string in pieces.
+    char piece[64];
+    size_t fill = 0;
     while (!__quorlax_isBlankChar(ch) && ch != END_OF_FILE) {
-        result += static_cast<char>(ch);
-        if (result.size() > limit)
-            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
-                     __quorlax_part(result).c_str());
+        piece[fill++] = static_cast<char>(ch);
+        if (fill == sizeof piece || result.size() + fill > limit) {
+            result.append(piece, fill);
+            fill = 0;
+            if (result.size() > limit)
+                in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
+                         static_cast<int>(limit), __quorlax_part(result).c_str());
+        }
         ch = reader->nextChar();
     }
+    result.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
 }
@@ -2194,7 +2283,7 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     result.clear();
     const size_t limit = in.tokenLengthLimit;
     for (;;) {
-        reader->appendRun(result, [](char c) { return __quorlax_isBlankChar(c); });
+        reader->appendRun(result, [](char c) { return __quorlax_isBlankByte(c); });
         if (result.size() > limit) {
             result.resize(limit + 1);
             in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
@@ -2388,8 +2477,7 @@ const int __QUORLAX_MAX_BATCH_SIZE = 100000000;
 
 /// Ends the run on in when size is no count a batch named operation may read.
 inline void __quorlax_checkBatchSize(InStream& in, const char* operation, int size) {
-    if (size < 0)
-        in.quit(ResultFail, (std::string(operation) + ": size should be non-negative.").c_str());
+    if (size < 0) in.quit(ResultFail, (std::string(operation) + ": size should be non-negative.").c_str());
     if (size > __QUORLAX_MAX_BATCH_SIZE)
         in.quit(ResultFail, (std::string(operation) + ": size should be at most 100000000.").c_str());
 }
@@ -2407,8 +2495,7 @@ inline std::vector<T> __quorlax_readBatch(InStream& in, const char* operation, i
     for (int i = 0; i < size; i++) {
         readOne(result[i]);
         in.batchIndex++;
-        if (spaced && in.strict && i + 1 < size)
-            in.readSpace();
+        if (spaced && in.strict && i + 1 < size) in.readSpace();
     }
     in.batchIndex = NO_BATCH_INDEX;
     return result;
@@ -2443,6 +2530,21 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
+// The pattern is built before the count is checked, so an invalid pattern is
+// what such a call reports first.
+
+inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
+                                                    const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readWords(size, p, itemName, indexBase);
+}
+
+inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
+                                                     const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readTokens(size, p, itemName, indexBase);
+}
+
 // Lines need no separator: each line read consumes its own line end.
 
 inline std::vector<std::string> InStream::readStrings(int size, int indexBase) {
@@ -2475,6 +2577,17 @@ inline std::vector<std::string> InStream::readLines(int size, const pattern& p, 
     });
 }
 
+inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
+                                                      const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readStrings(size, p, itemName, indexBase);
+}
+
+inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
+                                                    const std::string& itemName, int indexBase) {
+    pattern p(patternText);
+    return readLines(size, p, itemName, indexBase);
+}
 
 // ---- numbers/integer.h ----
 // Integer text and the three unranged integer readers.
@@ -2961,23 +3074,23 @@ inline std::vector<double> InStream::readReals(int size, double minv, double max
                                        [&](double& item) { item = readReal(minv, maxv, variableName); });
 }
 
-inline std::vector<double> InStream::readDoubles(int size, double minv, double maxv,
-                                                 const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readDoubles(int size, double minv, double maxv, const std::string& variableName,
+                                                 int indexBase) {
     return __quorlax_readBatch<double>(*this, "readDoubles", size, indexBase, true,
                                        [&](double& item) { item = readReal(minv, maxv, variableName); });
 }
 
-inline std::vector<double> InStream::readStrictReals(int size, double minv, double maxv,
-                                                     int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                                                     const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                                     int maxAfterPointDigitCount, const std::string& variableName,
+                                                     int indexBase) {
     return __quorlax_readBatch<double>(*this, "readStrictReals", size, indexBase, true, [&](double& item) {
         item = readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
     });
 }
 
-inline std::vector<double> InStream::readStrictDoubles(int size, double minv, double maxv,
-                                                       int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                                                       const std::string& variableName, int indexBase) {
+inline std::vector<double> InStream::readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                                       int maxAfterPointDigitCount, const std::string& variableName,
+                                                       int indexBase) {
     return __quorlax_readBatch<double>(*this, "readStrictDoubles", size, indexBase, true, [&](double& item) {
         item = readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
     });
@@ -3084,14 +3197,14 @@ inline const CompactReadLog* __quorlax_validatorReadLog() {
     return &static_cast<FileInputStreamReader*>(inf.reader)->log();
 }
 
-/// Calls f(index, entry) for every log entry but a final end-of-file entry.
+/// Calls f(index, entry) for every character and mark of the log. The
+/// end-of-file entries are skipped wherever they stand: they are no input
+/// byte, and a mark set after the end was reached must not turn one into 0xFF.
 template <typename F>
 inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
-    size_t count = log.size();
-    if (count > 0 && log.back() == -1) --count;
     size_t i = 0;
     log.forEach([&](int entry) {
-        if (i < count) f(i, entry);
+        if (entry != -1) f(i, entry);
         ++i;
     });
 }
@@ -3156,17 +3269,20 @@ inline void Validator::writeTestCase() {
 
     // First pass: the entries after the last mark of the wanted case, up to
     // the next mark or the end. Second pass: write them.
-    size_t savedBegin = 0, savedEnd = 0, currentBegin = 0, count = 0;
+    size_t savedBegin = 0, savedEnd = 0, savedCount = 0, currentBegin = 0, currentCount = 0;
     bool inWanted = false;
     __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        ++count;
-        if (entry <= 256) return;
-        if (inWanted) savedBegin = currentBegin, savedEnd = i;
+        if (entry <= 256) {
+            ++currentCount;
+            return;
+        }
+        if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
         currentBegin = i + 1;
+        currentCount = 0;
         inWanted = entry - 256 == wanted;
     });
-    if (inWanted) savedBegin = currentBegin, savedEnd = count;
-    if (savedBegin >= savedEnd) return;
+    if (inWanted) savedBegin = currentBegin, savedEnd = log->size(), savedCount = currentCount;
+    if (savedCount == 0) return;
 
     std::string fileName = testCaseFileName;
     std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
@@ -3554,17 +3670,28 @@ const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 /// The text name of a verdict value; nullptr for a value that is none.
 inline const char* __quorlax_test_result_verdict_name(int v) {
     switch (v) {
-        case VerdictSkipped: return "SKIPPED";
-        case VerdictOk: return "OK";
-        case VerdictWrongAnswer: return "WRONG_ANSWER";
-        case VerdictRuntimeError: return "RUNTIME_ERROR";
-        case VerdictTimeLimitExceeded: return "TIME_LIMIT_EXCEEDED";
-        case VerdictIdlenessLimitExceeded: return "IDLENESS_LIMIT_EXCEEDED";
-        case VerdictMemoryLimitExceeded: return "MEMORY_LIMIT_EXCEEDED";
-        case VerdictCompilationError: return "COMPILATION_ERROR";
-        case VerdictCrashed: return "CRASHED";
-        case VerdictFailed: return "FAILED";
-        default: return nullptr;
+        case VerdictSkipped:
+            return "SKIPPED";
+        case VerdictOk:
+            return "OK";
+        case VerdictWrongAnswer:
+            return "WRONG_ANSWER";
+        case VerdictRuntimeError:
+            return "RUNTIME_ERROR";
+        case VerdictTimeLimitExceeded:
+            return "TIME_LIMIT_EXCEEDED";
+        case VerdictIdlenessLimitExceeded:
+            return "IDLENESS_LIMIT_EXCEEDED";
+        case VerdictMemoryLimitExceeded:
+            return "MEMORY_LIMIT_EXCEEDED";
+        case VerdictCompilationError:
+            return "COMPILATION_ERROR";
+        case VerdictCrashed:
+            return "CRASHED";
+        case VerdictFailed:
+            return "FAILED";
+        default:
+            return nullptr;
     }
 }
 
@@ -3572,24 +3699,21 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 /// of the caller and throws.
 inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
-    if (name == nullptr)
-        throw std::runtime_error("Unexpected verdict");
+    if (name == nullptr) throw std::runtime_error("Unexpected verdict");
     return name;
 }
 
 /// The verdict whose text name is exactly s.
 inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
-        if (s == __quorlax_test_result_verdict_name(i))
-            return static_cast<TestResultVerdict>(i);
+        if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
     return VerdictFailed;  // not reached: ensuref has ended the run
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
 inline std::string serializePoints(double x) {
-    if (std::isnan(x))
-        return "";
+    if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
     std::snprintf(buffer, sizeof(buffer), "%.03lf", x);
@@ -3597,8 +3721,7 @@ inline std::string serializePoints(double x) {
 }
 
 inline double deserializePoints(std::string s) {
-    if (s.empty())
-        return std::numeric_limits<double>::quiet_NaN();
+    if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
@@ -3693,8 +3816,7 @@ inline TestResult deserializeTestResult(std::string line) {
         char c = line[i];
         if (c == '\\') {
             items.back() += c;
-            if (i + 1 < line.size())
-                items.back() += line[++i];
+            if (i + 1 < line.size()) items.back() += line[++i];
         } else if (c == ';')
             items.emplace_back();
         else
@@ -3745,25 +3867,23 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::vector<TestResult> result;
     std::string line;
     while (std::getline(stream, line))
-        if (!line.empty())
-            result.push_back(deserializeTestResult(line));
+        if (!line.empty()) result.push_back(deserializeTestResult(line));
     return result;
 }
 
 inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     // A verdict from here on must end the process without entering exit again.
     __quorlax_tearingDown = true;
-    if (quorlaxMode != RunScorer)
-        return;
+    // A verdict delivered before (main quit) has ended the run already: no
+    // score may follow it.
+    if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
     std::vector<TestResult> results;
     while (!inf.eof()) {
         inf.readStringTo(inf.scratchToken);
-        if (!inf.scratchToken.empty())
-            results.push_back(deserializeTestResult(inf.scratchToken));
+        if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer)
-        __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
     double score = __quorlax_scorer(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
@@ -4079,8 +4199,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;
 
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0)
-        __quorlax_help();
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
 
     if (argc < 3 || argc > 6)
         quit(ResultFail,
@@ -4187,7 +4306,10 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
     bool wasAlive = alive;
     alive = false;
-    if (wasAlive) {
+    // A run already ended by a verdict (a usage error during registration, a
+    // failed option lookup) has said its last word: a second verdict line
+    // would only contradict it.
+    if (wasAlive && quitCount == 0) {
         if (quorlaxMode == RunChecker && quitCount == 0) __quorlax_fail("Checker must end with quit or quitf call.");
         if (quorlaxMode == RunValidator && readEofCount == 0 && quitCount == 0)
             __quorlax_fail("Validator must end with readEof call.");
