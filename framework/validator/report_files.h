@@ -46,14 +46,14 @@ inline const CompactReadLog* __quorlax_validatorReadLog() {
     return &static_cast<FileInputStreamReader*>(inf.reader)->log();
 }
 
-/// Calls f(index, entry) for every log entry but a final end-of-file entry.
+/// Calls f(index, entry) for every character and mark of the log. The
+/// end-of-file entries are skipped wherever they stand: they are no input
+/// byte, and a mark set after the end was reached must not turn one into 0xFF.
 template <typename F>
 inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
-    size_t count = log.size();
-    if (count > 0 && log.back() == -1) --count;
     size_t i = 0;
     log.forEach([&](int entry) {
-        if (i < count) f(i, entry);
+        if (entry != -1) f(i, entry);
         ++i;
     });
 }
@@ -118,17 +118,20 @@ inline void Validator::writeTestCase() {
 
     // First pass: the entries after the last mark of the wanted case, up to
     // the next mark or the end. Second pass: write them.
-    size_t savedBegin = 0, savedEnd = 0, currentBegin = 0, count = 0;
+    size_t savedBegin = 0, savedEnd = 0, savedCount = 0, currentBegin = 0, currentCount = 0;
     bool inWanted = false;
     __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        ++count;
-        if (entry <= 256) return;
-        if (inWanted) savedBegin = currentBegin, savedEnd = i;
+        if (entry <= 256) {
+            ++currentCount;
+            return;
+        }
+        if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
         currentBegin = i + 1;
+        currentCount = 0;
         inWanted = entry - 256 == wanted;
     });
-    if (inWanted) savedBegin = currentBegin, savedEnd = count;
-    if (savedBegin >= savedEnd) return;
+    if (inWanted) savedBegin = currentBegin, savedEnd = log->size(), savedCount = currentCount;
+    if (savedCount == 0) return;
 
     std::string fileName = testCaseFileName;
     std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
