@@ -12,31 +12,43 @@ static std::string counted(long long n) { return format("%lld token%s", n, n == 
 
 static std::string times(long long n) { return format("%lld time%s", n, n == 1 ? "" : "s"); }
 
-/// All tokens of a file, kept end to end in one text so that a token costs
-/// eight bytes of bookkeeping; a judged file is far below 4 GiB.
+/// One token: its place in the text of all tokens, and its first eight bytes
+/// as a number that orders as the bytes do, so that most comparisons of the
+/// sort stay in the array instead of reaching into the text.
+struct Span {
+    uint64_t head;
+    uint32_t offset;
+    uint32_t length;
+};
+
+/// All tokens of a file, kept end to end in one text; a judged file is far
+/// below 4 GiB.
 struct Tokens {
     std::string text;
-    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    std::vector<Span> spans;
 
-    std::string_view at(size_t i) const { return std::string_view(text).substr(spans[i].first, spans[i].second); }
+    std::string_view at(const Span& span) const { return std::string_view(text.data() + span.offset, span.length); }
+    std::string_view at(size_t i) const { return at(spans[i]); }
 };
 
 static void readAll(InStream& in, Tokens& tokens, std::string& token) {
     while (!in.seekEof()) {
         in.readWordTo(token);
         if (tokens.text.size() + token.size() > UINT32_MAX) in.quit(ResultFail, "The tokens exceed 4 GiB");
-        tokens.spans.emplace_back(static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size()));
+        // Missing bytes count as 0, the smallest byte: a prefix orders before its extensions.
+        uint64_t head = 0;
+        for (size_t i = 0; i < 8; ++i)
+            head = head << 8 | (i < token.size() ? static_cast<unsigned char>(token[i]) : 0u);
+        tokens.spans.push_back(Span{head, static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size())});
         tokens.text += token;
     }
 }
 
 static void sortTokens(Tokens& tokens) {
-    const std::string& text = tokens.text;
-    std::sort(tokens.spans.begin(), tokens.spans.end(),
-              [&text](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
-                  return std::string_view(text).substr(a.first, a.second) <
-                         std::string_view(text).substr(b.first, b.second);
-              });
+    std::sort(tokens.spans.begin(), tokens.spans.end(), [&tokens](const Span& a, const Span& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return tokens.at(a) < tokens.at(b);
+    });
 }
 
 /// How often the sorted tokens hold value.
