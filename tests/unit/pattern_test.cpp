@@ -107,6 +107,13 @@ TEST(PatternLong, SequencesAndAlternationsOfThousandsOfElements) {
 
     random_t source;
     EXPECT_EQ(chain.next(source), letters);
+
+    const size_t depth = 3000;
+    pattern nested(std::string(depth, '(') + "a|b" + std::string(depth, ')'));
+    EXPECT_TRUE(nested.matches("b"));
+    EXPECT_FALSE(nested.matches("ab"));
+    std::string drawn = nested.next(source);
+    EXPECT_TRUE(drawn == "a" || drawn == "b");
 }
 
 /// The seed after a number of steps of the source from the starting seed.
