@@ -95,14 +95,19 @@ def diff(what, expected, actual):
             + "  expected:\n" + show(expected) + "  actual:\n" + show(actual))
 
 
+def path_in(workdir, name):
+    """File names, like contents, are bytes through latin-1."""
+    return os.path.join(os.fsencode(workdir), to_bytes(name))
+
+
 def write_files(workdir, row):
     for name, content in row.get("files", {}).items():
-        path = os.path.join(workdir, name)
+        path = path_in(workdir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(to_bytes(content))
     for name, spec in row.get("big_files", {}).items():
-        path = os.path.join(workdir, name)
+        path = path_in(workdir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         unit = to_bytes(spec["repeat"])
         count = spec["count"]
@@ -118,6 +123,10 @@ def write_files(workdir, row):
             f.write(to_bytes(spec.get("suffix", "")))
 
 
+def shell_quote(arg):
+    return b"'" + arg.replace(b"'", b"'\\''") + b"'"
+
+
 def run_driver(driver, row, workdir, iodir):
     """Returns (exit code, stderr or terminal bytes, stdout bytes), or None on timeout."""
     env = dict(os.environ)
@@ -127,15 +136,16 @@ def run_driver(driver, row, workdir, iodir):
     stdin_path = os.path.join(iodir, "stdin")
     with open(stdin_path, "wb") as f:
         f.write(to_bytes(row.get("stdin", "")))
-    argv = [driver] + row.get("args", [])
+    argv = [os.fsencode(driver)] + [to_bytes(a) for a in row.get("args", [])]
     timeout = row.get("timeout", table.DEFAULT_TIMEOUT)
     stdout_path = os.path.join(iodir, "stdout")
     if row.get("tty", False):
         # Standard error goes to a pseudo-terminal; output translation is turned off so the
         # terminal's bytes are the program's bytes.
-        inner = "stty -onlcr 2>/dev/null; exec %s <%s >%s" % (
-            " ".join(shlex.quote(a) for a in argv), shlex.quote(stdin_path), shlex.quote(stdout_path))
-        cmd = ["script", "-q", "-e", "-c", inner, "/dev/null"]
+        inner = b"stty -onlcr 2>/dev/null; exec %s <%s >%s" % (
+            b" ".join(shell_quote(a) for a in argv), shell_quote(os.fsencode(stdin_path)),
+            shell_quote(os.fsencode(stdout_path)))
+        cmd = [b"script", b"-q", b"-e", b"-c", inner, b"/dev/null"]
         stdin = subprocess.DEVNULL
     else:
         cmd = argv
@@ -177,7 +187,7 @@ def check(row, result, workdir):
     if expected_out is not None and to_bytes(expected_out) != out:
         problems.append(diff("stdout", to_bytes(expected_out), out))
     for name, content in row.get("written", {}).items():
-        path = os.path.join(workdir, name)
+        path = path_in(workdir, name)
         if not os.path.isfile(path):
             problems.append("file %s: expected to be written, but it does not exist" % name)
             continue
@@ -186,7 +196,7 @@ def check(row, result, workdir):
         if actual != to_bytes(content):
             problems.append(diff("file " + name, to_bytes(content), actual))
     for name in row.get("absent", []):
-        if os.path.lexists(os.path.join(workdir, name)):
+        if os.path.lexists(path_in(workdir, name)):
             problems.append("file %s: expected not to exist, but it does" % name)
     return problems
 
