@@ -65,6 +65,7 @@ template <typename T>
 /// Runs a verdict op; false when it returned (a condition that did not hold).
 bool verdictOp(const std::string& raw, const std::vector<std::string>& f) {
     const std::string& name = f[0];
+    if (name == "str.new") return ops::streamOp(raw, f);
     size_t dot = name.find('.');
     InStream* s = dot == std::string::npos ? nullptr : ops::streamNamed(name.substr(0, dot));
     std::string op = dot == std::string::npos ? name : name.substr(dot + 1);
