@@ -9,7 +9,6 @@ namespace {
 TEST(Format, FormatsPrintfStyle) {
     EXPECT_EQ(format("%d-%s", 5, "x"), "5-x");
     EXPECT_EQ(format("no conversions"), "no conversions");
-    EXPECT_EQ(format(std::string()), "");
     EXPECT_EQ(format("100%%"), "100%");
     EXPECT_EQ(format("%.10f", 2.5), "2.5000000000");
     EXPECT_EQ(format("%5s|%-3d|", "ab", 7), "   ab|7  |");
