@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "../startup/preconditions.h"
@@ -29,12 +30,16 @@ inline double doubleDelta(double expected, double result) {
 }
 
 /// Whether sscanf's "%lf%s" reads token as exactly one number with nothing
-/// after it. A width of 1 for the rest is enough to tell whether anything is
-/// left, so no buffer as long as the token is needed.
+/// after it. For the texts both callers let through (digits, signs, points
+/// and exponent letters only, no blanks) that is exactly "strtod converts the
+/// whole token": both use the same conversion, and every text that scanf
+/// would refuse part-way also leaves strtod with characters unread. strtod
+/// avoids scanf's setup on every token.
 inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
-    char rest[2] = {0, 0};
-    int scanned = std::sscanf(token.c_str(), "%lf%1s", &value, rest);
-    return scanned == 1 || (scanned == 2 && rest[0] == 0);
+    const char* begin = token.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && end == begin + token.size();
 }
 
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
