@@ -1590,12 +1590,21 @@ inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 #include <cstdlib>
 
 
+#ifdef QUORLAX_FUZZ_EXIT
+// Defined by the fuzz harness, which runs each input as a whole process and
+// must see every end of it, including the one that skips the exit handlers.
+void __quorlax_fuzzBeforeExit(int exitCode);
+#endif
+
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
 /// exit again (that is undefined): it flushes what a normal exit would and
 /// ends at once.
 [[noreturn]] inline void halt(int exitCode) {
     __quorlax_exitCode = exitCode;
+#ifdef QUORLAX_FUZZ_EXIT
+    __quorlax_fuzzBeforeExit(exitCode);
+#endif
     if (__quorlax_tearingDown) {
         std::cout.flush();
         std::cerr.flush();
@@ -2863,12 +2872,16 @@ inline double doubleDelta(double expected, double result) {
 }
 
 /// Whether sscanf's "%lf%s" reads token as exactly one number with nothing
-/// after it. A width of 1 for the rest is enough to tell whether anything is
-/// left, so no buffer as long as the token is needed.
+/// after it. For the texts both callers let through (digits, signs, points
+/// and exponent letters only, no blanks) that is exactly "strtod converts the
+/// whole token": both use the same conversion, and every text that scanf
+/// would refuse part-way also leaves strtod with characters unread. strtod
+/// avoids scanf's setup on every token.
 inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
-    char rest[2] = {0, 0};
-    int scanned = std::sscanf(token.c_str(), "%lf%1s", &value, rest);
-    return scanned == 1 || (scanned == 2 && rest[0] == 0);
+    const char* begin = token.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && end == begin + token.size();
 }
 
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
