@@ -51,8 +51,8 @@ inline void registerGen(int argc, char* argv[]) {
 }
 
 // The standard generator's two functions, defined once more with the C names
-// and the exception specification <stdlib.h> gives them, so that every call
-// in the program, from any source file, lands here and ends the run. Weak, so
+// and the noexcept that <stdlib.h> declares them with, so that every call in
+// the program, from any source file, lands here and ends the run. Weak, so
 // that each source file including the framework may emit them and the link
 // keeps one; not inline, so that they are emitted even where nothing here
 // calls them.

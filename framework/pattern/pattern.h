@@ -356,7 +356,7 @@ inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
 
 /// A brace number the way "%d" reads it: leading white space and a sign, then
 /// digits; what follows is ignored. A number outside the int range is refused.
-inline bool __pattern_readBraceNumber(const std::string& piece, int& value) {
+inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     size_t i = 0;
     while (i < piece.length() && (piece[i] == ' ' || (piece[i] >= '\t' && piece[i] <= '\r'))) ++i;
     bool negative = false;
@@ -396,7 +396,7 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
     if (pieces.empty() || pieces.size() > 2) failIllegal(text, b, e);
     int numbers[2] = {0, 0};
     for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
+        if (pieces[k].empty() || !__quorlax_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
     if (pieces.size() == 1) {
         minCount = maxCount = numbers[0];
     } else {
