@@ -32,8 +32,15 @@ public:
         giveBack(ch);
         return ch == -1 ? END_OF_FILE : ch;
     }
-    int nextChar() override {
-        if (atEnd()) return END_OF_FILE;
+    __QUORLAX_HOT int nextChar() override {
+        if (pushedBack.empty()) {
+            // The common case, kept small enough to inline into token loops.
+            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
+            int ch = getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch == -1 ? END_OF_FILE : ch;
+        }
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
@@ -59,7 +66,7 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    int take() {
+    __QUORLAX_COLD int take() {
         if (pushedBack.empty()) {
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;

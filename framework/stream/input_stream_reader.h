@@ -4,6 +4,16 @@
 #include <string>
 #include <vector>
 
+// Hot per-character steps are forced inline; their rare slow paths are kept
+// out of line so that the hot steps stay small.
+#ifdef __GNUC__
+#define __QUORLAX_HOT inline __attribute__((always_inline))
+#define __QUORLAX_COLD __attribute__((noinline))
+#else
+#define __QUORLAX_HOT inline
+#define __QUORLAX_COLD
+#endif
+
 /// Returned by every source at the end of its input.
 const int END_OF_FILE = 255;
 

@@ -10,16 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "input_stream_reader.h"
+
 class CompactReadLog {
 public:
     static const size_t BLOCK_SIZE = size_t(1) << 20;
 
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
-    void push_back(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
+    __QUORLAX_HOT void push_back(int value) {
+        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
+            *writePos++ = static_cast<char>(value);
+            ++byteCount;
+        } else {
+            pushSlow(value);
+        }
     }
     size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
@@ -57,13 +61,19 @@ public:
     }
 
 private:
+    __QUORLAX_COLD void pushSlow(int value) {
+        if (value >= 0 && value <= 255)
+            pushByte(static_cast<char>(value));
+        else
+            specials.emplace_back(size(), value);
+    }
     void pushByte(char c) {
         if (writePos == blockEnd) seek();
         *writePos++ = c;
         ++byteCount;
     }
     /// Points the write position at byte byteCount, making its block if needed.
-    void seek() {
+    __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
         while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
         blockStart = blocks[block].get();
