@@ -42,5 +42,20 @@ inline std::string format(const char* fmt, ...) {
 template <typename S, typename... Args,
           typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
 inline std::string format(const S& fmt, Args... args) {
+    // The format is the caller's own text, passed on as printf would take it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
     return format(fmt.c_str(), args...);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 }
