@@ -202,7 +202,22 @@ inline std::string format(const char* fmt, ...) {
 template <typename S, typename... Args,
           typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
 inline std::string format(const S& fmt, Args... args) {
+    // The format is the caller's own text, passed on as printf would take it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
     return format(fmt.c_str(), args...);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 }
 // ---- numbers/vtos.h ----
 // Value to text, as numbers appear in messages, file names and reports.
@@ -398,6 +413,16 @@ inline void println(const char* a, const char* b) {
 // The abstract character source under every InStream.
 
 
+// Hot per-character steps are forced inline; their rare slow paths are kept
+// out of line so that the hot steps stay small.
+#ifdef __GNUC__
+#define __QUORLAX_HOT inline __attribute__((always_inline))
+#define __QUORLAX_COLD __attribute__((noinline))
+#else
+#define __QUORLAX_HOT inline
+#define __QUORLAX_COLD
+#endif
+
 /// Returned by every source at the end of its input.
 const int END_OF_FILE = 255;
 
@@ -476,16 +501,19 @@ private:
 
 #include <memory>
 
+
 class CompactReadLog {
 public:
     static const size_t BLOCK_SIZE = size_t(1) << 20;
 
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
-    void push_back(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
+    __QUORLAX_HOT void push_back(int value) {
+        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
+            *writePos++ = static_cast<char>(value);
+            ++byteCount;
+        } else {
+            pushSlow(value);
+        }
     }
     size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
@@ -523,13 +551,19 @@ public:
     }
 
 private:
+    __QUORLAX_COLD void pushSlow(int value) {
+        if (value >= 0 && value <= 255)
+            pushByte(static_cast<char>(value));
+        else
+            specials.emplace_back(size(), value);
+    }
     void pushByte(char c) {
         if (writePos == blockEnd) seek();
         *writePos++ = c;
         ++byteCount;
     }
     /// Points the write position at byte byteCount, making its block if needed.
-    void seek() {
+    __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
         while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
         blockStart = blocks[block].get();
@@ -573,8 +607,15 @@ public:
         giveBack(ch);
         return ch == -1 ? END_OF_FILE : ch;
     }
-    int nextChar() override {
-        if (atEnd()) return END_OF_FILE;
+    __QUORLAX_HOT int nextChar() override {
+        if (pushedBack.empty()) {
+            // The common case, kept small enough to inline into token loops.
+            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
+            int ch = getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch == -1 ? END_OF_FILE : ch;
+        }
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
@@ -600,7 +641,7 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    int take() {
+    __QUORLAX_COLD int take() {
         if (pushedBack.empty()) {
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
@@ -1355,7 +1396,7 @@ inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
 
 /// A brace number the way "%d" reads it: leading white space and a sign, then
 /// digits; what follows is ignored. A number outside the int range is refused.
-inline bool __pattern_readBraceNumber(const std::string& piece, int& value) {
+inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     size_t i = 0;
     while (i < piece.length() && (piece[i] == ' ' || (piece[i] >= '\t' && piece[i] <= '\r'))) ++i;
     bool negative = false;
@@ -1395,7 +1436,7 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
     if (pieces.empty() || pieces.size() > 2) failIllegal(text, b, e);
     int numbers[2] = {0, 0};
     for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieces[k].empty() || !__pattern_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
+        if (pieces[k].empty() || !__quorlax_readBraceNumber(pieces[k], numbers[k])) failIllegal(text, b, e);
     if (pieces.size() == 1) {
         minCount = maxCount = numbers[0];
     } else {
@@ -1590,21 +1631,12 @@ inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 #include <cstdlib>
 
 
-#ifdef QUORLAX_FUZZ_EXIT
-// Defined by the fuzz harness, which runs each input as a whole process and
-// must see every end of it, including the one that skips the exit handlers.
-void __quorlax_fuzzBeforeExit(int exitCode);
-#endif
-
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
 /// exit again (that is undefined): it flushes what a normal exit would and
 /// ends at once.
 [[noreturn]] inline void halt(int exitCode) {
     __quorlax_exitCode = exitCode;
-#ifdef QUORLAX_FUZZ_EXIT
-    __quorlax_fuzzBeforeExit(exitCode);
-#endif
     if (__quorlax_tearingDown) {
         std::cout.flush();
         std::cerr.flush();
@@ -4294,8 +4326,8 @@ inline void registerGen(int argc, char* argv[]) {
 }
 
 // The standard generator's two functions, defined once more with the C names
-// and the exception specification <stdlib.h> gives them, so that every call
-// in the program, from any source file, lands here and ends the run. Weak, so
+// and the noexcept that <stdlib.h> declares them with, so that every call in
+// the program, from any source file, lands here and ends the run. Weak, so
 // that each source file including the framework may emit them and the link
 // keeps one; not inline, so that they are emitted even where nothing here
 // calls them.
