@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: readers <mode> <count> <file> [<second file>]\n");
         return 2;
     }
+    // The baselines never register; the framework's modes end with a verdict.
+    disableFinalizeGuard();
     std::string mode = argv[1];
     long long count = std::atoll(argv[2]);
     const char* file = argv[3];
