@@ -14,13 +14,12 @@ shift
 targets=${*:-"checker tokens_checker validator pattern test_results options"}
 build=${QUORLAX_FUZZ_BUILD:-$root/build-fuzz}
 cxx=${CXX_FUZZ:-clang++}
-cc=${CC_FUZZ:-clang}
 mkdir -p "$build"
 
 # The same switches as every sanitizer build of the project: no recovery, and
 # an exit code of its own for a report.
 flags="-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -DQUORLAX_FUZZ_EXIT -I$root/framework"
-if ! "$cc" -O1 -c "$root/fuzz/harness/counters.c" -o "$build/counters.o" 2>"$build/build.log" ||
+if ! "$cxx" -x c -O1 -c "$root/fuzz/harness/counters.c" -o "$build/counters.o" 2>"$build/build.log" ||
    ! printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
      "$cxx" -x c++ -fsanitize=fuzzer,address,undefined - -o "$build/probe" 2>>"$build/build.log"; then
     echo "fuzz: $cxx cannot build libFuzzer targets here; see $build/build.log"
@@ -40,7 +39,9 @@ for t in $targets; do
     }
 done
 
-export ASAN_OPTIONS="exitcode=99:abort_on_error=0:detect_leaks=1:allocator_may_return_null=0"
+# A small quarantine keeps the fuzzer's own process small, and so its forks
+# fast; each input runs in a fresh child, whose frees the quarantine still sees.
+export ASAN_OPTIONS="exitcode=99:abort_on_error=0:detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16"
 export UBSAN_OPTIONS="exitcode=99:halt_on_error=1:print_stacktrace=1"
 for t in $targets; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
