@@ -66,4 +66,8 @@
 #include "startup/register_validator.h"
 #include "startup/register_interactor.h"
 #include "pattern/generator_registration.h"
+#include "generate/edges.h"
+#include "generate/trees.h"
+#include "generate/graphs.h"
+#include "generate/printing.h"
 #include "startup/exit_action.h"
