@@ -1011,6 +1011,32 @@ private:
 // ---- pattern/random.h ----
 // The seeded pseudo-random source of generators.
 
+#include <cstring>
+
+
+/// The type a draw over [from, to] returns: the two bounds' common type after promotion.
+template <typename T, typename U>
+using __quorlax_range_type = decltype(std::declval<T>() + std::declval<U>());
+
+/// Whether an integer is below zero, without a comparison that is always false for unsigned types.
+template <typename T>
+constexpr bool __quorlax_negative(T value) {
+    return std::is_signed<T>::value && value < T(0);
+}
+
+/// The largest double below a finite x (exact: one step of the bit pattern).
+inline double __quorlax_before(double x) {
+    if (x == 0) return -4.9406564584124654e-324;
+    unsigned long long bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = x > 0 ? bits - 1 : bits + 1;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
+}
+
+template <typename T, typename U>
+using __quorlax_if_integers =
+    typename std::enable_if<std::is_integral<T>::value && std::is_integral<U>::value, int>::type;
 
 /// A 48-bit linear congruential source; draws depend only on the seed and their order.
 class random_t {
@@ -1025,6 +1051,12 @@ public:
 
     random_t() : seed(3905348978240129619ULL) {}
 
+    // Every draw below is built on next(int n) and on two private helpers,
+    // nextWord (64 bits from two steps) and nextBelow (a uniform value in
+    // [0, n) that defers to next(int n) whenever n fits it). The order of
+    // draws of each operation is part of the generated tests: see
+    // docs/generators.md before changing anything here.
+
     /// A uniform value in [0, n); fails for n <= 0.
     int next(int n) {
         if (n <= 0) __quorlax_fail("random_t::next(int n): n must be positive");
@@ -1038,7 +1070,326 @@ public:
         return static_cast<int>(bits % n);
     }
 
+    /// A uniform value in [0, n); fails for n <= 0. Equals next(int n) for n that fit an int.
+    long long next(long long n) {
+        if (n <= 0) __quorlax_fail("random_t::next(long long n): n must be positive");
+        return static_cast<long long>(nextBelow(static_cast<unsigned long long>(n)));
+    }
+    /// A uniform value in [0, n); fails for n = 0.
+    unsigned long long next(unsigned long long n) {
+        if (n == 0) __quorlax_fail("random_t::next(unsigned long long n): n must be positive");
+        return nextBelow(n);
+    }
+    /// next(n) for the other integer types: through int, long long or unsigned long long.
+    template <typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+    T next(T n) {
+        if (std::is_signed<T>::value && sizeof(T) <= sizeof(int)) return static_cast<T>(next(static_cast<int>(n)));
+        if (std::is_signed<T>::value) return static_cast<T>(next(static_cast<long long>(n)));
+        return static_cast<T>(next(static_cast<unsigned long long>(n)));
+    }
+    /// A uniform value in [from, to], both included, in the bounds' common type.
+    template <typename T, typename U, __quorlax_if_integers<T, U> = 0>
+    __quorlax_range_type<T, U> next(T from, U to) {
+        using R = __quorlax_range_type<T, U>;
+        R a = static_cast<R>(from), b = static_cast<R>(to);
+        if (b < a) __quorlax_fail("random_t::next(from, to): from " + std::to_string(a) + " is greater than to " +
+                                  std::to_string(b));
+        unsigned long long offset = nextBelow(static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1);
+        return static_cast<R>(static_cast<unsigned long long>(a) + offset);
+    }
+
+    /// A uniform value in [0, 1) with 53 random bits.
+    double next() {
+        unsigned long long high = static_cast<unsigned long long>(nextBits(26));
+        unsigned long long low = static_cast<unsigned long long>(nextBits(27));
+        return static_cast<double>((high << 27) | low) * UNIT;
+    }
+    /// A uniform value in [0, n); fails unless n is positive and finite.
+    double next(double n) {
+        if (!(n > 0) || !(n <= 1.7976931348623157e308))
+            __quorlax_fail("random_t::next(double n): n must be positive and finite, but " + std::to_string(n) +
+                           " found");
+        return scaled(next(), n);
+    }
+    /// A uniform value in [from, to); fails unless from < to, both finite.
+    double next(double from, double to) {
+        checkRealRange(from, to, "random_t::next(double from, double to)");
+        return shifted(next(), from, to);
+    }
+
+    /// Weighted draws over [0, n): for type > 0 the maximum of type + 1 draws,
+    /// for type < 0 the minimum of -type + 1, for 0 a plain next(n).
+    int wnext(int n, int type) {
+        if (n <= 0) __quorlax_fail("random_t::wnext(n, type): n must be positive");
+        if (type == 0) return next(n);
+        return static_cast<int>(gridScale(weightedGridIndex(type), static_cast<unsigned long long>(n)));
+    }
+    long long wnext(long long n, int type) {
+        if (n <= 0) __quorlax_fail("random_t::wnext(n, type): n must be positive");
+        if (type == 0) return next(n);
+        return static_cast<long long>(gridScale(weightedGridIndex(type), static_cast<unsigned long long>(n)));
+    }
+    unsigned long long wnext(unsigned long long n, int type) {
+        if (n == 0) __quorlax_fail("random_t::wnext(n, type): n must be positive");
+        if (type == 0) return next(n);
+        return gridScale(weightedGridIndex(type), n);
+    }
+    template <typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+    T wnext(T n, int type) {
+        if (std::is_signed<T>::value && sizeof(T) <= sizeof(int)) return static_cast<T>(wnext(static_cast<int>(n), type));
+        if (std::is_signed<T>::value) return static_cast<T>(wnext(static_cast<long long>(n), type));
+        return static_cast<T>(wnext(static_cast<unsigned long long>(n), type));
+    }
+    double wnext(double n, int type) {
+        if (!(n > 0) || !(n <= 1.7976931348623157e308))
+            __quorlax_fail("random_t::wnext(double n, type): n must be positive and finite, but " + std::to_string(n) +
+                           " found");
+        if (type == 0) return next(n);
+        return scaled(static_cast<double>(weightedGridIndex(type)) * UNIT, n);
+    }
+    /// Weighted draws over [from, to], both included (for double: [from, to)).
+    template <typename T, typename U, __quorlax_if_integers<T, U> = 0>
+    __quorlax_range_type<T, U> wnext(T from, U to, int type) {
+        using R = __quorlax_range_type<T, U>;
+        R a = static_cast<R>(from), b = static_cast<R>(to);
+        if (b < a) __quorlax_fail("random_t::wnext(from, to, type): from " + std::to_string(a) +
+                                  " is greater than to " + std::to_string(b));
+        if (type == 0) return next(a, b);
+        unsigned long long width = static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1;
+        return static_cast<R>(static_cast<unsigned long long>(a) + gridScale(weightedGridIndex(type), width));
+    }
+    double wnext(double from, double to, int type) {
+        checkRealRange(from, to, "random_t::wnext(double from, double to, type)");
+        if (type == 0) return next(from, to);
+        return shifted(static_cast<double>(weightedGridIndex(type)) * UNIT, from, to);
+    }
+
+    /// A uniform element of a container; fails when it is empty.
+    template <typename C>
+    auto any(const C& container) -> typename std::decay<decltype(*std::begin(container))>::type {
+        auto first = std::begin(container);
+        auto size = std::distance(first, std::end(container));
+        if (size <= 0) __quorlax_fail("random_t::any(container): the container is empty");
+        std::advance(first, static_cast<long long>(nextBelow(static_cast<unsigned long long>(size))));
+        return *first;
+    }
+    /// A uniform element of [first, last); fails when the range is empty.
+    template <typename It>
+    typename std::iterator_traits<It>::value_type any(It first, It last) {
+        auto size = std::distance(first, last);
+        if (size <= 0) __quorlax_fail("random_t::any(first, last): the range is empty");
+        std::advance(first, static_cast<long long>(nextBelow(static_cast<unsigned long long>(size))));
+        return *first;
+    }
+
+    /// A uniform permutation of [first, last) in place (Fisher-Yates, positions 1, 2, ... in turn).
+    template <typename It>
+    void shuffle(It first, It last) {
+        auto size = last - first;
+        for (decltype(size) i = 1; i < size; ++i) {
+            auto j = static_cast<decltype(size)>(nextBelow(static_cast<unsigned long long>(i) + 1));
+            if (j != i) std::iter_swap(first + i, first + j);
+        }
+    }
+
+    /// The values first, first + 1, ..., first + n - 1 in uniformly random order.
+    template <typename T, typename E, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+    std::vector<E> perm(T n, E first) {
+        if (__quorlax_negative(n)) __quorlax_fail("random_t::perm(n, first): n must not be negative, but " + std::to_string(n) + " found");
+        std::vector<E> values(static_cast<size_t>(n));
+        for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<E>(first + static_cast<E>(i));
+        shuffle(values.begin(), values.end());
+        return values;
+    }
+    /// A uniformly random permutation of 0, 1, ..., n - 1.
+    template <typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+    std::vector<T> perm(T n) {
+        return perm(n, T(0));
+    }
+
+    /// size distinct values of [from, to], uniform over the ordered selections.
+    template <typename S, typename T, typename U, __quorlax_if_integers<T, U> = 0>
+    std::vector<__quorlax_range_type<T, U>> distinct(S size, T from, U to) {
+        using R = __quorlax_range_type<T, U>;
+        R a = static_cast<R>(from), b = static_cast<R>(to);
+        if (__quorlax_negative(size))
+            __quorlax_fail("random_t::distinct(size, from, to): size must not be negative, but " +
+                           std::to_string(size) + " found");
+        if (b < a)
+            __quorlax_fail("random_t::distinct(size, from, to): from " + std::to_string(a) + " is greater than to " +
+                           std::to_string(b));
+        // 0 stands for the full 2^64 values.
+        unsigned long long width = static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1;
+        unsigned long long count = static_cast<unsigned long long>(size);
+        if (width != 0 && count > width)
+            __quorlax_fail("random_t::distinct(size, from, to): cannot take " + std::to_string(count) +
+                           " distinct values from a range of " + std::to_string(width));
+        std::vector<unsigned long long> offsets = distinctOffsets(count, width);
+        std::vector<R> values(offsets.size());
+        for (size_t i = 0; i < offsets.size(); ++i)
+            values[i] = static_cast<R>(static_cast<unsigned long long>(a) + offsets[i]);
+        return values;
+    }
+
+    /// size values of at least minPart adding up to sum, uniform over such sequences.
+    template <typename S, typename T, typename M,
+              typename std::enable_if<std::is_integral<T>::value && std::is_integral<M>::value, int>::type = 0>
+    std::vector<T> partition(S size, T sum, M minPart) {
+        if (__quorlax_negative(size))
+            __quorlax_fail("random_t::partition(size, sum, minPart): size must not be negative, but " +
+                           std::to_string(size) + " found");
+        if (size == 0) {
+            if (sum != 0)
+                __quorlax_fail("random_t::partition(size, sum, minPart): no parts cannot add up to " +
+                               std::to_string(sum));
+            return {};
+        }
+        __extension__ typedef __int128 wide;
+        wide floor, free;
+        if (__builtin_mul_overflow(static_cast<wide>(size), static_cast<wide>(minPart), &floor) ||
+            __builtin_sub_overflow(static_cast<wide>(sum), floor, &free) || free < 0 ||
+            free + static_cast<wide>(size) - 1 > static_cast<wide>(~0ULL))
+            __quorlax_fail("random_t::partition(size, sum, minPart): " + std::to_string(size) + " parts of at least " +
+                           std::to_string(minPart) + " cannot add up to " + std::to_string(sum));
+        std::vector<T> parts(static_cast<size_t>(size));
+        if (parts.size() == 1) {
+            parts[0] = sum;
+            return parts;
+        }
+        // Stars and bars: free units and size - 1 bars in free + size - 1 places.
+        unsigned long long places = static_cast<unsigned long long>(free + static_cast<wide>(size) - 1);
+        std::vector<unsigned long long> bars = distinctOffsets(parts.size() - 1, places);
+        std::sort(bars.begin(), bars.end());
+        unsigned long long previous = 0;
+        for (size_t i = 0; i <= bars.size(); ++i) {
+            unsigned long long end = i < bars.size() ? bars[i] : places;
+            parts[i] = static_cast<T>(static_cast<wide>(minPart) + static_cast<wide>(end - previous));
+            previous = end + 1;
+        }
+        return parts;
+    }
+    /// partition(size, sum, 1).
+    template <typename S, typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+    std::vector<T> partition(S size, T sum) {
+        return partition(size, sum, 1);
+    }
+
 private:
+    static constexpr double UNIT = 1.0 / 9007199254740992.0;  // 2^-53
+    static constexpr unsigned long long GRID = 1ULL << 53;
+
+    /// 64 bits: the top 32 bits of two steps, the first one high.
+    unsigned long long nextWord() {
+        unsigned long long high = static_cast<unsigned long long>(nextBits(32));
+        return (high << 32) | static_cast<unsigned long long>(nextBits(32));
+    }
+
+    /// A uniform value in [0, n), 0 standing for 2^64: next(int n) when n fits an int, else
+    /// the top bits of nextWord, as many as n - 1 has, drawn again while not below n.
+    unsigned long long nextBelow(unsigned long long n) {
+        if (n == 0) return nextWord();
+        if (n <= 2147483647ULL) return static_cast<unsigned long long>(next(static_cast<int>(n)));
+        int shift = __builtin_clzll(n - 1);
+        unsigned long long value;
+        do {
+            value = nextWord() >> shift;
+        } while (value >= n);
+        return value;
+    }
+
+    /// unit in [0, 1) times n, kept below n.
+    static double scaled(double unit, double n) {
+        double value = unit * n;
+        return value < n ? value : __quorlax_before(n);
+    }
+    static void checkRealRange(double from, double to, const char* what) {
+        if (!(from < to) || !(from >= -1.7976931348623157e308) || !(to <= 1.7976931348623157e308))
+            __quorlax_fail(std::string(what) + ": from must be less than to, both finite, but [" +
+                           std::to_string(from) + ", " + std::to_string(to) + ") found");
+    }
+    /// from + unit * (to - from), kept in [from, to); halved when the width overflows.
+    static double shifted(double unit, double from, double to) {
+        double width = to - from;
+        double value = width <= 1.7976931348623157e308 ? from + unit * width
+                                                       : 2 * (from / 2 + unit * (to / 2 - from / 2));
+        if (value < from) value = from;
+        return value < to ? value : __quorlax_before(to);
+    }
+
+    /// x^k by squaring: correctly rounded products only, so the same bits everywhere,
+    /// and non-decreasing in x because each rounded product is.
+    static double power(double x, unsigned long long k) {
+        double result = 1;
+        while (k != 0) {
+            if (k & 1) result *= x;
+            k >>= 1;
+            if (k != 0) x *= x;
+        }
+        return result;
+    }
+
+    /// A point i of the grid 0, 1, ..., 2^53 - 1 (standing for i / 2^53) distributed as the
+    /// maximum of k = |type| + 1 uniform grid draws for type > 0, the minimum for type < 0:
+    /// one 53-bit draw u, then the largest i with power(i / 2^53, k) <= u / 2^53, found by
+    /// binary search (the inverse of the maximum's distribution x^k).
+    unsigned long long weightedGridIndex(int type) {
+        unsigned long long k = static_cast<unsigned long long>(type > 0 ? type : -static_cast<long long>(type)) + 1;
+        double u = next();
+        unsigned long long low = 0, high = GRID;  // power(low) <= u < power(high)
+        while (high - low > 1) {
+            unsigned long long middle = low + (high - low) / 2;
+            if (power(static_cast<double>(middle) * UNIT, k) <= u)
+                low = middle;
+            else
+                high = middle;
+        }
+        return type > 0 ? low : GRID - 1 - low;
+    }
+
+    /// floor(i * n / 2^53) for a grid point i, 0 standing for n = 2^64.
+    static unsigned long long gridScale(unsigned long long i, unsigned long long n) {
+        if (n == 0) return i << 11;
+        __extension__ typedef unsigned __int128 wide;
+        return static_cast<unsigned long long>((static_cast<wide>(i) * n) >> 53);
+    }
+
+    /// count distinct offsets of [0, width) (0 standing for 2^64) in random order. A dense
+    /// request shuffles the first count places of the whole range partially; a sparse one
+    /// draws offsets until count different ones are seen, in the order first seen.
+    std::vector<unsigned long long> distinctOffsets(unsigned long long count, unsigned long long width) {
+        std::vector<unsigned long long> result;
+        if (count == 0) return result;
+        if (width != 0 && width / 2 <= count) {
+            result.resize(static_cast<size_t>(width));
+            for (size_t i = 0; i < result.size(); ++i) result[i] = i;
+            for (size_t i = 0; i < count; ++i) std::swap(result[i], result[i + nextBelow(width - i)]);
+            result.resize(static_cast<size_t>(count));
+            return result;
+        }
+        result.reserve(static_cast<size_t>(count));
+        size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        // Open addressing; the slot holds offset + 1, 0 meaning empty (offset 2^64 - 1 is kept aside).
+        std::vector<unsigned long long> slots(capacity, 0);
+        bool sawLast = false;
+        int shift = 64 - __builtin_ctzll(capacity);
+        while (result.size() < count) {
+            unsigned long long offset = nextBelow(width);
+            bool fresh;
+            if (offset == ~0ULL) {
+                fresh = !sawLast;
+                sawLast = true;
+            } else {
+                size_t slot = static_cast<size_t>((offset * 0x9E3779B97F4A7C15ULL) >> shift);
+                while (slots[slot] != 0 && slots[slot] != offset + 1) slot = (slot + 1) & (capacity - 1);
+                fresh = slots[slot] == 0;
+                slots[slot] = offset + 1;
+            }
+            if (fresh) result.push_back(offset);
+        }
+        return result;
+    }
+
     /// One step of the source; the top `bits` (at most 48) of the new 48-bit state.
     long long nextBits(int bits) {
         seed = (seed * multiplier + addend) & mask;
@@ -2642,7 +2993,6 @@ inline std::vector<std::string> InStream::readLines(int size, const std::string&
 // ---- numbers/integer.h ----
 // Integer text and the three unranged integer readers.
 
-#include <cstring>
 
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
@@ -4350,6 +4700,494 @@ extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
           "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
           "[ignored seed=%u].",
           seed);
+}
+// ---- generate/edges.h ----
+// Edge lists, the form every tree and graph of this room can be turned into:
+// vertices are 0, 1, ..., n - 1 (the printing helpers add one), an edge is a
+// pair of them, and every random step draws from rnd in the order documented
+// in docs/generators.md.
+
+
+
+/// Edges as pairs of 0-based vertices.
+using EdgeList = std::vector<std::pair<int, int>>;
+
+/// An edge with a weight.
+struct WeightedEdge {
+    int u;
+    int v;
+    long long weight;
+};
+
+/// The edges (parent[v], v) of a parent array, in the order of v; the root (parent -1) has none.
+inline EdgeList treeEdges(const std::vector<int>& parents) {
+    EdgeList edges;
+    edges.reserve(parents.empty() ? 0 : parents.size() - 1);
+    for (size_t v = 0; v < parents.size(); ++v)
+        if (parents[v] >= 0) edges.emplace_back(parents[v], static_cast<int>(v));
+    return edges;
+}
+
+/// The parent array of the tree with these n - 1 edges on n vertices, rooted at root;
+/// fails when the edges do not form a tree.
+inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) {
+    if (n < 1 || root < 0 || root >= n || edges.size() != static_cast<size_t>(n) - 1)
+        __quorlax_fail("treeParents: " + std::to_string(edges.size()) + " edges on " + std::to_string(n) +
+                       " vertices rooted at " + std::to_string(root) + " cannot be a tree");
+    // Adjacency in compressed form, then a walk from the root.
+    std::vector<int> start(static_cast<size_t>(n) + 1, 0), next(2 * edges.size());
+    for (const auto& e : edges) {
+        if (e.first < 0 || e.first >= n || e.second < 0 || e.second >= n)
+            __quorlax_fail("treeParents: edge (" + std::to_string(e.first) + ", " + std::to_string(e.second) +
+                           ") has a vertex outside [0, " + std::to_string(n) + ")");
+        ++start[static_cast<size_t>(e.first) + 1];
+        ++start[static_cast<size_t>(e.second) + 1];
+    }
+    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& e : edges) {
+        next[fill[e.first]++] = e.second;
+        next[fill[e.second]++] = e.first;
+    }
+    std::vector<int> parents(static_cast<size_t>(n), -2), queue;
+    queue.reserve(static_cast<size_t>(n));
+    parents[root] = -1;
+    queue.push_back(root);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        int u = queue[head];
+        for (int i = start[u]; i < start[u + 1]; ++i) {
+            int w = next[i];
+            if (w == parents[u]) continue;
+            if (parents[w] != -2)
+                __quorlax_fail("treeParents: the edges have a cycle or a repeated edge");
+            parents[w] = u;
+            queue.push_back(w);
+        }
+    }
+    if (queue.size() != static_cast<size_t>(n)) __quorlax_fail("treeParents: the edges do not connect every vertex");
+    return parents;
+}
+
+/// The same edges in uniformly random order (rnd.shuffle), then each one reversed when
+/// rnd.next(2) gives 1, drawn edge by edge in the new order.
+inline EdgeList shuffleEdges(EdgeList edges) {
+    rnd.shuffle(edges.begin(), edges.end());
+    for (auto& e : edges)
+        if (rnd.next(2) == 1) std::swap(e.first, e.second);
+    return edges;
+}
+
+/// The edges with vertex v renamed to p[v], p = rnd.perm(n): the same graph, labels shuffled.
+inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
+    std::vector<int> p = rnd.perm(n);
+    EdgeList renamed(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto& e = edges[i];
+        if (e.first < 0 || e.first >= n || e.second < 0 || e.second >= n)
+            __quorlax_fail("shuffleLabels: edge (" + std::to_string(e.first) + ", " + std::to_string(e.second) +
+                           ") has a vertex outside [0, " + std::to_string(n) + ")");
+        renamed[i] = {p[e.first], p[e.second]};
+    }
+    return renamed;
+}
+
+/// Each edge with a weight rnd.next(from, to), drawn in edge order.
+inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long from, long long to) {
+    if (from > to)
+        __quorlax_fail("withWeights: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
+    std::vector<WeightedEdge> weighted(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) weighted[i] = {edges[i].first, edges[i].second, rnd.next(from, to)};
+    return weighted;
+}
+// ---- generate/trees.h ----
+// Random trees on n vertices 0, 1, ..., n - 1, as parent arrays: parents[v] is
+// the parent of v, -1 for the root. Every shape but the shuffled ones is
+// rooted at 0 with each parent smaller than its child. Each function takes
+// time and memory linear in n (the k-ary one expects so).
+
+
+
+inline void __quorlax_checkTreeSize(const char* what, int n) {
+    if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
+}
+
+/// A uniformly random labelled tree (each of the n^(n-2) trees equally likely), rooted at 0.
+/// Draws a Pruefer sequence of n - 2 values rnd.next(n) and decodes it in linear time;
+/// vertex x of the decoded tree, rooted at its last vertex n - 1, is renamed n - 1 - x.
+inline std::vector<int> randomTree(int n) {
+    __quorlax_checkTreeSize("randomTree", n);
+    std::vector<int> parents(static_cast<size_t>(n), -1);
+    if (n == 1) return parents;
+    std::vector<int> code(static_cast<size_t>(n) - 2), degree(static_cast<size_t>(n), 1);
+    for (int& x : code) {
+        x = rnd.next(n);
+        ++degree[x];
+    }
+    // The smallest leaf is removed at each step; only a freed parent can undercut the pointer.
+    int pointer = 0;
+    while (degree[pointer] != 1) ++pointer;
+    int leaf = pointer;
+    for (int x : code) {
+        parents[n - 1 - leaf] = n - 1 - x;
+        if (--degree[x] == 1 && x < pointer) {
+            leaf = x;
+        } else {
+            ++pointer;
+            while (degree[pointer] != 1) ++pointer;
+            leaf = pointer;
+        }
+    }
+    parents[n - 1 - leaf] = 0;
+    return parents;
+}
+
+/// A random tree whose depth one parameter steers: vertex v = 1, ..., n - 1 in turn takes
+/// the parent rnd.wnext(v, elongation). 0 gives a random recursive tree (depth about
+/// log n), large positive values a path-like tree, large negative ones a star-like tree.
+inline std::vector<int> randomTree(int n, int elongation) {
+    __quorlax_checkTreeSize("randomTree", n);
+    std::vector<int> parents(static_cast<size_t>(n), -1);
+    for (int v = 1; v < n; ++v) parents[v] = rnd.wnext(v, elongation);
+    return parents;
+}
+
+/// The path 0 - 1 - ... - n - 1. No draws.
+inline std::vector<int> pathTree(int n) {
+    __quorlax_checkTreeSize("pathTree", n);
+    std::vector<int> parents(static_cast<size_t>(n), -1);
+    for (int v = 1; v < n; ++v) parents[v] = v - 1;
+    return parents;
+}
+
+/// The star with centre 0. No draws.
+inline std::vector<int> starTree(int n) {
+    __quorlax_checkTreeSize("starTree", n);
+    std::vector<int> parents(static_cast<size_t>(n), 0);
+    parents[0] = -1;
+    return parents;
+}
+
+/// A caterpillar: the path 0 - 1 - ... - spine - 1, and each later vertex v in turn a leaf
+/// on the spine vertex rnd.next(spine). Needs 1 <= spine <= n.
+inline std::vector<int> caterpillarTree(int n, int spine) {
+    __quorlax_checkTreeSize("caterpillarTree", n);
+    if (spine < 1 || spine > n)
+        __quorlax_fail("caterpillarTree: spine must be in [1, " + std::to_string(n) + "], but " +
+                       std::to_string(spine) + " found");
+    std::vector<int> parents(static_cast<size_t>(n), -1);
+    for (int v = 1; v < spine; ++v) parents[v] = v - 1;
+    for (int v = spine; v < n; ++v) parents[v] = rnd.next(spine);
+    return parents;
+}
+
+/// The complete k-ary tree in breadth-first order: parents[v] = (v - 1) / k. No draws.
+inline std::vector<int> completeKaryTree(int n, int k) {
+    __quorlax_checkTreeSize("completeKaryTree", n);
+    if (k < 1) __quorlax_fail("completeKaryTree: k must be positive, but " + std::to_string(k) + " found");
+    std::vector<int> parents(static_cast<size_t>(n), -1);
+    for (int v = 1; v < n; ++v) parents[v] = (v - 1) / k;
+    return parents;
+}
+
+/// A random tree in which every vertex has at most k children: vertex v = 1, ..., n - 1 in
+/// turn hangs on a uniformly chosen free child place of the vertices before it. A place is
+/// chosen by rejection: i = rnd.next(open vertices), accepted when rnd.next(k) is below
+/// that vertex's free places (a pair of draws per try, fewer than two tries expected).
+/// The open vertices are kept in a list in which a vertex with no free place left is
+/// replaced by the list's last one.
+inline std::vector<int> randomKaryTree(int n, int k) {
+    __quorlax_checkTreeSize("randomKaryTree", n);
+    if (k < 1) __quorlax_fail("randomKaryTree: k must be positive, but " + std::to_string(k) + " found");
+    std::vector<int> parents(static_cast<size_t>(n), -1), freePlaces(static_cast<size_t>(n), k), open;
+    open.reserve(static_cast<size_t>(n));
+    open.push_back(0);
+    for (int v = 1; v < n; ++v) {
+        size_t i;
+        do {
+            i = static_cast<size_t>(rnd.next(static_cast<int>(open.size())));
+        } while (rnd.next(k) >= freePlaces[open[i]]);
+        int w = open[i];
+        parents[v] = w;
+        if (--freePlaces[w] == 0) {
+            open[i] = open.back();
+            open.pop_back();
+        }
+        open.push_back(v);
+    }
+    return parents;
+}
+
+/// randomKaryTree(n, 2).
+inline std::vector<int> randomBinaryTree(int n) {
+    return randomKaryTree(n, 2);
+}
+
+/// The same tree with vertex v renamed p[v], p = rnd.perm(n); the root moves with it.
+inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
+    int n = static_cast<int>(parents.size());
+    std::vector<int> p = rnd.perm(n);
+    std::vector<int> renamed(parents.size(), -1);
+    for (int v = 0; v < n; ++v) {
+        int parent = parents[v];
+        if (parent < -1 || parent >= n)
+            __quorlax_fail("shuffleLabels: parent " + std::to_string(parent) + " of vertex " + std::to_string(v) +
+                           " is outside [-1, " + std::to_string(n) + ")");
+        renamed[p[v]] = parent < 0 ? -1 : p[parent];
+    }
+    return renamed;
+}
+// ---- generate/graphs.h ----
+// Random graphs on n vertices 0, 1, ..., n - 1 as edge lists, in time and
+// memory linear in n + m. Simple graphs are drawn as m distinct indices of
+// the possible edges (rnd.distinct), each index naming one unordered pair, so
+// every set of m edges is equally likely and the edges come in random order.
+
+
+
+/// The number of unordered pairs of n vertices: n (n - 1) / 2.
+inline long long __quorlax_pairCount(int n) {
+    return static_cast<long long>(n) * (n - 1) / 2;
+}
+
+/// The unordered pair of index k in [0, n (n - 1) / 2): with h = (n - 1) / 2, an index
+/// below n h is the pair (i, (i + d) mod n) for i = k / h, d = k mod h + 1; for even n
+/// the last n / 2 indices are the pairs (j, j + n / 2).
+inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
+    long long h = (n - 1) / 2;
+    if (k < n * h) {
+        int i = static_cast<int>(k / h);
+        int d = static_cast<int>(k % h) + 1;
+        return {i, static_cast<int>((static_cast<long long>(i) + d) % n)};
+    }
+    int j = static_cast<int>(k - n * h);
+    return {j, j + n / 2};
+}
+
+/// The index of the pair {u, v}, u != v: the inverse of __quorlax_pairOf.
+inline long long __quorlax_indexOf(int n, int u, int v) {
+    long long h = (n - 1) / 2;
+    int d = ((v - u) % n + n) % n;
+    if (d <= h) return u * h + d - 1;
+    if (n - d <= h) return v * h + (n - d) - 1;
+    return n * h + std::min(u, v);
+}
+
+inline void __quorlax_checkGraph(const char* what, int n, long long m) {
+    if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
+    if (m < 0) __quorlax_fail(std::string(what) + ": m must not be negative, but " + std::to_string(m) + " found");
+}
+
+/// m edges on n vertices. Without loops and multiple edges (the default): a uniformly random
+/// simple graph, from m = rnd.distinct(m, 0, pairs - 1) indices (with loops allowed, the
+/// indices from n (n - 1) / 2 on are the loops (i, i)). With multiple edges allowed: each
+/// edge in turn is u = rnd.next(n), v = rnd.next(n), drawn again while a loop is not allowed.
+inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool allowMultiple = false) {
+    __quorlax_checkGraph("randomGraph", n, m);
+    EdgeList edges;
+    if (allowMultiple) {
+        if (n == 1 && !allowLoops && m > 0)
+            __quorlax_fail("randomGraph: one vertex has no edge but a loop");
+        edges.reserve(static_cast<size_t>(m));
+        for (long long i = 0; i < m; ++i) {
+            int u, v;
+            do {
+                u = rnd.next(n);
+                v = rnd.next(n);
+            } while (u == v && !allowLoops);
+            edges.emplace_back(u, v);
+        }
+        return edges;
+    }
+    long long pairs = __quorlax_pairCount(n), total = pairs + (allowLoops ? n : 0);
+    if (m > total)
+        __quorlax_fail("randomGraph: " + std::to_string(n) + " vertices have at most " + std::to_string(total) +
+                       " edges, but " + std::to_string(m) + " asked");
+    if (m == 0) return edges;
+    std::vector<long long> indices = rnd.distinct(m, 0LL, total - 1);
+    edges.reserve(indices.size());
+    for (long long k : indices) {
+        if (k >= pairs)
+            edges.emplace_back(static_cast<int>(k - pairs), static_cast<int>(k - pairs));
+        else
+            edges.push_back(__quorlax_pairOf(n, k));
+    }
+    return edges;
+}
+
+/// A random connected simple graph with m edges, n - 1 <= m <= n (n - 1) / 2: the edges of
+/// randomTree(n), then m - n + 1 other edges, rnd.distinct over the indices the tree leaves
+/// free, then the whole list in rnd.shuffle order. Every edge is written as the pair its
+/// index names, so the tree's edges look like the others.
+inline EdgeList randomConnectedGraph(int n, long long m) {
+    __quorlax_checkGraph("randomConnectedGraph", n, m);
+    long long pairs = __quorlax_pairCount(n);
+    if (m < n - 1 || m > pairs)
+        __quorlax_fail("randomConnectedGraph: a connected simple graph on " + std::to_string(n) +
+                       " vertices has from " + std::to_string(n - 1) + " to " + std::to_string(pairs) +
+                       " edges, but " + std::to_string(m) + " asked");
+    std::vector<int> parents = randomTree(n);
+    std::vector<long long> taken;
+    taken.reserve(static_cast<size_t>(n) - 1);
+    for (int v = 0; v < n; ++v)
+        if (parents[v] >= 0) taken.push_back(__quorlax_indexOf(n, parents[v], v));
+    std::sort(taken.begin(), taken.end());
+    EdgeList edges;
+    edges.reserve(static_cast<size_t>(m));
+    for (long long k : taken) edges.push_back(__quorlax_pairOf(n, k));
+    if (m > n - 1) {
+        // The r-th free index is r plus the number of tree indices t_j with t_j - j <= r.
+        std::vector<long long> below(taken.size());
+        for (size_t j = 0; j < taken.size(); ++j) below[j] = taken[j] - static_cast<long long>(j);
+        for (long long r : rnd.distinct(m - (n - 1), 0LL, pairs - n)) {
+            long long k = r + (std::upper_bound(below.begin(), below.end(), r) - below.begin());
+            edges.push_back(__quorlax_pairOf(n, k));
+        }
+    }
+    rnd.shuffle(edges.begin(), edges.end());
+    return edges;
+}
+
+/// A random directed acyclic graph with m edges and no multiple edges: order = rnd.perm(n),
+/// then randomGraph(n, m); the edge {a, b}, a < b, becomes order[a] -> order[b], so
+/// order is a topological order.
+inline EdgeList randomDag(int n, long long m) {
+    __quorlax_checkGraph("randomDag", n, m);
+    std::vector<int> order = rnd.perm(n);
+    EdgeList edges = randomGraph(n, m);
+    for (auto& e : edges) {
+        int a = std::min(e.first, e.second), b = std::max(e.first, e.second);
+        e = {order[a], order[b]};
+    }
+    return edges;
+}
+
+/// A uniformly random bipartite simple graph with m edges between the left vertices
+/// 0, ..., left - 1 and the right ones left, ..., left + right - 1: index k of
+/// rnd.distinct(m, 0, left * right - 1) is the edge (k / right, left + k mod right).
+inline EdgeList randomBipartiteGraph(int left, int right, long long m) {
+    if (left < 1 || right < 1)
+        __quorlax_fail("randomBipartiteGraph: both sides must have a vertex, but " + std::to_string(left) + " and " +
+                       std::to_string(right) + " found");
+    __quorlax_checkGraph("randomBipartiteGraph", left + right, m);
+    long long total = static_cast<long long>(left) * right;
+    if (m > total)
+        __quorlax_fail("randomBipartiteGraph: the sides have at most " + std::to_string(total) + " edges, but " +
+                       std::to_string(m) + " asked");
+    EdgeList edges;
+    if (m == 0) return edges;
+    std::vector<long long> indices = rnd.distinct(m, 0LL, total - 1);
+    edges.reserve(indices.size());
+    for (long long k : indices) edges.emplace_back(static_cast<int>(k / right), left + static_cast<int>(k % right));
+    return edges;
+}
+// ---- generate/printing.h ----
+// Printing of trees, graphs and sequences in the usual 1-based formats: each
+// vertex v of this room is written as v + 1. The text is built in a buffer and
+// written with fwrite in large pieces, so that a million lines take
+// milliseconds; each call writes all it has before it returns, so it mixes
+// freely with printf on the same file.
+
+
+
+/// The output buffer of one printing call.
+class __quorlax_TextWriter {
+public:
+    explicit __quorlax_TextWriter(std::FILE* out) : out(out) { buffer.reserve(CAPACITY + 64); }
+    ~__quorlax_TextWriter() { flush(); }
+    __quorlax_TextWriter(const __quorlax_TextWriter&) = delete;
+    __quorlax_TextWriter& operator=(const __quorlax_TextWriter&) = delete;
+
+    template <typename T>
+    void number(T value) {
+        char digits[24];
+        int length = 0;
+        bool negative = false;
+        unsigned long long magnitude = static_cast<unsigned long long>(value);
+        if (__quorlax_negative(value)) {
+            negative = true;
+            magnitude = 0 - magnitude;
+        }
+        do {
+            digits[length++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative) buffer.push_back('-');
+        while (length > 0) buffer.push_back(digits[--length]);
+        if (buffer.size() >= CAPACITY) flush();
+    }
+    void character(char c) { buffer.push_back(c); }
+    void flush() {
+        if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size())
+            __quorlax_fail("printing: cannot write the output");
+        buffer.clear();
+    }
+
+private:
+    static const size_t CAPACITY = 1 << 16;
+    std::FILE* out;
+    std::string buffer;
+};
+
+/// One line "u v" per edge, 1-based.
+inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
+    __quorlax_TextWriter w(out);
+    for (const auto& e : edges) {
+        w.number(e.first + 1);
+        w.character(' ');
+        w.number(e.second + 1);
+        w.character('\n');
+    }
+}
+
+/// One line "u v weight" per edge, vertices 1-based.
+inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = stdout) {
+    __quorlax_TextWriter w(out);
+    for (const auto& e : edges) {
+        w.number(e.u + 1);
+        w.character(' ');
+        w.number(e.v + 1);
+        w.character(' ');
+        w.number(e.weight);
+        w.character('\n');
+    }
+}
+
+/// The parents of vertices 2, ..., n on one line, 1-based, for a tree rooted at vertex 1
+/// (parents[0] == -1); a tree of one vertex gives an empty line.
+inline void printParents(const std::vector<int>& parents, std::FILE* out = stdout) {
+    if (parents.empty() || parents[0] != -1)
+        __quorlax_fail("printParents: the tree must be rooted at its first vertex");
+    __quorlax_TextWriter w(out);
+    for (size_t v = 1; v < parents.size(); ++v) {
+        if (v > 1) w.character(' ');
+        w.number(parents[v] + 1);
+    }
+    w.character('\n');
+}
+
+/// The parents of all n vertices on one line, 1-based, 0 for the root: any root.
+inline void printParentsWithRoot(const std::vector<int>& parents, std::FILE* out = stdout) {
+    __quorlax_TextWriter w(out);
+    for (size_t v = 0; v < parents.size(); ++v) {
+        if (v > 0) w.character(' ');
+        w.number(parents[v] + 1);
+    }
+    w.character('\n');
+}
+
+/// The values on one line separated by spaces, each plus add (1 turns 0-based indices,
+/// such as rnd.perm(n), into the usual 1-based ones).
+template <typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
+inline void printSequence(const std::vector<T>& values, long long add = 0, std::FILE* out = stdout) {
+    __quorlax_TextWriter w(out);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) w.character(' ');
+        if (add == 0)
+            w.number(values[i]);
+        else
+            w.number(static_cast<long long>(values[i]) + add);
+    }
+    w.character('\n');
 }
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
