@@ -11,6 +11,7 @@ ratio of each to the group's reference reader.
 import argparse
 import os
 import statistics
+import shutil
 import subprocess
 import sys
 import time
@@ -30,6 +31,15 @@ GROUPS = [
     ("token compare", "limit_compare", [("compare", False)], "ints.txt", 10_000_000, "ints.txt"),
     ("generation", "rnd_next", [("pattern_next", False)], "empty.txt", 10_000_000, "empty.txt"),
 ]
+
+
+def ensure_gnu_time():
+    if os.path.exists("/usr/bin/time"):
+        return
+    install = ["apt-get", "install", "-y", "time"]
+    if os.geteuid() != 0 and shutil.which("sudo"):
+        install = ["sudo"] + install
+    subprocess.check_call(install)
 
 
 def build():
@@ -60,19 +70,22 @@ def generate(scale):
 
 
 def run_one(mode, count, path, second, use_stdin, cwd):
-    args = [os.path.join(BUILD, "readers"), mode, str(count), path, second]
+    # GNU time execs the reader from a small process, so the peak it reports
+    # is the reader's own (a fork of this interpreter would count ours).
+    report = os.path.join(BUILD, "time.out")
+    args = ["/usr/bin/time", "-f", "%e %M", "-o", report,
+            os.path.join(BUILD, "readers"), mode, str(count), path, second]
     stdin = open(path, "rb") if use_stdin else subprocess.DEVNULL
     start = time.perf_counter()
-    proc = subprocess.Popen(args, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run(args, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
     elapsed = time.perf_counter() - start
-    err = proc.stderr.read().decode("latin-1")
     if use_stdin:
         stdin.close()
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        sys.exit("%s failed with %d: %s" % (mode, code, err.strip()))
-    return elapsed, usage.ru_maxrss * 1024
+    if proc.returncode != 0:
+        sys.exit("%s failed with %d: %s" % (mode, proc.returncode, proc.stderr.decode("latin-1").strip()))
+    with open(report) as f:
+        peak_kb = f.read().split()[-1]
+    return elapsed, int(peak_kb) * 1024
 
 
 def main():
@@ -80,6 +93,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--only", default=None)
     opts = parser.parse_args()
+    ensure_gnu_time()
     build()
     print("cores: %d" % os.cpu_count())
     for scale in (1, 10):
