@@ -106,13 +106,13 @@ def write_files(workdir, row):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(to_bytes(content))
-    for name, spec in row.get("big_files", {}).items():
+    for name, layout in row.get("big_files", {}).items():
         path = path_in(workdir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        unit = to_bytes(spec["repeat"])
-        count = spec["count"]
+        unit = to_bytes(layout["repeat"])
+        count = layout["count"]
         with open(path, "wb") as f:
-            f.write(to_bytes(spec.get("prefix", "")))
+            f.write(to_bytes(layout.get("prefix", "")))
             if unit:
                 per_chunk = max(1, CHUNK // len(unit))
                 block = unit * per_chunk
@@ -120,7 +120,7 @@ def write_files(workdir, row):
                     f.write(block)
                     count -= per_chunk
                 f.write(unit * count)
-            f.write(to_bytes(spec.get("suffix", "")))
+            f.write(to_bytes(layout.get("suffix", "")))
 
 
 def shell_quote(arg):

@@ -66,10 +66,10 @@ def _check_row(row, default_driver):
     big = row.get("big_files", {})
     if not isinstance(big, dict):
         raise TableError("row %s: \"big_files\" must be an object" % name)
-    for file_name, spec in big.items():
-        if not isinstance(spec, dict) or set(spec) - BIG_FILE_KEYS or not isinstance(spec.get("repeat"), str) \
-                or not isinstance(spec.get("count"), int) or spec["count"] < 0 \
-                or not all(isinstance(spec.get(k, ""), str) for k in ("prefix", "suffix")):
+    for file_name, layout in big.items():
+        if not isinstance(layout, dict) or set(layout) - BIG_FILE_KEYS or not isinstance(layout.get("repeat"), str) \
+                or not isinstance(layout.get("count"), int) or layout["count"] < 0 \
+                or not all(isinstance(layout.get(k, ""), str) for k in ("prefix", "suffix")):
             raise TableError("row %s: big file %r needs {\"repeat\": text, \"count\": n >= 0} "
                              "and optionally \"prefix\" and \"suffix\"" % (name, file_name))
     for file_name in list(row.get("files", {})) + list(big) + list(row.get("written", {})) + absent:
