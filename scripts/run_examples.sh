@@ -64,5 +64,7 @@ echo "== interactor: run.sh against solution.cpp, through two FIFOs"
 "$root/examples/interactor/run.sh" "$build/examples/interactor" | sed 's/^/  /' || status=1
 STDIN=results.txt run_example scorer scorer
 "${CXX:-c++}" -std=c++17 -O2 -I "$root/framework" "$root/examples/generator/gen.cpp" -o "$build/examples/gen" || rm -f "$build/examples/gen"; run_example generator gen -n 10 -type tree
+run_example tree_generator tree_generator -n 8 -type deep -depth 3
+run_example graph_generator graph_generator -n 6 -m 8 -type connected -weights 100
 
 exit $status
