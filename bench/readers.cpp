@@ -211,6 +211,35 @@ int main(int argc, char** argv) {
         static char* gargv[] = {a0, a1};
         registerGen(2, gargv, 1);
         for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(rnd.next(1000000007));
+    } else if (mode == "rnd_next_long" || mode == "shuffle" || mode == "distinct" || mode == "distinct_dense" ||
+               mode == "tree" || mode == "graph" || mode == "connected_graph") {
+        static char a0[] = "readers", a1[] = "bench";
+        static char* gargv[] = {a0, a1};
+        registerGen(2, gargv, 1);
+        if (mode == "rnd_next_long") {
+            for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(rnd.next(1LL, 1000000000000000000LL));
+        } else if (mode == "shuffle") {
+            std::vector<int> p(static_cast<size_t>(count));
+            for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<int>(i);
+            rnd.shuffle(p.begin(), p.end());
+            sum = static_cast<unsigned long long>(p[0]) + static_cast<unsigned long long>(p.back());
+        } else if (mode == "distinct" || mode == "distinct_dense") {
+            long long to = mode == "distinct" ? 1000000000000000000LL : count + count / 10;
+            std::vector<long long> v = rnd.distinct(count, 1LL, to);
+            sum = static_cast<unsigned long long>(v[0]) + static_cast<unsigned long long>(v.back());
+        } else if (mode == "tree") {
+            // count / 2 vertices: 10^6 at full size, printed as an edge list.
+            int n = static_cast<int>(count / 2);
+            EdgeList edges = shuffleEdges(treeEdges(shuffleLabels(randomTree(n))));
+            printEdges(edges);
+            sum = edges.size();
+        } else {
+            // count edges on count / 2 vertices: 2 * 10^6 edges at full size.
+            int n = static_cast<int>(count / 2);
+            EdgeList edges = mode == "graph" ? randomGraph(n, count) : randomConnectedGraph(n, count);
+            printEdges(edges);
+            sum = edges.size();
+        }
     } else if (mode == "limit_compare") {
         std::vector<char> a = slurp(file), b = slurp(second);
         std::vector<std::pair<const char*, size_t>> wa;

@@ -29,7 +29,10 @@ GROUPS = [
     ("validator", "getc_validator", [("validator", True), ("validator_files", True)], "validator.txt", 1_000_000,
      "empty.txt"),
     ("token compare", "limit_compare", [("compare", False)], "ints.txt", 10_000_000, "ints.txt"),
-    ("generation", "rnd_next", [("pattern_next", False)], "empty.txt", 10_000_000, "empty.txt"),
+    ("generation", "rnd_next", [("pattern_next", False), ("rnd_next_long", False)], "empty.txt", 10_000_000,
+     "empty.txt"),
+    ("structures", "shuffle", [("distinct", False), ("distinct_dense", False), ("tree", False), ("graph", False),
+                               ("connected_graph", False)], "empty.txt", 2_000_000, "empty.txt"),
 ]
 
 
