@@ -70,27 +70,26 @@ inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0')
 
 // A valid number holds no NUL, so the NUL test is only made for a token
 // that failed, to choose between the two messages.
+inline long long __quorlax_signedToken(InStream& in) {
+    long long value;
+    if (!__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
+        if (__quorlax_hasNul(in.scratchToken))
+            __quorlax_notInteger(in, in.scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(in, in.scratchToken, "integer");
+    }
+    return value;
+}
+
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    long long value;
-    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "integer");
-    }
-    return value;
+    return __quorlax_signedToken(*this);
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
     readWordTo(scratchToken);
-    long long value;
-    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "integer");
-    }
+    long long value = __quorlax_signedToken(*this);
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
