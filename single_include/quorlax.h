@@ -1445,6 +1445,9 @@ private:
     std::vector<pattern> subpatterns;
     /// Sorted by signed 8-bit value; duplicates kept.
     std::vector<char> allowedChars;
+    /// The same set as a bitmap over the 256 bytes, so that matching tests a
+    /// character in one step.
+    unsigned long long allowedMask[4] = {0, 0, 0, 0};
     int minCount;
     int maxCount;
 
@@ -1471,7 +1474,17 @@ private:
     pattern() : minCount(0), maxCount(0) {}
     [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
-    bool allows(char c) const { return std::binary_search(allowedChars.begin(), allowedChars.end(), c, lessSigned); }
+    bool allows(char c) const {
+        unsigned char b = static_cast<unsigned char>(c);
+        return (allowedMask[b >> 6] >> (b & 63)) & 1;
+    }
+    void buildMask() {
+        for (unsigned long long& word : allowedMask) word = 0;
+        for (char c : allowedChars) {
+            unsigned char b = static_cast<unsigned char>(c);
+            allowedMask[b >> 6] |= 1ULL << (b & 63);
+        }
+    }
     /// Fills this node from its piece of the text; appends the pieces of its children.
     void parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children);
     /// Reads the class at the start of the piece; returns the position after its ']'.
@@ -1528,6 +1541,7 @@ inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
 
 inline pattern::pattern(const pattern& other)
     : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
+    buildMask();
     std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
     while (!work.empty()) {
         const pattern* from = work.back().first;
@@ -1538,6 +1552,7 @@ inline pattern::pattern(const pattern& other)
             pattern node;
             node.source = child.source;
             node.allowedChars = child.allowedChars;
+            node.buildMask();
             node.minCount = child.minCount;
             node.maxCount = child.maxCount;
             to->subpatterns.push_back(std::move(node));
@@ -1573,26 +1588,37 @@ inline bool pattern::matches(const std::string& s) const { return matches(s, 0);
 
 inline bool pattern::matches(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
-    std::vector<std::pair<const pattern*, size_t>> work{{this, pos}};
-    while (!work.empty()) {
-        const pattern* node = work.back().first;
-        size_t at = work.back().second;
-        work.pop_back();
+    // A sequence is a chain and is walked in place; only an alternation
+    // leaves work for later (an empty vector allocates nothing).
+    std::vector<std::pair<const pattern*, size_t>> work;
+    const pattern* node = this;
+    size_t at = pos;
+    for (;;) {
+        bool alive = true;
         if (node->maxCount > 0) {
             // The run is counted only up to maxCount: beyond it, it would change nothing.
             size_t limit = static_cast<size_t>(node->maxCount);
             size_t run = 0;
             while (run < limit && at + run < s.length() && node->allows(s[at + run])) ++run;
-            if (static_cast<long long>(run) < node->minCount) continue;
-            at += run;
+            if (static_cast<long long>(run) < node->minCount)
+                alive = false;
+            else
+                at += run;
         }
-        if (node->subpatterns.empty()) {
-            if (at == s.length()) return true;
-            continue;
+        if (alive) {
+            if (node->subpatterns.empty()) {
+                if (at == s.length()) return true;
+            } else {
+                for (size_t i = node->subpatterns.size(); i-- > 1;) work.emplace_back(&node->subpatterns[i], at);
+                node = &node->subpatterns[0];
+                continue;
+            }
         }
-        for (size_t i = node->subpatterns.size(); i-- > 0;) work.emplace_back(&node->subpatterns[i], at);
+        if (work.empty()) return false;
+        node = work.back().first;
+        at = work.back().second;
+        work.pop_back();
     }
-    return false;
 }
 
 inline std::string pattern::next(random_t& rnd) const {
@@ -1662,9 +1688,11 @@ inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector
             // A final backslash escapes nothing.
             if (b + 1 >= e) failIllegal(text, b, e);
             allowedChars.push_back(s[b + 1]);
+            buildMask();
             pos = b + 2;
         } else {
             allowedChars.push_back(s[b]);
+            buildMask();
             pos = b + 1;
         }
 
@@ -1742,6 +1770,7 @@ inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
     }
     std::sort(chars.begin(), chars.end(), lessSigned);
     allowedChars = std::move(chars);
+    buildMask();
     return i + 1;
 }
 
@@ -3056,27 +3085,26 @@ inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0')
 
 // A valid number holds no NUL, so the NUL test is only made for a token
 // that failed, to choose between the two messages.
+inline long long __quorlax_signedToken(InStream& in) {
+    long long value;
+    if (!__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
+        if (__quorlax_hasNul(in.scratchToken))
+            __quorlax_notInteger(in, in.scratchToken, "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(in, in.scratchToken, "integer");
+    }
+    return value;
+}
+
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     readWordTo(scratchToken);
-    long long value;
-    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "integer");
-    }
-    return value;
+    return __quorlax_signedToken(*this);
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
     readWordTo(scratchToken);
-    long long value;
-    if (!__quorlax_parseLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "integer");
-    }
+    long long value = __quorlax_signedToken(*this);
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
