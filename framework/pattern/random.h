@@ -305,11 +305,15 @@ private:
             __quorlax_fail(std::string(what) + ": from must be less than to, both finite, but [" +
                            std::to_string(from) + ", " + std::to_string(to) + ") found");
     }
-    /// from + unit * (to - from), kept in [from, to); halved when the width overflows.
+    /// from + unit * (to - from), kept in [from, to); halved when the width overflows. The
+    /// product goes through a volatile so that no compiler fuses it with the sum into one
+    /// multiply-add, whose single rounding would give other bits on some machines.
     static double shifted(double unit, double from, double to) {
         double width = to - from;
-        double value = width <= 1.7976931348623157e308 ? from + unit * width
-                                                       : 2 * (from / 2 + unit * (to / 2 - from / 2));
+        bool halved = !(width <= 1.7976931348623157e308);
+        if (halved) width = to / 2 - from / 2;
+        volatile double product = unit * width;
+        double value = halved ? 2 * (from / 2 + product) : from + product;
         if (value < from) value = from;
         return value < to ? value : __quorlax_before(to);
     }
