@@ -252,7 +252,7 @@ TEST(RandomSequences, DistinctInDenseSparseAndHugeRanges) {
         std::sort(picked.begin(), picked.end());
         ASSERT_EQ(std::adjacent_find(picked.begin(), picked.end()), picked.end());
     }
-    EXPECT_TRUE(r.distinct(0, 3, 2 + 1).empty());
+    EXPECT_TRUE(r.distinct(0, 3, 3).empty());
 }
 
 TEST(RandomSequences, PartitionIsUniformOverCompositions) {
