@@ -39,9 +39,7 @@ for t in $targets; do
     }
 done
 
-# A small quarantine keeps the fuzzer's own process small, and so its forks
-# fast; each input runs in a fresh child, whose frees the quarantine still sees.
-export ASAN_OPTIONS="exitcode=99:abort_on_error=0:detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16"
+export ASAN_OPTIONS="exitcode=99:abort_on_error=0:detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="exitcode=99:halt_on_error=1:print_stacktrace=1"
 for t in $targets; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t"

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,7 @@ inline Outcome execute(ProgramMain program, const Run& run) {
     int err = detail::memoryFile("stderr", "");
     detail::shared->copied = 0;
     std::fflush(nullptr);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         std::perror("fuzz: fork");
@@ -141,6 +143,10 @@ inline Outcome execute(ProgramMain program, const Run& run) {
         // The fuzzer treats any exit during an input as a finding; taking the
         // crash state first makes its exit hook stand aside in this process.
         __sanitizer_acquire_crash_state();
+        // A hang is the fuzzer's to report, in the parent; the child must not
+        // outlive it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         alarm(30);
         dup2(in, 0);
         dup2(out, 1);
@@ -161,7 +167,6 @@ inline Outcome execute(ProgramMain program, const Run& run) {
     }
     if (detail::shared->copied && detail::counterCount)
         std::memcpy(detail::counters, detail::shared->counters, detail::counterCount);
-    if (std::getenv("FUZZ_DEBUG")) std::fprintf(stderr, "copied %d count %zu\n", detail::shared->copied, detail::counterCount);
     Outcome o;
     o.exited = WIFEXITED(status);
     o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
