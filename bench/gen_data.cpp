@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
         std::fprintf(f, "%lld%c", between(-1000000000, 1000000000), i + 1 == count ? '\n' : ' ');
     std::fclose(f);
 
+    // After the others, so that their bytes stay as they were.
+    f = create(dir, "yesno.txt");
+    for (long long i = 0, n = 10000000 / scale; i < n; ++i)
+        std::fprintf(f, "%s%c", next() % 2 == 0 ? "YES" : "NO", i % 10 == 9 ? '\n' : ' ');
+    std::fclose(f);
+
     f = create(dir, "empty.txt");
     std::fclose(f);
     return 0;

@@ -3,11 +3,14 @@
 // optimized away.
 // Usage: readers <mode> <count> <file> [<second file>]
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorlax.h"
@@ -58,6 +61,28 @@ void forEachWord(const std::vector<char>& data, F&& f) {
         while (i < n && !blank(data[i])) ++i;
         f(data.data() + start, i - start);
     }
+}
+
+/// The next token at or after i, advancing i past it; false at the end.
+bool nextWord(const std::vector<char>& data, size_t& i, std::string_view& word) {
+    size_t n = data.size();
+    while (i < n && blank(data[i])) ++i;
+    if (i == n) return false;
+    size_t start = i;
+    while (i < n && !blank(data[i])) ++i;
+    word = std::string_view(data.data() + start, i - start);
+    return true;
+}
+
+/// The next line (without its LF) at or after i, advancing i past it; false at the end.
+bool nextLine(const std::vector<char>& data, size_t& i, std::string_view& line) {
+    size_t n = data.size();
+    if (i == n) return false;
+    const void* end = std::memchr(data.data() + i, '\n', n - i);
+    size_t stop = end == nullptr ? n : static_cast<size_t>(static_cast<const char*>(end) - data.data());
+    line = std::string_view(data.data() + i, stop - i);
+    i = stop < n ? stop + 1 : n;
+    return true;
 }
 
 void registerOn(const char* input, const char* output, const char* answer) {
@@ -253,6 +278,41 @@ int main(int argc, char** argv) {
             ++sum;
         });
         if (!equal) return 1;
+    } else if (mode == "limit_compare_lines") {
+        std::vector<char> a = slurp(file), b = slurp(second);
+        size_t i = 0, j = 0;
+        std::string_view x, y;
+        for (;;) {
+            bool hasX = nextLine(a, i, x), hasY = nextLine(b, j, y);
+            if (hasX != hasY || x != y) return 1;
+            if (!hasX) break;
+            ++sum;
+        }
+    } else if (mode == "strtod_compare") {
+        std::vector<char> a = slurp(file), b = slurp(second);
+        a.push_back('\0');
+        b.push_back('\0');
+        size_t i = 0, j = 0;
+        std::string_view x, y;
+        for (;;) {
+            bool hasX = nextWord(a, i, x), hasY = nextWord(b, j, y);
+            if (hasX != hasY) return 1;
+            if (!hasX) break;
+            double u = std::strtod(x.data(), nullptr), v = std::strtod(y.data(), nullptr);
+            double difference = std::fabs(u - v);
+            if (!(difference <= 1e-6 || difference <= 1e-6 * std::fabs(v))) return 1;
+            ++sum;
+        }
+    } else if (mode == "limit_sort") {
+        std::vector<char> a = slurp(file), b = slurp(second);
+        std::vector<std::string_view> wa, wb;
+        std::string_view w;
+        for (size_t i = 0; nextWord(a, i, w);) wa.push_back(w);
+        for (size_t j = 0; nextWord(b, j, w);) wb.push_back(w);
+        std::sort(wa.begin(), wa.end());
+        std::sort(wb.begin(), wb.end());
+        if (wa != wb) return 1;
+        sum = wa.size();
     } else if (mode == "compare") {
         registerOn(second, file, file);
         std::string x, y;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Benchmark of the framework's readers against their baselines.
+"""Benchmark of the framework's readers and ready-made checkers against their baselines.
 
-Builds bench/readers.cpp with -O2, generates deterministic data (full size and
-a tenth), runs every reader in its own process, alternating the readers of a
-group for several rounds, and prints the median time, the peak memory and the
-ratio of each to the group's reference reader.
+Builds bench/readers.cpp and the checkers with -O2, generates deterministic
+data (full size and a tenth), runs every reader in its own process, alternating
+the readers of a group for several rounds, and prints the median time, the
+peak memory and the ratio of each to the group's reference reader. A checker
+runs on the data file as both output and answer, so it must accept.
 
     python3 bench/run.py [--rounds N] [--only GROUP]
 """
@@ -19,7 +20,19 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
 
-# group: (reference mode, [(mode, stdin?)...], data file, count at full size, second file)
+# The checker rows: program name -> (source in checkers/, extra flags).
+CHECKERS = {
+    "tokens": ("tokens", []),
+    "tokens_icase": ("tokens_icase", []),
+    "lines": ("lines", []),
+    "integers": ("integers", []),
+    "reals_1e-6": ("reals", ["-DQUORLAX_EPS=1e-6"]),
+    "yesno_many": ("yesno_many", []),
+    "unordered": ("unordered", []),
+    "exact": ("exact", []),
+}
+
+# group: (reference mode, [(mode or checker, stdin?)...], data file, count at full size, second file)
 GROUPS = [
     ("integers", "limit_int", [("scanf_int", False), ("cin_int", True), ("readInt", False), ("readLong", False),
                                ("readInts", False)], "ints.txt", 10_000_000, "empty.txt"),
@@ -33,6 +46,14 @@ GROUPS = [
      "empty.txt"),
     ("structures", "shuffle", [("distinct", False), ("distinct_dense", False), ("tree", False), ("graph", False),
                                ("connected_graph", False)], "empty.txt", 2_000_000, "empty.txt"),
+    ("checkers/ints", "limit_compare", [("tokens", False), ("tokens_icase", False), ("integers", False),
+                                        ("exact", False)], "ints.txt", 10_000_000, "ints.txt"),
+    ("checkers/words", "limit_compare", [("tokens", False), ("tokens_icase", False)], "words.txt", 10_000_000,
+     "words.txt"),
+    ("checkers/sort", "limit_sort", [("unordered", False)], "ints.txt", 10_000_000, "ints.txt"),
+    ("checkers/lines", "limit_compare_lines", [("lines", False)], "lines.txt", 1_000_000, "lines.txt"),
+    ("checkers/reals", "strtod_compare", [("reals_1e-6", False)], "reals.txt", 2_000_000, "reals.txt"),
+    ("checkers/yesno", "limit_compare", [("yesno_many", False)], "yesno.txt", 10_000_000, "yesno.txt"),
 ]
 
 
@@ -45,19 +66,30 @@ def ensure_gnu_time():
     subprocess.check_call(install)
 
 
-def build():
+def build(groups):
     os.makedirs(BUILD, exist_ok=True)
     cxx = os.environ.get("CXX", "g++")
-    for name, extra in (("gen_data", []), ("readers", ["-I", os.path.join(ROOT, "framework")])):
+    framework = ["-I", os.path.join(ROOT, "framework")]
+    targets = [("gen_data", os.path.join(ROOT, "bench", "gen_data.cpp"), []),
+               ("readers", os.path.join(ROOT, "bench", "readers.cpp"), framework)]
+    wanted = {mode for group in groups for mode, _ in group[2] if mode in CHECKERS}
+    for name in sorted(wanted):
+        source, flags = CHECKERS[name]
+        targets.append((name, os.path.join(ROOT, "checkers", source + ".cpp"), framework + flags))
+    newest = newest_source()
+    jobs = []
+    for name, src, extra in targets:
         out = os.path.join(BUILD, name)
-        src = os.path.join(ROOT, "bench", name + ".cpp")
-        if not os.path.exists(out) or os.path.getmtime(out) < newest_source():
-            subprocess.check_call([cxx, "-std=c++17", "-O2", *extra, src, "-o", out])
+        if not os.path.exists(out) or os.path.getmtime(out) < newest:
+            jobs.append((name, subprocess.Popen([cxx, "-std=c++17", "-O2", *extra, src, "-o", out])))
+    for name, job in jobs:
+        if job.wait() != 0:
+            sys.exit("building %s failed" % name)
 
 
 def newest_source():
     newest = 0.0
-    for top in ("framework", "bench"):
+    for top in ("framework", "bench", "checkers"):
         for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
             for f in files:
                 newest = max(newest, os.path.getmtime(os.path.join(dirpath, f)))
@@ -66,7 +98,9 @@ def newest_source():
 
 def generate(scale):
     d = os.path.join(BUILD, "data-%d" % scale)
-    if not os.path.exists(os.path.join(d, "empty.txt")):
+    # empty.txt is written last; a directory from before a data file was added lacks that file.
+    needed = {"empty.txt"} | {g[3] for g in GROUPS} | {g[5] for g in GROUPS}
+    if not all(os.path.exists(os.path.join(d, f)) for f in needed):
         os.makedirs(d, exist_ok=True)
         subprocess.check_call([os.path.join(BUILD, "gen_data"), d, str(scale)])
     return d
@@ -76,8 +110,12 @@ def run_one(mode, count, path, second, use_stdin, cwd):
     # GNU time execs the reader from a small process, so the peak it reports
     # is the reader's own (a fork of this interpreter would count ours).
     report = os.path.join(BUILD, "time.out")
-    args = ["/usr/bin/time", "-f", "%e %M", "-o", report,
-            os.path.join(BUILD, "readers"), mode, str(count), path, second]
+    if mode in CHECKERS:
+        # The checker's command line: input (not read), output, answer.
+        program = [os.path.join(BUILD, mode), os.path.join(cwd, "empty.txt"), path, second]
+    else:
+        program = [os.path.join(BUILD, "readers"), mode, str(count), path, second]
+    args = ["/usr/bin/time", "-f", "%e %M", "-o", report, *program]
     stdin = open(path, "rb") if use_stdin else subprocess.DEVNULL
     start = time.perf_counter()
     proc = subprocess.run(args, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
@@ -96,16 +134,17 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--only", default=None)
     opts = parser.parse_args()
+    if opts.only and opts.only not in [g[0] for g in GROUPS]:
+        parser.error("unknown group %r; the groups: %s" % (opts.only, ", ".join(g[0] for g in GROUPS)))
+    groups = [g for g in GROUPS if not opts.only or opts.only == g[0]]
     ensure_gnu_time()
-    build()
+    build(groups)
     print("cores: %d" % os.cpu_count())
     for scale in (1, 10):
         data = generate(scale)
         print("\n== %s data ==" % ("full" if scale == 1 else "1/10"))
         print("%-15s %-16s %10s %10s %8s %9s" % ("group", "reader", "median s", "peak MB", "ratio", "mem ratio"))
-        for group, reference, modes, fname, full_count, second in GROUPS:
-            if opts.only and opts.only != group:
-                continue
+        for group, reference, modes, fname, full_count, second in groups:
             path = os.path.join(data, fname)
             second_path = os.path.join(data, second)
             count = full_count // scale
