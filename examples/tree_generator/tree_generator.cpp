@@ -19,6 +19,8 @@ int main(int argc, char* argv[]) {
     std::string type = opt("type", "uniform");
     std::string format = opt("format", "edges");
     if (n < 1 || n > 1000000) quitf(ResultFail, "n must be in [1, 1000000], but %d found", n);
+    if (format != "edges" && format != "parents")
+        quitf(ResultFail, "unknown -format '%s': expected edges or parents", format.c_str());
 
     std::vector<int> parents;
     if (type == "uniform") parents = randomTree(n);
@@ -30,11 +32,8 @@ int main(int argc, char* argv[]) {
     else quitf(ResultFail, "unknown -type '%s'", type.c_str());
 
     std::printf("%d\n", n);
-    if (format == "parents") {
+    if (format == "parents")
         printParents(parents);
-    } else if (format == "edges") {
+    else
         printEdges(shuffleEdges(treeEdges(shuffleLabels(parents))));
-    } else {
-        quitf(ResultFail, "unknown -format '%s': expected edges or parents", format.c_str());
-    }
 }
