@@ -1307,11 +1307,15 @@ private:
             __quorlax_fail(std::string(what) + ": from must be less than to, both finite, but [" +
                            std::to_string(from) + ", " + std::to_string(to) + ") found");
     }
-    /// from + unit * (to - from), kept in [from, to); halved when the width overflows.
+    /// from + unit * (to - from), kept in [from, to); halved when the width overflows. The
+    /// product goes through a volatile so that no compiler fuses it with the sum into one
+    /// multiply-add, whose single rounding would give other bits on some machines.
     static double shifted(double unit, double from, double to) {
         double width = to - from;
-        double value = width <= 1.7976931348623157e308 ? from + unit * width
-                                                       : 2 * (from / 2 + unit * (to / 2 - from / 2));
+        bool halved = !(width <= 1.7976931348623157e308);
+        if (halved) width = to / 2 - from / 2;
+        volatile double product = unit * width;
+        double value = halved ? 2 * (from / 2 + product) : from + product;
         if (value < from) value = from;
         return value < to ? value : __quorlax_before(to);
     }
@@ -4870,8 +4874,8 @@ inline std::vector<int> randomTree(int n) {
 }
 
 /// A random tree whose depth one parameter steers: vertex v = 1, ..., n - 1 in turn takes
-/// the parent rnd.wnext(v, elongation). 0 gives a random recursive tree (depth about
-/// log n), large positive values a path-like tree, large negative ones a star-like tree.
+/// the parent rnd.wnext(v, elongation). 0 gives a random recursive tree (depth of
+/// order log n), large positive values a path-like tree, large negative ones a star-like tree.
 inline std::vector<int> randomTree(int n, int elongation) {
     __quorlax_checkTreeSize("randomTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
@@ -4920,7 +4924,7 @@ inline std::vector<int> completeKaryTree(int n, int k) {
 /// A random tree in which every vertex has at most k children: vertex v = 1, ..., n - 1 in
 /// turn hangs on a uniformly chosen free child place of the vertices before it. A place is
 /// chosen by rejection: i = rnd.next(open vertices), accepted when rnd.next(k) is below
-/// that vertex's free places (a pair of draws per try, fewer than two tries expected).
+/// that vertex's free places (a pair of draws per try, at most two tries expected).
 /// The open vertices are kept in a list in which a vertex with no free place left is
 /// replaced by the list's last one.
 inline std::vector<int> randomKaryTree(int n, int k) {
