@@ -8,7 +8,8 @@
 // The rooms, bottom to top: verdict vocabulary and messages; character
 // sources and the stream record; the types of the other rooms; the
 // process-wide objects; the verdict delivery; the reads; validator, option
-// and scoring behaviour; registration and the exit-time guard.
+// and scoring behaviour; registration; the generators' structures; and the
+// exit-time guard.
 
 // ---- verdict/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
