@@ -113,9 +113,17 @@ inline std::string contents(int fd) {
     return s;
 }
 
+// Plain system calls: a stdio buffer per file and input would pile up in the
+// sanitizer's quarantine, and a bigger parent forks more slowly.
 inline void writeFile(const std::string& path, const std::string& content) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(content.data(), 1, content.size(), f) != content.size() || std::fclose(f) != 0) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (fd >= 0 && done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (fd < 0 || done != content.size() || close(fd) != 0) {
         std::perror(("fuzz: " + path).c_str());
         std::abort();
     }
