@@ -143,7 +143,7 @@ def main():
     for scale in (1, 10):
         data = generate(scale)
         print("\n== %s data ==" % ("full" if scale == 1 else "1/10"))
-        print("%-15s %-16s %10s %10s %8s %9s" % ("group", "reader", "median s", "peak MB", "ratio", "mem ratio"))
+        print("%-15s %-19s %10s %10s %8s %9s" % ("group", "reader", "median s", "peak MB", "ratio", "mem ratio"))
         for group, reference, modes, fname, full_count, second in groups:
             path = os.path.join(data, fname)
             second_path = os.path.join(data, second)
@@ -159,12 +159,12 @@ def main():
             ref = statistics.median(times[reference])
             for mode, _ in readers:
                 med = statistics.median(times[mode])
-                print("%-15s %-16s %10.3f %10.1f %8.2f %9.2f" % (group, mode, med, peaks[mode] / 1e6, med / ref,
+                print("%-15s %-19s %10.3f %10.1f %8.2f %9.2f" % (group, mode, med, peaks[mode] / 1e6, med / ref,
                                                                  peaks[mode] / max(peaks[reference], 1)))
             if group == "validator":
                 size = os.path.getsize(path)
                 for mode, _ in modes:
-                    print("%-15s %-16s %s bytes of peak memory per input byte above %s" % (
+                    print("%-15s %-19s %s bytes of peak memory per input byte above %s" % (
                         "", mode, "%.2f" % ((peaks[mode] - peaks[reference]) / size), reference))
 
 
