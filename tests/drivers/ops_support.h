@@ -6,6 +6,7 @@
 //   stdin              as checker, then inf reads the standard input (lenient)
 //   validator          registerValidation: inf on the standard input, strict
 //   interactor         registerInteraction: ouf on the standard input
+//   legacy             registerQuorlax with the arguments as its file names
 //   none               no registration
 // QUORLAX_OPS is a list of ops separated by blanks; an op is fields separated
 // by ':', and %HH in a field stands for the byte HH (so %20 is a blank, %3A a
@@ -148,6 +149,11 @@ inline void setup(int argc, char* argv[]) {
         registerValidation(argc, argv);
     } else if (how == "interactor") {
         registerInteraction(argc, argv);
+    } else if (how == "legacy") {
+        // The older registration takes the file names as a variadic list.
+        const char* names[6] = {};
+        for (int i = 1; i < argc && i <= 6; ++i) names[i - 1] = argv[i];
+        registerQuorlax(argc - 1, names[0], names[1], names[2], names[3], names[4], names[5]);
     } else if (how != "none") {
         usage("unknown setup " + how);
     }
