@@ -134,6 +134,10 @@ bool verdictOp(const std::string& raw, const std::vector<std::string>& f) {
         std::printf("%s\n", text(f, 1).c_str());
         std::fflush(stdout);
         return true;
+    } else if (op == "testsetAndGroup") {
+        ops::print(raw, "getTestset \"" + getTestset() + "\" getGroup \"" + getGroup() + "\" checker \"" +
+                            checker.testset + "\" \"" + checker.group + "\"");
+        return true;
     } else if (op == "setName") {
         setName("checker %d", static_cast<int>(number(f, 1)));
     } else if (op == "help") {
