@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
         static char* gargv[] = {a0, a1};
         registerGen(2, gargv, 1);
         if (mode == "rnd_next_long") {
-            for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(rnd.next(1LL, 1000000000000000000LL));
+            for (long long i = 0; i < count; ++i)
+                sum += static_cast<unsigned long long>(rnd.next(1LL, 1000000000000000000LL));
         } else if (mode == "shuffle") {
             std::vector<int> p(static_cast<size_t>(count));
             for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<int>(i);

@@ -14,11 +14,16 @@ static std::string counted(long long n) { return format("%lld byte%s", n, n == 1
 /// A byte as it is shown in a message: printable ASCII as itself, the rest escaped.
 static std::string shown(unsigned char c) {
     switch (c) {
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        case '\0': return "\\0";
-        default: break;
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        case '\0':
+            return "\\0";
+        default:
+            break;
     }
     if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
     return format("\\x%02X", c);

@@ -29,8 +29,7 @@ int main(int argc, char* argv[]) {
         long long value = ouf.readLong();
         ++n;
         // The grammar has one text per value, so the tokens read show the values as written.
-        if (expected != value)
-            expectedButFound(ResultWrongAnswer, ans.scratchToken, ouf.scratchToken, "token %lld", n);
+        if (expected != value) expectedButFound(ResultWrongAnswer, ans.scratchToken, ouf.scratchToken, "token %lld", n);
     }
     quitf(ResultOk, "%s", counted(n).c_str());
 }

@@ -39,7 +39,8 @@ static void readAll(InStream& in, Tokens& tokens, std::string& token) {
         uint64_t head = 0;
         for (size_t i = 0; i < 8; ++i)
             head = head << 8 | (i < token.size() ? static_cast<unsigned char>(token[i]) : 0u);
-        tokens.spans.push_back(Span{head, static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size())});
+        tokens.spans.push_back(
+            Span{head, static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size())});
         tokens.text += token;
     }
 }

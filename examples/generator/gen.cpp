@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     int n = opt<int>("n");
     std::string type = opt("type", "words");
     if (n < 1 || n > 100000) quitf(ResultFail, "n must be in [1, 100000], but %d found", n);
-    if (type != "tree" && type != "words") quitf(ResultFail, "unknown -type '%s': expected tree or words", type.c_str());
+    if (type != "tree" && type != "words")
+        quitf(ResultFail, "unknown -type '%s': expected tree or words", type.c_str());
 
     std::printf("%d\n", n);
     if (type == "tree") {

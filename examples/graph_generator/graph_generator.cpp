@@ -19,9 +19,12 @@ int main(int argc, char* argv[]) {
     if (n < 1 || n > 1000000) quitf(ResultFail, "n must be in [1, 1000000], but %d found", n);
 
     EdgeList edges;
-    if (type == "simple") edges = randomGraph(n, m);
-    else if (type == "connected") edges = randomConnectedGraph(n, m);
-    else if (type == "dag") edges = randomDag(n, m);
+    if (type == "simple")
+        edges = randomGraph(n, m);
+    else if (type == "connected")
+        edges = randomConnectedGraph(n, m);
+    else if (type == "dag")
+        edges = randomDag(n, m);
     else if (type == "bipartite") {
         int left = opt<int>("left", n / 2);
         if (left < 1 || left >= n) quitf(ResultFail, "left must be in [1, %d], but %d found", n - 1, left);

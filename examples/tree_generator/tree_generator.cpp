@@ -23,13 +23,20 @@ int main(int argc, char* argv[]) {
         quitf(ResultFail, "unknown -format '%s': expected edges or parents", format.c_str());
 
     std::vector<int> parents;
-    if (type == "uniform") parents = randomTree(n);
-    else if (type == "deep") parents = randomTree(n, opt<int>("depth", 10));
-    else if (type == "path") parents = pathTree(n);
-    else if (type == "star") parents = starTree(n);
-    else if (type == "caterpillar") parents = caterpillarTree(n, opt<int>("spine", (n + 1) / 2));
-    else if (type == "binary") parents = randomBinaryTree(n);
-    else quitf(ResultFail, "unknown -type '%s'", type.c_str());
+    if (type == "uniform")
+        parents = randomTree(n);
+    else if (type == "deep")
+        parents = randomTree(n, opt<int>("depth", 10));
+    else if (type == "path")
+        parents = pathTree(n);
+    else if (type == "star")
+        parents = starTree(n);
+    else if (type == "caterpillar")
+        parents = caterpillarTree(n, opt<int>("spine", (n + 1) / 2));
+    else if (type == "binary")
+        parents = randomBinaryTree(n);
+    else
+        quitf(ResultFail, "unknown -type '%s'", type.c_str());
 
     std::printf("%d\n", n);
     if (format == "parents")

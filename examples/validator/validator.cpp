@@ -4,8 +4,9 @@
 // ranges and the features.
 //
 // Run it on a test (every option is optional; the README says what each
-// file holds):
-//   ./validator --testOverviewLogFileName log.txt --testMarkupFileName markup.txt --testCase 2 --testCaseFileName case2.txt < input.txt
+// file holds), as one command line:
+//   ./validator --testOverviewLogFileName log.txt --testMarkupFileName markup.txt
+//               --testCase 2 --testCaseFileName case2.txt < input.txt
 
 #include "quorlax.h"
 

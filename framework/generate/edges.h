@@ -60,8 +60,7 @@ inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) 
         for (int i = start[u]; i < start[u + 1]; ++i) {
             int w = next[i];
             if (w == parents[u]) continue;
-            if (parents[w] != -2)
-                __quorlax_fail("treeParents: the edges have a cycle or a repeated edge");
+            if (parents[w] != -2) __quorlax_fail("treeParents: the edges have a cycle or a repeated edge");
             parents[w] = u;
             queue.push_back(w);
         }

@@ -15,9 +15,7 @@
 #include "trees.h"
 
 /// The number of unordered pairs of n vertices: n (n - 1) / 2.
-inline long long __quorlax_pairCount(int n) {
-    return static_cast<long long>(n) * (n - 1) / 2;
-}
+inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
 
 /// The unordered pair of index k in [0, n (n - 1) / 2): with h = (n - 1) / 2, an index
 /// below n h is the pair (i, (i + d) mod n) for i = k / h, d = k mod h + 1; for even n
@@ -55,8 +53,7 @@ inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool al
     __quorlax_checkGraph("randomGraph", n, m);
     EdgeList edges;
     if (allowMultiple) {
-        if (n == 1 && !allowLoops && m > 0)
-            __quorlax_fail("randomGraph: one vertex has no edge but a loop");
+        if (n == 1 && !allowLoops && m > 0) __quorlax_fail("randomGraph: one vertex has no edge but a loop");
         edges.reserve(static_cast<size_t>(m));
         for (long long i = 0; i < m; ++i) {
             int u, v;
@@ -93,8 +90,8 @@ inline EdgeList randomConnectedGraph(int n, long long m) {
     long long pairs = __quorlax_pairCount(n);
     if (m < n - 1 || m > pairs)
         __quorlax_fail("randomConnectedGraph: a connected simple graph on " + std::to_string(n) +
-                       " vertices has from " + std::to_string(n - 1) + " to " + std::to_string(pairs) +
-                       " edges, but " + std::to_string(m) + " asked");
+                       " vertices has from " + std::to_string(n - 1) + " to " + std::to_string(pairs) + " edges, but " +
+                       std::to_string(m) + " asked");
     std::vector<int> parents = randomTree(n);
     std::vector<long long> taken;
     taken.reserve(static_cast<size_t>(n) - 1);

@@ -122,9 +122,7 @@ inline std::vector<int> randomKaryTree(int n, int k) {
 }
 
 /// randomKaryTree(n, 2).
-inline std::vector<int> randomBinaryTree(int n) {
-    return randomKaryTree(n, 2);
-}
+inline std::vector<int> randomBinaryTree(int n) { return randomKaryTree(n, 2); }
 
 /// The same tree with vertex v renamed p[v], p = rnd.perm(n); the root moves with it.
 inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {

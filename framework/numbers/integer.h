@@ -11,7 +11,8 @@
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
-    stream.quit(ResultPresentationError, (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
+    stream.quit(ResultPresentationError,
+                (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
 }
 
 /// The signed grammar: optional minus, digits without a leading zero (but

@@ -50,9 +50,8 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName,
-                               ValidatorBoundsHit(doubleDelta(minv, value) < ValidatorBoundsHit::EPS,
-                                                  doubleDelta(maxv, value) < ValidatorBoundsHit::EPS));
+        validator.addBoundsHit(variableName, ValidatorBoundsHit(doubleDelta(minv, value) < ValidatorBoundsHit::EPS,
+                                                                doubleDelta(maxv, value) < ValidatorBoundsHit::EPS));
 }
 
 inline double InStream::readReal() {

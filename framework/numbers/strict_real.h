@@ -10,8 +10,8 @@
 #include "../stream/in_stream.h"
 #include "../stream/tokens.h"
 #include "../verdict/message.h"
-#include "real.h"
 #include "ranged_integer.h"
+#include "real.h"
 #include "vtos.h"
 
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,

@@ -220,8 +220,7 @@ inline long double optValueToLongDouble(const std::string& s) {
 /// Fails on the first option, in key order, that was never read by key.
 inline void ensureNoUnusedOpts() {
     for (const auto& entry : __quorlax_opts)
-        if (!entry.second.wasRead)
-            __quorlax_fail(format("Opts: unused key '%s'", __quorlax_part(entry.first).c_str()));
+        if (!entry.second.wasRead) __quorlax_fail(format("Opts: unused key '%s'", __quorlax_part(entry.first).c_str()));
 }
 
 /// Turns the exit-time unused-option test off.
@@ -315,8 +314,8 @@ T opt(std::true_type, std::integral_constant<bool, isUnsigned>, int index) {
         std::string text = __quorlax_indexToArgv(index);
         bool value = false;
         if (!__quorlax_optValueToBool(text, value))
-            __quorlax_fail("Opts: opt by index '" + std::to_string(index) +
-                           "': expected bool true/false or 0/1 but '" + __quorlax_part(text) + "' found");
+            __quorlax_fail("Opts: opt by index '" + std::to_string(index) + "': expected bool true/false or 0/1 but '" +
+                           __quorlax_part(text) + "' found");
         return value;
     } else {
         return optValueToIntegral<T>(__quorlax_indexToArgv(index), false);
@@ -355,7 +354,7 @@ T opt(int index) {
 template <typename T>
 T opt(int index, const T& defaultValue) {
     return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_typedOpt<T>(index)
-                                                                                          : defaultValue;
+                                                                                         : defaultValue;
 }
 
 /// The value text of key; an absent key fails.
@@ -372,5 +371,5 @@ inline std::string opt(int index) { return __quorlax_indexToArgv(index); }
 /// The argument at index, or defaultValue past the last argument (a negative index still fails).
 inline std::string opt(int index, const std::string& defaultValue) {
     return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_indexToArgv(index)
-                                                                                          : defaultValue;
+                                                                                         : defaultValue;
 }

@@ -56,9 +56,7 @@ inline void registerGen(int argc, char* argv[]) {
 // that each source file including the framework may emit them and the link
 // keeps one; not inline, so that they are emitted even where nothing here
 // calls them.
-extern "C" __attribute__((weak)) int rand() noexcept {
-    quitf(ResultFail, "Don't use rand(), use rnd.next() instead");
-}
+extern "C" __attribute__((weak)) int rand() noexcept { quitf(ResultFail, "Don't use rand(), use rnd.next() instead"); }
 
 extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
     quitf(ResultFail,

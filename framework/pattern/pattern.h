@@ -244,7 +244,8 @@ inline std::string pattern::next(random_t& rnd) const {
                                         static_cast<unsigned int>(node->minCount) + 1u);
             int count = node->minCount + rnd.next(size);
             for (int i = 0; i < count; ++i)
-                result += node->allowedChars[static_cast<size_t>(rnd.next(static_cast<int>(node->allowedChars.size())))];
+                result +=
+                    node->allowedChars[static_cast<size_t>(rnd.next(static_cast<int>(node->allowedChars.size())))];
         }
         if (node->subpatterns.empty()) break;
         node = &node->subpatterns[static_cast<size_t>(rnd.next(static_cast<int>(node->subpatterns.size())))];

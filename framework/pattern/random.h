@@ -90,9 +90,11 @@ public:
     __quorlax_range_type<T, U> next(T from, U to) {
         using R = __quorlax_range_type<T, U>;
         R a = static_cast<R>(from), b = static_cast<R>(to);
-        if (b < a) __quorlax_fail("random_t::next(from, to): from " + std::to_string(a) + " is greater than to " +
-                                  std::to_string(b));
-        unsigned long long offset = nextBelow(static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1);
+        if (b < a)
+            __quorlax_fail("random_t::next(from, to): from " + std::to_string(a) + " is greater than to " +
+                           std::to_string(b));
+        unsigned long long offset =
+            nextBelow(static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1);
         return static_cast<R>(static_cast<unsigned long long>(a) + offset);
     }
 
@@ -134,7 +136,8 @@ public:
     }
     template <typename T, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
     T wnext(T n, int type) {
-        if (std::is_signed<T>::value && sizeof(T) <= sizeof(int)) return static_cast<T>(wnext(static_cast<int>(n), type));
+        if (std::is_signed<T>::value && sizeof(T) <= sizeof(int))
+            return static_cast<T>(wnext(static_cast<int>(n), type));
         if (std::is_signed<T>::value) return static_cast<T>(wnext(static_cast<long long>(n), type));
         return static_cast<T>(wnext(static_cast<unsigned long long>(n), type));
     }
@@ -150,8 +153,9 @@ public:
     __quorlax_range_type<T, U> wnext(T from, U to, int type) {
         using R = __quorlax_range_type<T, U>;
         R a = static_cast<R>(from), b = static_cast<R>(to);
-        if (b < a) __quorlax_fail("random_t::wnext(from, to, type): from " + std::to_string(a) +
-                                  " is greater than to " + std::to_string(b));
+        if (b < a)
+            __quorlax_fail("random_t::wnext(from, to, type): from " + std::to_string(a) + " is greater than to " +
+                           std::to_string(b));
         if (type == 0) return next(a, b);
         unsigned long long width = static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a) + 1;
         return static_cast<R>(static_cast<unsigned long long>(a) + gridScale(weightedGridIndex(type), width));
@@ -193,7 +197,8 @@ public:
     /// The values first, first + 1, ..., first + n - 1 in uniformly random order.
     template <typename T, typename E, typename std::enable_if<std::is_integral<T>::value, int>::type = 0>
     std::vector<E> perm(T n, E first) {
-        if (__quorlax_negative(n)) __quorlax_fail("random_t::perm(n, first): n must not be negative, but " + std::to_string(n) + " found");
+        if (__quorlax_negative(n))
+            __quorlax_fail("random_t::perm(n, first): n must not be negative, but " + std::to_string(n) + " found");
         std::vector<E> values(static_cast<size_t>(n));
         for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<E>(first + static_cast<E>(i));
         shuffle(values.begin(), values.end());

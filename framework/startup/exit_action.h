@@ -21,7 +21,8 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
             __quorlax_fail("Validator must end with readEof call.");
         autoEnsureNoUnusedOpts();
         if (!registered)
-            __quorlax_fail("Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
+            __quorlax_fail(
+                "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
     }
     if (__quorlax_exitCode == 0) {
         validator.writeTestOverviewLog();

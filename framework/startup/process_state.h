@@ -38,9 +38,9 @@ inline bool __quorlax_tearingDown = false;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
-    "accepted", "wrong-answer", "presentation-error", "fail", "fail", "points", "reserved", "reserved",
-    "unexpected-eof", "reserved", "reserved", "reserved", "reserved", "reserved", "reserved", "reserved",
-    "partially-correct"};
+    "accepted", "wrong-answer",   "presentation-error", "fail",     "fail",     "points",   "reserved",
+    "reserved", "unexpected-eof", "reserved",           "reserved", "reserved", "reserved", "reserved",
+    "reserved", "reserved",       "partially-correct"};
 inline InStream inf;
 inline InStream ouf;
 inline InStream ans;

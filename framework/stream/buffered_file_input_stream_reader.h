@@ -25,9 +25,7 @@ public:
           bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
           bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
 
-    void setTestCase(int) override {
-        __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader");
-    }
+    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
     std::vector<int> getReadChars() override {
         __quorlax_fail("getReadChars not implemented in BufferedFileInputStreamReader");
     }
@@ -107,10 +105,7 @@ public:
 
 private:
     // Kept out of line: the common case of refill is one comparison.
-#ifdef __GNUC__
-    __attribute__((noinline))
-#endif
-    bool readChunk() {
+    __QUORLAX_COLD bool readChunk() {
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);

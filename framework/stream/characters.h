@@ -9,8 +9,8 @@
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
-#include "opening.h"
 #include "in_stream.h"
+#include "opening.h"
 
 inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
 

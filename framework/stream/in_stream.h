@@ -128,7 +128,8 @@ public:
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
     std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+                                        int indexBase = 1);
     std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
     std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",

@@ -32,9 +32,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
     return scratchToken;
 }
 
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) {
-    return readWord(p, itemName);
-}
+inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
 
 inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
     return readWord(pattern(patternText), itemName);
@@ -86,9 +84,7 @@ inline std::string InStream::readString(const pattern& p, const std::string& ite
     return scratchToken;
 }
 
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) {
-    return readString(p, itemName);
-}
+inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
 
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);

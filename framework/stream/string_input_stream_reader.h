@@ -16,9 +16,7 @@ public:
     std::vector<int> getReadChars() override {
         __quorlax_fail("getReadChars not implemented in StringInputStreamReader");
     }
-    int curChar() override {
-        return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE;
-    }
+    int curChar() override { return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE; }
     int nextChar() override {
         int c = curChar();
         ++pos;

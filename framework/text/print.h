@@ -20,14 +20,14 @@ struct __quorlax_enable_if<true, T> {
 /// Whether a T can be walked with begin and end.
 template <typename T>
 struct is_iterable {
-   private:
+private:
     template <typename U>
     static auto test(int)
         -> decltype(std::begin(std::declval<const U&>()) != std::end(std::declval<const U&>()), std::true_type());
     template <typename>
     static std::false_type test(...);
 
-   public:
+public:
     static const bool value = decltype(test<T>(0))::value;
 };
 

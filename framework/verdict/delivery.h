@@ -23,11 +23,21 @@ inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
     const char* sequence;
     switch (color) {
-        case ConsoleGreen: sequence = "\x1b[1;32m"; break;
-        case ConsoleCyan: sequence = "\x1b[1;36m"; break;
-        case ConsoleRed: sequence = "\x1b[1;31m"; break;
-        case ConsoleYellow: sequence = "\x1b[1;33m"; break;
-        default: sequence = "\x1b[0m"; break;
+        case ConsoleGreen:
+            sequence = "\x1b[1;32m";
+            break;
+        case ConsoleCyan:
+            sequence = "\x1b[1;36m";
+            break;
+        case ConsoleRed:
+            sequence = "\x1b[1;31m";
+            break;
+        case ConsoleYellow:
+            sequence = "\x1b[1;33m";
+            break;
+        default:
+            sequence = "\x1b[0m";
+            break;
     }
     std::fputs(sequence, stderr);
 }
@@ -50,11 +60,21 @@ inline void InStream::xmlSafeWrite(std::FILE* file, const char* msg) {
     for (const char* p = msg; *p != '\0'; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         switch (c) {
-            case '&': std::fputs("&amp;", file); break;
-            case '<': std::fputs("&lt;", file); break;
-            case '>': std::fputs("&gt;", file); break;
-            case '"': std::fputs("&quot;", file); break;
-            default: std::fputc(c < 0x20 ? '.' : c, file); break;
+            case '&':
+                std::fputs("&amp;", file);
+                break;
+            case '<':
+                std::fputs("&lt;", file);
+                break;
+            case '>':
+                std::fputs("&gt;", file);
+                break;
+            case '"':
+                std::fputs("&quot;", file);
+                break;
+            default:
+                std::fputc(c < 0x20 ? '.' : c, file);
+                break;
         }
     }
 }
@@ -121,16 +141,31 @@ inline void InStream::quit(TResult result, const char* msg) {
     TResult finalCode = code;
     bool partial = false;
     switch (code) {
-        case ResultOk: prefix = "ok "; color = ConsoleGreen; break;
-        case ResultWrongAnswer: prefix = "wrong answer "; color = ConsoleRed; break;
-        case ResultPresentationError: prefix = "wrong output format "; color = ConsoleRed; break;
-        case ResultFail: prefix = "FAIL "; color = ConsoleRed; break;
+        case ResultOk:
+            prefix = "ok ";
+            color = ConsoleGreen;
+            break;
+        case ResultWrongAnswer:
+            prefix = "wrong answer ";
+            color = ConsoleRed;
+            break;
+        case ResultPresentationError:
+            prefix = "wrong output format ";
+            color = ConsoleRed;
+            break;
+        case ResultFail:
+            prefix = "FAIL ";
+            color = ConsoleRed;
+            break;
         case ResultExtraOutput:
             prefix = "wrong output format ";
             color = ConsoleCyan;
             finalCode = ResultPresentationError;
             break;
-        case ResultPoints: prefix = "points "; color = ConsoleYellow; break;
+        case ResultPoints:
+            prefix = "points ";
+            color = ConsoleYellow;
+            break;
         default:
             if (code < ResultPartially) quit(ResultFail, "What is the code ??? ");
             prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";

@@ -39,8 +39,7 @@ inline std::string format(const char* fmt, ...) {
 
 /// The same, with the format held in a string (a template, so that a literal
 /// format still picks the form above).
-template <typename S, typename... Args,
-          typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
+template <typename S, typename... Args, typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
 inline std::string format(const S& fmt, Args... args) {
     // The format is the caller's own text, passed on as printf would take it.
 #if defined(__clang__)

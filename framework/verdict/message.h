@@ -35,8 +35,7 @@ inline long long __quorlax_markPos(const std::string& s, char c) {
 inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
     long long openPos = __quorlax_markPos(message, MessageOpenMark);
     long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 &&
-        openPos < closePos) {
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
         size_t found = message.find(extra, static_cast<size_t>(openPos));
         if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
         std::string result = message;
@@ -50,8 +49,7 @@ inline std::string __quorlax_appendMessage(const std::string& message, const std
 inline std::string __quorlax_toPrintableMessage(const std::string& message) {
     long long openPos = __quorlax_markPos(message, MessageOpenMark);
     long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 &&
-        openPos < closePos) {
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
         std::string result = message;
         result[static_cast<size_t>(openPos)] = '(';
         result[static_cast<size_t>(closePos)] = ')';
@@ -81,8 +79,7 @@ inline std::string __quorlax_part(const std::string& s) {
 
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {
-    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos)
-        value.pop_back();
+    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }

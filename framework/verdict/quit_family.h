@@ -100,8 +100,8 @@ inline void ensuref(bool condition, const char* fmt, ...) {
         message = format("%s: expected '%s', but found '%s'", __quorlax_part(prepend).c_str(),
                          __quorlax_part(expected).c_str(), __quorlax_part(found).c_str());
     else
-        message = format("expected '%s', but found '%s'", __quorlax_part(expected).c_str(),
-                         __quorlax_part(found).c_str());
+        message =
+            format("expected '%s', but found '%s'", __quorlax_part(expected).c_str(), __quorlax_part(found).c_str());
     quit(result, message);
 }
 

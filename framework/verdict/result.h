@@ -18,25 +18,26 @@ const TResult ResultPartially = 16;
 enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
 
 /// The mode a registration function puts the process into.
-enum RunMode {
-    RunUnknown = 0,
-    RunChecker = 1,
-    RunValidator = 2,
-    RunGenerator = 3,
-    RunInteractor = 4,
-    RunScorer = 5
-};
+enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
 
 /// The exit code the judging host sees for a final verdict code.
 inline int resultExitCode(TResult r) {
     switch (r) {
-        case ResultOk: return 0;
-        case ResultWrongAnswer: return 1;
-        case ResultPresentationError: return 2;
-        case ResultFail: return 3;
-        case ResultExtraOutput: return 4;
-        case ResultPoints: return 7;
-        case ResultUnexpectedEof: return 2;
-        default: return r > 15 ? r - 16 : 3;
+        case ResultOk:
+            return 0;
+        case ResultWrongAnswer:
+            return 1;
+        case ResultPresentationError:
+            return 2;
+        case ResultFail:
+            return 3;
+        case ResultExtraOutput:
+            return 4;
+        case ResultPoints:
+            return 7;
+        case ResultUnexpectedEof:
+            return 2;
+        default:
+            return r > 15 ? r - 16 : 3;
     }
 }

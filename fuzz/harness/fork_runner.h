@@ -35,8 +35,8 @@ int __sanitizer_acquire_crash_state();
 namespace fuzz {
 
 struct Run {
-    std::vector<std::string> args;  // argv[1..]
-    std::string input;              // standard input
+    std::vector<std::string> args;                           // argv[1..]
+    std::string input;                                       // standard input
     std::vector<std::pair<std::string, std::string>> files;  // written before the run
 };
 

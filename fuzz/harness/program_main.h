@@ -6,9 +6,9 @@
 
 void quorlax_fuzz_program_body(int argc, char* argv[]);
 
-#define main(...)                                             \
-    quorlax_fuzz_program_main(int argc, char* argv[]) {       \
-        quorlax_fuzz_program_body(argc, argv);                \
-        return 0;                                             \
-    }                                                         \
+#define main(...)                                       \
+    quorlax_fuzz_program_main(int argc, char* argv[]) { \
+        quorlax_fuzz_program_body(argc, argv);          \
+        return 0;                                       \
+    }                                                   \
     void quorlax_fuzz_program_body(__VA_ARGS__)

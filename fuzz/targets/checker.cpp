@@ -2,8 +2,8 @@
 // answer chosen by the first byte, and a result file (plain or XML) now and then.
 #include "quorlax.h"
 
-#include "../harness/program_main.h"
 #include "../../checker/checker.cpp"
+#include "../harness/program_main.h"
 #undef main
 
 #include "../harness/fork_runner.h"
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned choice = data[0];
     fuzz::Run run;
     size_t which = choice & 3;
-    run.files = {{dir + "in", inputs[which]}, {dir + "ans", answers[which]},
+    run.files = {{dir + "in", inputs[which]},
+                 {dir + "ans", answers[which]},
                  {dir + "out", std::string(reinterpret_cast<const char*>(data) + 1, size - 1)}};
     run.args = {dir + "in", dir + "out", dir + "ans"};
     bool resultFile = (choice & 4) != 0;
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Outcome o = fuzz::execute(quorlax_fuzz_program_main, run);
     fuzz::requireCheckerVerdict(o);
     if (resultFile) {
-        if (o.err != "\nSee file to check exit message\n") fuzz::violated("console does not point to the result file", o);
+        if (o.err != "\nSee file to check exit message\n")
+            fuzz::violated("console does not point to the result file", o);
     } else {
         fuzz::requireOneVerdictLine(o);
     }

@@ -3,8 +3,8 @@
 // the first byte.
 #include "quorlax.h"
 
-#include "../harness/program_main.h"
 #include "../../tests/drivers/tokens_checker.cpp"
+#include "../harness/program_main.h"
 #undef main
 
 #include "../harness/fork_runner.h"
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = fuzz::workDirectory() + "/";
     size_t which = data[0] & 3;
     fuzz::Run run;
-    run.files = {{dir + "in", inputs[which]}, {dir + "ans", answers[which]},
+    run.files = {{dir + "in", inputs[which]},
+                 {dir + "ans", answers[which]},
                  {dir + "out", std::string(reinterpret_cast<const char*>(data) + 1, size - 1)}};
     run.args = {dir + "in", dir + "out", dir + "ans"};
     fuzz::Outcome o = fuzz::execute(quorlax_fuzz_program_main, run);

@@ -1,8 +1,8 @@
 // The example validator over arbitrary standard input, without report files.
 #include "quorlax.h"
 
-#include "../harness/program_main.h"
 #include "../../examples/validator/validator.cpp"
+#include "../harness/program_main.h"
 #undef main
 
 #include "../harness/fork_runner.h"

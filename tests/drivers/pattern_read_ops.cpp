@@ -45,26 +45,44 @@ int main(int argc, char* argv[]) {
         std::string got;
         InStream& s = *stream;
         if (byText) {
-            if (op == "word") got = s.readWord(text, name);
-            else if (op == "token") got = s.readToken(text, name);
-            else if (op == "wordTo") s.readWordTo(got, text, name);
-            else if (op == "tokenTo") s.readTokenTo(got, text, name);
-            else if (op == "string") got = s.readString(text, name);
-            else if (op == "line") got = s.readLine(text, name);
-            else if (op == "stringTo") s.readStringTo(got, text, name);
-            else if (op == "lineTo") s.readLineTo(got, text, name);
-            else return 100;
+            if (op == "word")
+                got = s.readWord(text, name);
+            else if (op == "token")
+                got = s.readToken(text, name);
+            else if (op == "wordTo")
+                s.readWordTo(got, text, name);
+            else if (op == "tokenTo")
+                s.readTokenTo(got, text, name);
+            else if (op == "string")
+                got = s.readString(text, name);
+            else if (op == "line")
+                got = s.readLine(text, name);
+            else if (op == "stringTo")
+                s.readStringTo(got, text, name);
+            else if (op == "lineTo")
+                s.readLineTo(got, text, name);
+            else
+                return 100;
         } else {
             pattern p(text);
-            if (op == "word") got = s.readWord(p, name);
-            else if (op == "token") got = s.readToken(p, name);
-            else if (op == "wordTo") s.readWordTo(got, p, name);
-            else if (op == "tokenTo") s.readTokenTo(got, p, name);
-            else if (op == "string") got = s.readString(p, name);
-            else if (op == "line") got = s.readLine(p, name);
-            else if (op == "stringTo") s.readStringTo(got, p, name);
-            else if (op == "lineTo") s.readLineTo(got, p, name);
-            else return 100;
+            if (op == "word")
+                got = s.readWord(p, name);
+            else if (op == "token")
+                got = s.readToken(p, name);
+            else if (op == "wordTo")
+                s.readWordTo(got, p, name);
+            else if (op == "tokenTo")
+                s.readTokenTo(got, p, name);
+            else if (op == "string")
+                got = s.readString(p, name);
+            else if (op == "line")
+                got = s.readLine(p, name);
+            else if (op == "stringTo")
+                s.readStringTo(got, p, name);
+            else if (op == "lineTo")
+                s.readLineTo(got, p, name);
+            else
+                return 100;
         }
         std::printf("[%s]\n", got.c_str());
     }

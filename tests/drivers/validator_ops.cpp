@@ -107,8 +107,8 @@ static void run(const std::vector<std::string>& a) {
     } else if (op == "show") {
         std::printf("withArgs=%d testset=%s group=%s log=%s markup=%s testCase=%d testCaseFile=%s\n",
                     validator.registeredWithArgs ? 1 : 0, validator._testset.c_str(), validator._group.c_str(),
-                    validator.testOverviewLogFileName.c_str(), validator.testMarkupFileName.c_str(),
-                    validator.testCase, validator.testCaseFileName.c_str());
+                    validator.testOverviewLogFileName.c_str(), validator.testMarkupFileName.c_str(), validator.testCase,
+                    validator.testCaseFileName.c_str());
     } else if (op == "hits") {
         for (const auto& entry : validator.boundsHits)
             std::printf("%s %d %d\n", entry.first.c_str(), entry.second.minValueHit ? 1 : 0,

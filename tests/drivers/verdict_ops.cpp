@@ -30,8 +30,7 @@ TResult code(const std::vector<std::string>& f, size_t i) { return static_cast<T
 
 template <typename T>
 [[noreturn]] void expectedButFoundAs(const std::vector<std::string>& f, T expected, T found) {
-    if (f.size() > 5)
-        expectedButFound(code(f, 2), expected, found, f[5].c_str(), optional(f, 6).c_str());
+    if (f.size() > 5) expectedButFound(code(f, 2), expected, found, f[5].c_str(), optional(f, 6).c_str());
     expectedButFound(code(f, 2), expected, found);
 }
 

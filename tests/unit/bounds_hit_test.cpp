@@ -23,9 +23,8 @@ TEST(BoundsHit, TildesExemptTheirEndAndAreDropped) {
         const char* recorded;
         bool minHit, maxHit;
     } cases[] = {
-        {"~t", "t", true, false}, {"t~", "t", false, true}, {"~t~", "t", true, true},
-        {"~", "~", false, false}, {"~~", "~~", false, false}, {"~~~", "~", true, true},
-        {"a~b", "a~b", false, false}, {"t", "t", false, false},
+        {"~t", "t", true, false},   {"t~", "t", false, true}, {"~t~", "t", true, true},     {"~", "~", false, false},
+        {"~~", "~~", false, false}, {"~~~", "~", true, true}, {"a~b", "a~b", false, false}, {"t", "t", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ TEST(GoldenDraws, Integers) {
     r = golden();
     std::vector<unsigned long long> unsignedLongs;
     for (int i = 0; i < 3; ++i) unsignedLongs.push_back(r.next((1ULL << 63) + 5));
-    EXPECT_EQ(unsignedLongs, (std::vector<unsigned long long>{2921219036556089221ULL, 3236917523407254946ULL, 5134370401719942165ULL}));
+    EXPECT_EQ(unsignedLongs, (std::vector<unsigned long long>{2921219036556089221ULL, 3236917523407254946ULL,
+                                                              5134370401719942165ULL}));
 
     r = golden();
     std::vector<int> ranged;
@@ -48,7 +49,8 @@ TEST(GoldenDraws, Integers) {
 TEST(GoldenDraws, Reals) {
     random_t r = golden();
     double a = r.next(), b = r.next(), c = r.next(2.5), d = r.next(-1.0, 1.0);
-    EXPECT_EQ((std::vector<double>{a, b, c, d}), (std::vector<double>{0x1.4452091211afp-3, 0x1.675ebadbda6b4p-3, 0x1.44c1081617a14p+0, -0x1.c5f86b386808p-2}));
+    EXPECT_EQ((std::vector<double>{a, b, c, d}), (std::vector<double>{0x1.4452091211afp-3, 0x1.675ebadbda6b4p-3,
+                                                                      0x1.44c1081617a14p+0, -0x1.c5f86b386808p-2}));
 }
 
 TEST(GoldenDraws, Weighted) {
@@ -66,7 +68,8 @@ TEST(GoldenDraws, Weighted) {
 
     r = golden();
     double a = r.wnext(1.0, 5), b = r.wnext(1.0, -5), c = r.wnext(2.0, 3.0, 1000000);
-    EXPECT_EQ((std::vector<double>{a, b, c}), (std::vector<double>{0x1.7898f185de348p-1, 0x1.01cfe75757102p-2, 0x1.7ffffa4f2617fp+1}));
+    EXPECT_EQ((std::vector<double>{a, b, c}),
+              (std::vector<double>{0x1.7898f185de348p-1, 0x1.01cfe75757102p-2, 0x1.7ffffa4f2617fp+1}));
 }
 
 TEST(GoldenDraws, Sequences) {
@@ -86,7 +89,8 @@ TEST(GoldenDraws, Sequences) {
     r = golden();
     EXPECT_EQ(r.distinct(5, 1, 100), (std::vector<int>{55, 27, 96, 54, 22}));
     r = golden();
-    EXPECT_EQ(r.distinct(3, 0ULL, ~0ULL), (std::vector<unsigned long long>{2921219036556089221ULL, 3236917523407254946ULL, 9360397789296132618ULL}));
+    EXPECT_EQ(r.distinct(3, 0ULL, ~0ULL), (std::vector<unsigned long long>{
+                                              2921219036556089221ULL, 3236917523407254946ULL, 9360397789296132618ULL}));
     r = golden();
     EXPECT_EQ(r.partition(5, 20), (std::vector<int>{1, 4, 7, 2, 6}));
     r = golden();
@@ -116,7 +120,8 @@ TEST(GoldenStructures, Graphs) {
     rnd = golden();
     EXPECT_EQ(randomGraph(4, 5, true, true), (Edges{{0, 2}, {0, 1}, {2, 0}, {1, 1}, {3, 3}}));
     rnd = golden();
-    EXPECT_EQ(randomConnectedGraph(7, 9), (Edges{{3, 6}, {3, 4}, {1, 2}, {4, 5}, {6, 0}, {1, 3}, {4, 6}, {0, 2}, {4, 0}}));
+    EXPECT_EQ(randomConnectedGraph(7, 9),
+              (Edges{{3, 6}, {3, 4}, {1, 2}, {4, 5}, {6, 0}, {1, 3}, {4, 6}, {0, 2}, {4, 0}}));
     rnd = golden();
     EXPECT_EQ(randomDag(6, 6), (Edges{{2, 0}, {3, 4}, {5, 1}, {5, 0}, {5, 2}, {4, 0}}));
     rnd = golden();

@@ -24,7 +24,9 @@ std::string printed(Print print) {
 
 TEST(GenerationPrinting, UsualOneBasedFormats) {
     EXPECT_EQ(printed([](std::FILE* f) { printEdges(EdgeList{{0, 1}, {2, 0}}, f); }), "1 2\n3 1\n");
-    EXPECT_EQ(printed([](std::FILE* f) { printEdges(std::vector<WeightedEdge>{{0, 1, -7}, {1, 2, 1000000000000LL}}, f); }),
+    EXPECT_EQ(printed([](std::FILE* f) {
+                  printEdges(std::vector<WeightedEdge>{{0, 1, -7}, {1, 2, 1000000000000LL}}, f);
+              }),
               "1 2 -7\n2 3 1000000000000\n");
     EXPECT_EQ(printed([](std::FILE* f) { printParents({-1, 0, 0, 2}, f); }), "1 1 3\n");
     EXPECT_EQ(printed([](std::FILE* f) { printParents({-1}, f); }), "\n");
@@ -35,8 +37,9 @@ TEST(GenerationPrinting, UsualOneBasedFormats) {
                   printSequence(std::vector<long long>{-9223372036854775807LL - 1, 9223372036854775807LL}, 0, f);
               }),
               "-9223372036854775808 9223372036854775807\n");
-    EXPECT_EQ(printed([](std::FILE* f) { printSequence(std::vector<unsigned long long>{18446744073709551615ULL}, 0, f); }),
-              "18446744073709551615\n");
+    EXPECT_EQ(
+        printed([](std::FILE* f) { printSequence(std::vector<unsigned long long>{18446744073709551615ULL}, 0, f); }),
+        "18446744073709551615\n");
     EXPECT_EQ(printed([](std::FILE* f) { printSequence(std::vector<int>{}, 0, f); }), "\n");
 }
 

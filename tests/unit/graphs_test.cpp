@@ -105,14 +105,16 @@ TEST(RandomGraph, LoopsAndMultipleEdgesOnlyWhenAsked) {
     EdgeList all = randomGraph(4, 10, true);
     std::vector<std::pair<int, int>> sorted = unordered(all);
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::pair<int, int>& e) { return e.first == e.second; }), 4);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::pair<int, int>& e) { return e.first == e.second; }),
+              4);
     EXPECT_EQ(randomGraph(1, 1, true), (EdgeList{{0, 0}}));
 
     EdgeList multiple = randomGraph(3, 3000, false, true);
     EXPECT_EQ(multiple.size(), 3000u);
     for (const auto& e : multiple) ASSERT_NE(e.first, e.second);
     EdgeList loose = randomGraph(3, 3000, true, true);
-    EXPECT_GT(std::count_if(loose.begin(), loose.end(), [](const std::pair<int, int>& e) { return e.first == e.second; }), 0);
+    EXPECT_GT(
+        std::count_if(loose.begin(), loose.end(), [](const std::pair<int, int>& e) { return e.first == e.second; }), 0);
 }
 
 TEST(RandomConnectedGraph, ConnectedAndSimple) {

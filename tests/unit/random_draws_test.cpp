@@ -262,8 +262,8 @@ TEST(RandomSequences, PartitionIsUniformOverCompositions) {
         ++positive[r.partition(3, 5)];
         ++weak[r.partition(3, 4, 0)];
     }
-    ASSERT_EQ(positive.size(), 6u);   // C(4, 2)
-    ASSERT_EQ(weak.size(), 15u);      // C(6, 2)
+    ASSERT_EQ(positive.size(), 6u);  // C(4, 2)
+    ASSERT_EQ(weak.size(), 15u);     // C(6, 2)
     std::vector<long long> positiveCounts, weakCounts;
     for (const auto& entry : positive) positiveCounts.push_back(entry.second);
     for (const auto& entry : weak) weakCounts.push_back(entry.second);
@@ -306,7 +306,8 @@ TEST(RandomFailures, EmptyRangesAndBadBoundsFail) {
     EXPECT_EXIT(r.distinct(0, 1, 0), fail, "FAIL random_t::distinct\\(size, from, to\\): from 1 is greater than to 0");
     EXPECT_EXIT(r.partition(3, 2), fail, "FAIL random_t::partition\\(size, sum, minPart\\): 3 parts of at least 1");
     EXPECT_EXIT(r.partition(0, 2), fail, "FAIL random_t::partition\\(size, sum, minPart\\): no parts");
-    EXPECT_EXIT(r.partition(-2, 2), fail, "FAIL random_t::partition\\(size, sum, minPart\\): size must not be negative");
+    EXPECT_EXIT(r.partition(-2, 2), fail,
+                "FAIL random_t::partition\\(size, sum, minPart\\): size must not be negative");
 }
 
 }  // namespace
