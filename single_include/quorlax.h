@@ -11,14 +11,219 @@
 // and scoring behaviour; registration; the generators' structures; and the
 // exit-time guard.
 
-// clang-format off: the includes read bottom to top, room by room.
+// The includes read bottom to top, room by room.
+// clang-format off
+// ---- verdict/result.h ----
+// Verdict codes, stream roles and run modes: the vocabulary every room shares.
+
+/// A verdict code; see resultExitCode for what reaches the judging host.
+typedef int TResult;
+
+const TResult ResultOk = 0;
+const TResult ResultWrongAnswer = 1;
+const TResult ResultPresentationError = 2;
+const TResult ResultFail = 3;
+const TResult ResultExtraOutput = 4;
+const TResult ResultPoints = 5;
+const TResult ResultUnexpectedEof = 8;
+/// ResultPartially + n is "partially correct" with n.
+const TResult ResultPartially = 16;
+
+/// The role of a stream; it decides who is blamed for a failure on it.
+enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
+
+/// The mode a registration function puts the process into.
+enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
+
+/// The exit code the judging host sees for a final verdict code.
+inline int resultExitCode(TResult r) {
+    switch (r) {
+        case ResultOk:
+            return 0;
+        case ResultWrongAnswer:
+            return 1;
+        case ResultPresentationError:
+            return 2;
+        case ResultFail:
+            return 3;
+        case ResultExtraOutput:
+            return 4;
+        case ResultPoints:
+            return 7;
+        case ResultUnexpectedEof:
+            return 2;
+        default:
+            return r > 15 ? r - 16 : 3;
+    }
+}
+// ---- verdict/message.h ----
+// Message helpers: how texts from files are quoted, and how annotations are
+// attached to a message and shown.
+
+#include <cstddef>
+#include <string>
+
+/// Opens the one annotation part of a message; shown as "(".
+const char MessageOpenMark = 0x0B;
+/// Closes the annotation part; shown as ")".
+const char MessageCloseMark = 0x11;
+
+inline bool __quorlax_isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// s without the blanks (space, tab, LF, CR) at either end.
+inline std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && __quorlax_isBlank(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
+inline long long __quorlax_markPos(const std::string& s, char c) {
+    long long pos = -1;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == c) {
+            if (pos != -1) return 2147483647;
+            pos = static_cast<long long>(i);
+        }
+    return pos;
+}
+
+/// Adds extra to the message's annotation, creating one when there is none.
+inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
+    long long openPos = __quorlax_markPos(message, MessageOpenMark);
+    long long closePos = __quorlax_markPos(message, MessageCloseMark);
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
+        size_t found = message.find(extra, static_cast<size_t>(openPos));
+        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
+        std::string result = message;
+        result.insert(static_cast<size_t>(closePos), ", " + extra);
+        return result;
+    }
+    return message + " " + MessageOpenMark + extra + MessageCloseMark;
+}
+
+/// The message as shown: a well-formed annotation in parentheses.
+inline std::string __quorlax_toPrintableMessage(const std::string& message) {
+    long long openPos = __quorlax_markPos(message, MessageOpenMark);
+    long long closePos = __quorlax_markPos(message, MessageCloseMark);
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
+        std::string result = message;
+        result[static_cast<size_t>(openPos)] = '(';
+        result[static_cast<size_t>(closePos)] = ')';
+        return result;
+    }
+    return message;
+}
+
+/// How a token from a file is quoted: NUL shown as "~", long texts shortened
+/// to their first 30 and last 31 characters.
+inline std::string __quorlax_part(const std::string& s) {
+    std::string t;
+    if (s.size() <= 64) {
+        t = s;
+        for (char& c : t)
+            if (c == '\0') c = '~';
+        return t;
+    }
+    t.reserve(64);
+    t.append(s, 0, 30);
+    t += "...";
+    t.append(s, s.size() - 31, 31);
+    for (char& c : t)
+        if (c == '\0') c = '~';
+    return t;
+}
+
+/// Drops trailing zeros after a decimal point, keeping one digit after it.
+inline std::string removeDoubleTrailingZeroes(std::string value) {
+    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
+    if (!value.empty() && value.back() == '.') value += '0';
+    return value;
+}
+// ---- verdict/quit.h ----
+// The global verdict functions. They deliver on the contestant's stream, whose
+// class needs them in turn, so they are declared here and defined with the
+// verdict delivery.
+
+
+
+#ifdef __GNUC__
+#define __QUORLAX_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#else
+#define __QUORLAX_PRINTF(f, a)
+#endif
+
+/// Delivers a verdict on ouf; never returns.
+[[noreturn]] inline void quit(TResult result, const char* msg);
+/// The same; the message is cut at its first NUL byte.
+[[noreturn]] inline void quit(TResult result, const std::string& msg);
+/// Formats printf-style, then delivers on ouf.
+[[noreturn]] inline void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(2, 3);
+/// An internal failure: a failure verdict with the message, on ouf.
+[[noreturn]] inline void __quorlax_fail(const std::string& message);
+// ---- verdict/format.h ----
+// printf-style formatting through one static buffer, so that no message is
+// limited by a small stack buffer and none costs more than its own string.
+
+#include <cstdarg>
+#include <cstdio>
+#include <type_traits>
+
+
+const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
+inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
+inline int __quorlax_format_buffer_usage_count = 0;
+
+/// Formats into the shared buffer; output beyond it is cut to its size - 1.
+inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
+    if (__quorlax_format_buffer_usage_count != 0)
+        // Reported with a literal: the buffer must not be touched again here.
+        quit(ResultFail, "FMT_TO_RESULT::__quorlax_format_buffer_usage_count != 0");
+    __quorlax_format_buffer_usage_count = 1;
+    vsnprintf(__quorlax_format_buffer, __QUORLAX_FORMAT_BUFFER_SIZE, fmt, ap);
+    __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE - 1] = '\0';
+    std::string result(__quorlax_format_buffer);
+    __quorlax_format_buffer_usage_count = 0;
+    return result;
+}
+
+/// printf-style formatting into a string.
+inline std::string format(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
+inline std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string result = __quorlax_vformat(fmt, ap);
+    va_end(ap);
+    return result;
+}
+
+/// The same, with the format held in a string (a template, so that a literal
+/// format still picks the form above).
+template <typename S, typename... Args, typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
+inline std::string format(const S& fmt, Args... args) {
+    // The format is the caller's own text, passed on as printf would take it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+    return format(fmt.c_str(), args...);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+}
 // ---- numbers/vtos.h ----
 // Value to text, as numbers appear in messages, file names and reports.
 
 #include <algorithm>
 #include <sstream>
-#include <string>
-#include <type_traits>
 
 template <typename T>
 inline std::string vtos(const T& t, std::integral_constant<bool, true>) {
@@ -55,6 +260,59 @@ inline std::string vtos(const T& t, std::integral_constant<bool, false>) {
 template <typename T>
 inline std::string vtos(const T& t) {
     return vtos(t, std::integral_constant<bool, std::is_integral<T>::value>());
+}
+// ---- text/split.h ----
+// Cutting a string into pieces at separator bytes: split keeps empty pieces,
+// tokenize drops them.
+
+#include <vector>
+
+/// The pieces of s between bytes marked in isSeparator; empty pieces only
+/// when keepEmpty.
+inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
+    std::vector<std::string> result;
+    std::string item;
+    for (unsigned char c : s) {
+        if (isSeparator[c]) {
+            if (keepEmpty || !item.empty()) result.push_back(item);
+            item.clear();
+        } else
+            item += static_cast<char>(c);
+    }
+    if (keepEmpty || !item.empty()) result.push_back(item);
+    return result;
+}
+
+/// The pieces of s between separators, empty ones included: one more piece
+/// than there are separators.
+inline std::vector<std::string> split(const std::string& s, char separator) {
+    bool isSeparator[256] = {};
+    isSeparator[static_cast<unsigned char>(separator)] = true;
+    return __quorlax_cut(s, isSeparator, true);
+}
+
+/// The same, cutting at any byte of separators; an empty set leaves s whole.
+inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
+    if (separators.empty()) return std::vector<std::string>(1, s);
+    bool isSeparator[256] = {};
+    for (unsigned char c : separators) isSeparator[c] = true;
+    return __quorlax_cut(s, isSeparator, true);
+}
+
+/// The non-empty pieces of s between separators.
+inline std::vector<std::string> tokenize(const std::string& s, char separator) {
+    bool isSeparator[256] = {};
+    isSeparator[static_cast<unsigned char>(separator)] = true;
+    return __quorlax_cut(s, isSeparator, false);
+}
+
+/// The same, cutting at any byte of separators; an empty set leaves s whole,
+/// even when s is empty.
+inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
+    if (separators.empty()) return std::vector<std::string>(1, s);
+    bool isSeparator[256] = {};
+    for (unsigned char c : separators) isSeparator[c] = true;
+    return __quorlax_cut(s, isSeparator, false);
 }
 // ---- text/print.h ----
 // Printing values on the standard output, separated by blanks: what
@@ -150,285 +408,600 @@ inline void println(const char* a, const char* b) {
     std::cout << '\n';
     std::cout.flush();
 }
-// ---- text/split.h ----
-// Cutting a string into pieces at separator bytes: split keeps empty pieces,
-// tokenize drops them.
 
-#include <vector>
-
-/// The pieces of s between bytes marked in isSeparator; empty pieces only
-/// when keepEmpty.
-inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
-    std::vector<std::string> result;
-    std::string item;
-    for (unsigned char c : s) {
-        if (isSeparator[c]) {
-            if (keepEmpty || !item.empty()) result.push_back(item);
-            item.clear();
-        } else
-            item += static_cast<char>(c);
-    }
-    if (keepEmpty || !item.empty()) result.push_back(item);
-    return result;
-}
-
-/// The pieces of s between separators, empty ones included: one more piece
-/// than there are separators.
-inline std::vector<std::string> split(const std::string& s, char separator) {
-    bool isSeparator[256] = {};
-    isSeparator[static_cast<unsigned char>(separator)] = true;
-    return __quorlax_cut(s, isSeparator, true);
-}
-
-/// The same, cutting at any byte of separators; an empty set leaves s whole.
-inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
-    if (separators.empty()) return std::vector<std::string>(1, s);
-    bool isSeparator[256] = {};
-    for (unsigned char c : separators) isSeparator[c] = true;
-    return __quorlax_cut(s, isSeparator, true);
-}
-
-/// The non-empty pieces of s between separators.
-inline std::vector<std::string> tokenize(const std::string& s, char separator) {
-    bool isSeparator[256] = {};
-    isSeparator[static_cast<unsigned char>(separator)] = true;
-    return __quorlax_cut(s, isSeparator, false);
-}
-
-/// The same, cutting at any byte of separators; an empty set leaves s whole,
-/// even when s is empty.
-inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
-    if (separators.empty()) return std::vector<std::string>(1, s);
-    bool isSeparator[256] = {};
-    for (unsigned char c : separators) isSeparator[c] = true;
-    return __quorlax_cut(s, isSeparator, false);
-}
-// ---- verdict/format.h ----
-// printf-style formatting through one static buffer, so that no message is
-// limited by a small stack buffer and none costs more than its own string.
-
-#include <cstdarg>
-#include <cstdio>
-
-// ---- verdict/quit.h ----
-// The global verdict functions. They deliver on the contestant's stream, whose
-// class needs them in turn, so they are declared here and defined with the
-// verdict delivery.
+// ---- stream/input_stream_reader.h ----
+// The abstract character source under every InStream.
 
 
-// ---- verdict/result.h ----
-// Verdict codes, stream roles and run modes: the vocabulary every room shares.
-
-/// A verdict code; see resultExitCode for what reaches the judging host.
-typedef int TResult;
-
-const TResult ResultOk = 0;
-const TResult ResultWrongAnswer = 1;
-const TResult ResultPresentationError = 2;
-const TResult ResultFail = 3;
-const TResult ResultExtraOutput = 4;
-const TResult ResultPoints = 5;
-const TResult ResultUnexpectedEof = 8;
-/// ResultPartially + n is "partially correct" with n.
-const TResult ResultPartially = 16;
-
-/// The role of a stream; it decides who is blamed for a failure on it.
-enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
-
-/// The mode a registration function puts the process into.
-enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
-
-/// The exit code the judging host sees for a final verdict code.
-inline int resultExitCode(TResult r) {
-    switch (r) {
-        case ResultOk:
-            return 0;
-        case ResultWrongAnswer:
-            return 1;
-        case ResultPresentationError:
-            return 2;
-        case ResultFail:
-            return 3;
-        case ResultExtraOutput:
-            return 4;
-        case ResultPoints:
-            return 7;
-        case ResultUnexpectedEof:
-            return 2;
-        default:
-            return r > 15 ? r - 16 : 3;
-    }
-}
-
+// Hot per-character steps are forced inline; their rare slow paths are kept
+// out of line so that the hot steps stay small.
 #ifdef __GNUC__
-#define __QUORLAX_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#define __QUORLAX_HOT inline __attribute__((always_inline))
+#define __QUORLAX_COLD __attribute__((noinline))
 #else
-#define __QUORLAX_PRINTF(f, a)
+#define __QUORLAX_HOT inline
+#define __QUORLAX_COLD
 #endif
 
-/// Delivers a verdict on ouf; never returns.
-[[noreturn]] inline void quit(TResult result, const char* msg);
-/// The same; the message is cut at its first NUL byte.
-[[noreturn]] inline void quit(TResult result, const std::string& msg);
-/// Formats printf-style, then delivers on ouf.
-[[noreturn]] inline void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(2, 3);
-/// An internal failure: a failure verdict with the message, on ouf.
-[[noreturn]] inline void __quorlax_fail(const std::string& message);
+/// Returned by every source at the end of its input.
+const int END_OF_FILE = 255;
 
-const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
-inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
-inline int __quorlax_format_buffer_usage_count = 0;
+/// True for the four blanks: space, tab, LF, CR.
+inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-/// Formats into the shared buffer; output beyond it is cut to its size - 1.
-inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
-    if (__quorlax_format_buffer_usage_count != 0)
-        // Reported with a literal: the buffer must not be touched again here.
-        quit(ResultFail, "FMT_TO_RESULT::__quorlax_format_buffer_usage_count != 0");
-    __quorlax_format_buffer_usage_count = 1;
-    vsnprintf(__quorlax_format_buffer, __QUORLAX_FORMAT_BUFFER_SIZE, fmt, ap);
-    __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE - 1] = '\0';
-    std::string result(__quorlax_format_buffer);
-    __quorlax_format_buffer_usage_count = 0;
-    return result;
-}
-
-/// printf-style formatting into a string.
-inline std::string format(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
-inline std::string format(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::string result = __quorlax_vformat(fmt, ap);
-    va_end(ap);
-    return result;
-}
-
-/// The same, with the format held in a string (a template, so that a literal
-/// format still picks the form above).
-template <typename S, typename... Args, typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
-inline std::string format(const S& fmt, Args... args) {
-    // The format is the caller's own text, passed on as printf would take it.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-security"
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
-#elif defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
-    return format(fmt.c_str(), args...);
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-}
-// ---- verdict/message.h ----
-// Message helpers: how texts from files are quoted, and how annotations are
-// attached to a message and shown.
-
-#include <cstddef>
-
-/// Opens the one annotation part of a message; shown as "(".
-const char MessageOpenMark = 0x0B;
-/// Closes the annotation part; shown as ")".
-const char MessageCloseMark = 0x11;
-
-inline bool __quorlax_isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-/// s without the blanks (space, tab, LF, CR) at either end.
-inline std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && __quorlax_isBlank(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
-/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
-inline long long __quorlax_markPos(const std::string& s, char c) {
-    long long pos = -1;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == c) {
-            if (pos != -1) return 2147483647;
-            pos = static_cast<long long>(i);
-        }
-    return pos;
-}
-
-/// Adds extra to the message's annotation, creating one when there is none.
-inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        size_t found = message.find(extra, static_cast<size_t>(openPos));
-        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
-        std::string result = message;
-        result.insert(static_cast<size_t>(closePos), ", " + extra);
-        return result;
-    }
-    return message + " " + MessageOpenMark + extra + MessageCloseMark;
-}
-
-/// The message as shown: a well-formed annotation in parentheses.
-inline std::string __quorlax_toPrintableMessage(const std::string& message) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        std::string result = message;
-        result[static_cast<size_t>(openPos)] = '(';
-        result[static_cast<size_t>(closePos)] = ')';
-        return result;
-    }
-    return message;
-}
-
-/// How a token from a file is quoted: NUL shown as "~", long texts shortened
-/// to their first 30 and last 31 characters.
-inline std::string __quorlax_part(const std::string& s) {
-    std::string t;
-    if (s.size() <= 64) {
-        t = s;
-        for (char& c : t)
-            if (c == '\0') c = '~';
-        return t;
-    }
-    t.reserve(64);
-    t.append(s, 0, 30);
-    t += "...";
-    t.append(s, s.size() - 31, 31);
-    for (char& c : t)
-        if (c == '\0') c = '~';
-    return t;
-}
-
-/// Drops trailing zeros after a decimal point, keeping one digit after it.
-inline std::string removeDoubleTrailingZeroes(std::string value) {
-    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
-    if (!value.empty() && value.back() == '.') value += '0';
-    return value;
-}
-
-// ---- options/quorlax_opt.h ----
-// One named generator option.
-
-
-struct QuorlaxOpt {
-    std::string text;
-    /// Set when the value is read by key.
-    bool wasRead = false;
+/// The same test on a byte by one table lookup, for the bulk scans.
+struct __quorlax_BlankTable {
+    bool blank[256] = {};
+    constexpr __quorlax_BlankTable() : blank() { blank[32] = blank[9] = blank[10] = blank[13] = true; }
 };
-// ---- pattern/pattern.h ----
-// The pattern language: a compiled tree that checks the shape of a string
-// (greedily, never giving characters back) and generates random strings of
-// that shape.
-//
-// A sequence is a chain of nodes, one per element, so every walk over the tree
-// here (parsing, matching, generation, copying, destruction) keeps its own
-// work list instead of recursing: a pattern of many thousands of elements must
-// not exhaust the stack.
+inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
+inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
 
-#include <climits>
+/// A source of characters; positions only move back through unreadChar.
+class InputStreamReader {
+public:
+    /// Records that test case testCase starts here (validator only).
+    virtual void setTestCase(int testCase) = 0;
+    /// The log of what was consumed (validator only).
+    virtual std::vector<int> getReadChars() = 0;
+    virtual int curChar() = 0;
+    virtual int nextChar() = 0;
+    virtual void skipChar() = 0;
+    virtual void unreadChar(int ch) = 0;
+    virtual std::string getName() = 0;
+    virtual bool eof() = 0;
+    virtual void close() = 0;
+    virtual int getLine() = 0;
+    virtual ~InputStreamReader() {}
+};
+// ---- stream/string_input_stream_reader.h ----
+// A character source over an in-memory string.
 
+
+
+class StringInputStreamReader final : public InputStreamReader {
+public:
+    explicit StringInputStreamReader(const std::string& content) : content(content), pos(0) {}
+
+    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in StringInputStreamReader"); }
+    std::vector<int> getReadChars() override {
+        __quorlax_fail("getReadChars not implemented in StringInputStreamReader");
+    }
+    int curChar() override { return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE; }
+    int nextChar() override {
+        int c = curChar();
+        ++pos;
+        return c;
+    }
+    void skipChar() override { ++pos; }
+    void unreadChar(int ch) override {
+        if (pos == 0) __quorlax_fail("StringInputStreamReader::unreadChar(int): pos == 0.");
+        --pos;
+        // Giving back a different character changes the content on purpose.
+        if (pos < content.size()) content[pos] = static_cast<char>(ch);
+    }
+    std::string getName() override { return __quorlax_part(content); }
+    bool eof() override { return pos >= content.size(); }
+    void close() override {}
+    int getLine() override { return -1; }
+
+private:
+    std::string content;
+    // May run past the end: reads at the end still advance it.
+    size_t pos;
+};
+// ---- stream/read_log.h ----
+// The log of characters a validator consumed from standard input, one byte
+// per character, kept in fixed blocks so that it never holds much more than
+// the input (a doubling buffer would peak at twice it). The rare entries that
+// are not bytes (an attempt to read past the end, a test-case mark) are kept
+// aside with their positions.
+
+#include <memory>
+
+
+class CompactReadLog {
+public:
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+
+    /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
+    __QUORLAX_HOT void push_back(int value) {
+        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
+            *writePos++ = static_cast<char>(value);
+            ++byteCount;
+        } else {
+            pushSlow(value);
+        }
+    }
+    size_t size() const { return byteCount + specials.size(); }
+    bool empty() const { return size() == 0; }
+    int back() const {
+        if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
+        return static_cast<unsigned char>(byteAt(byteCount - 1));
+    }
+    void pop_back() {
+        if (!specials.empty() && specials.back().first == size() - 1) {
+            specials.pop_back();
+        } else {
+            --byteCount;
+            if (writePos == blockStart)
+                seek();
+            else
+                --writePos;
+        }
+    }
+    /// Calls f(value) for every entry in order.
+    template <typename F>
+    void forEach(F&& f) const {
+        size_t b = 0, s = 0, n = size();
+        for (size_t i = 0; i < n; ++i) {
+            if (s < specials.size() && specials[s].first == i)
+                f(specials[s++].second);
+            else
+                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
+        }
+    }
+    std::vector<int> toVector() const {
+        std::vector<int> result;
+        result.reserve(size());
+        forEach([&](int v) { result.push_back(v); });
+        return result;
+    }
+
+private:
+    __QUORLAX_COLD void pushSlow(int value) {
+        if (value >= 0 && value <= 255)
+            pushByte(static_cast<char>(value));
+        else
+            specials.emplace_back(size(), value);
+    }
+    void pushByte(char c) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = c;
+        ++byteCount;
+    }
+    /// Points the write position at byte byteCount, making its block if needed.
+    __QUORLAX_COLD void seek() {
+        size_t block = byteCount / BLOCK_SIZE;
+        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        blockStart = blocks[block].get();
+        blockEnd = blockStart + BLOCK_SIZE;
+        writePos = blockStart + byteCount % BLOCK_SIZE;
+    }
+    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t byteCount = 0;
+    // Where the next byte goes, within the block [blockStart, blockEnd).
+    char* writePos = nullptr;
+    char* blockStart = nullptr;
+    char* blockEnd = nullptr;
+    std::vector<std::pair<size_t, int>> specials;
+};
+// ---- stream/file_input_stream_reader.h ----
+// The source for standard handles. It reads one character at a time and only
+// when one is needed (an interactor's input is a pipe: reading ahead would
+// deadlock it), and logs every consumed character for the validator's files.
+
+
+
+class FileInputStreamReader final : public InputStreamReader {
+public:
+    static const int TEST_CASE_LIMIT = 1073741823;
+
+    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
+
+    void setTestCase(int testCase) override {
+        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+        readLog.push_back(256 + testCase);
+    }
+    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    const CompactReadLog& log() const { return readLog; }
+
+    int curChar() override {
+        if (atEnd()) return END_OF_FILE;
+        int ch = take();
+        giveBack(ch);
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    __QUORLAX_HOT int nextChar() override {
+        if (pushedBack.empty()) {
+            // The common case, kept small enough to inline into token loops.
+            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
+            int ch = getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch == -1 ? END_OF_FILE : ch;
+        }
+        int ch = take();
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    void skipChar() override { take(); }
+    void unreadChar(int ch) override { giveBack(ch); }
+    std::string getName() override { return name; }
+    bool eof() override {
+        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+        int ch = nextChar();
+        if (ch == END_OF_FILE) return true;
+        unreadChar(ch);
+        return false;
+    }
+    void close() override {
+        if (file != nullptr) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    int getLine() override { return line; }
+
+private:
+    // The process has one thread, so the unlocked forms are safe and much cheaper.
+    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
+
+    __QUORLAX_COLD int take() {
+        if (pushedBack.empty()) {
+            int ch = file == nullptr ? -1 : getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch;
+        }
+        int ch = pushedBack.back();
+        pushedBack.pop_back();
+        if (ch == '\n') ++line;
+        // A character given back while the log was empty has no raw value.
+        if (!pushedBackRaw.empty()) {
+            readLog.push_back(pushedBackRaw.back());
+            pushedBackRaw.pop_back();
+        }
+        return ch;
+    }
+
+    void giveBack(int ch) {
+        // The log keeps the file's bytes even when another character is given back.
+        if (!readLog.empty()) {
+            pushedBackRaw.push_back(readLog.back());
+            readLog.pop_back();
+        }
+        if (ch == '\n') --line;
+        pushedBack.push_back(ch);
+    }
+
+    std::FILE* file;
+    std::string name;
+    int line;
+    std::vector<int> pushedBack;
+    CompactReadLog readLog;
+    std::vector<int> pushedBackRaw;
+};
+// ---- stream/buffered_file_input_stream_reader.h ----
+// The source for named files: chunks of 1,000,000 bytes behind a room for
+// given-back characters, so that each character costs an index and a flag.
+
+
+
+class BufferedFileInputStreamReader final : public InputStreamReader {
+public:
+    static const long long BUFFER_SIZE = 2000000;
+    static const long long MAX_UNREAD_COUNT = 1000000;
+
+    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
+        : file(file),
+          name(name),
+          line(1),
+          buffer(new char[BUFFER_SIZE]),
+          eofMarks(new bool[BUFFER_SIZE]),
+          bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
+          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
+
+    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
+    std::vector<int> getReadChars() override {
+        __quorlax_fail("getReadChars not implemented in BufferedFileInputStreamReader");
+    }
+
+    int curChar() override { return current(); }
+    int nextChar() override {
+        int ch = current();
+        // A byte reads as a signed char, so 255 is only ever the end.
+        if (ch == END_OF_FILE) return END_OF_FILE;
+        ++bufferPos;
+        if (ch == '\n') ++line;
+        return ch;
+    }
+    void skipChar() override {
+        if (!refill() || eofMarks[bufferPos]) return;
+        if (buffer[bufferPos] == '\n') ++line;
+        ++bufferPos;
+    }
+    void unreadChar(int ch) override {
+        --bufferPos;
+        if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
+        eofMarks[bufferPos] = (ch == END_OF_FILE);
+        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
+        buffer[bufferPos] = static_cast<char>(ch);
+        if (ch == '\n') --line;
+    }
+    std::string getName() override { return name; }
+    bool eof() override { return !refill() || eofMarks[bufferPos]; }
+    void close() override {
+        if (file != nullptr) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    int getLine() override { return line; }
+
+    /// Appends the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark or the end of the data read
+    /// so far, and moves past them. The run holds no line feed unless stop lets
+    /// it through, so the caller counts lines.
+    template <typename Stop>
+    void appendRun(std::string& out, Stop stop) {
+        const char* b = buffer.get();
+        const bool* marks = eofMarks.get();
+        long long p = bufferPos;
+        const long long end = static_cast<long long>(bufferFill);
+        // Past the last given-back end there are no marks to look at.
+        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
+        if (p >= markEnd)
+            while (p < end && !stop(b[p])) ++p;
+        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        bufferPos = static_cast<int>(p);
+    }
+
+    /// Skips blanks in bulk, counting the line feeds passed.
+    void skipBlanks() {
+        for (;;) {
+            if (!refill()) return;
+            const char* b = buffer.get();
+            const bool* marks = eofMarks.get();
+            long long p = bufferPos;
+            const long long end = static_cast<long long>(bufferFill);
+            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
+                if (b[p] == '\n') ++line;
+                ++p;
+            }
+            bufferPos = static_cast<int>(p);
+            if (p < end) return;
+        }
+    }
+
+    /// Whether a character is available at the current position.
+    bool refill() {
+        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
+        return readChunk();
+    }
+
+private:
+    // Kept out of line: the common case of refill is one comparison.
+    __QUORLAX_COLD bool readChunk() {
+        if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
+        if (bufferPos < static_cast<long long>(bufferFill)) return true;
+        size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
+        if (n < want && std::ferror(file))
+            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+        bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
+        bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
+        std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
+        // Marks below the fresh data are rewritten by the give-backs that
+        // would reach them.
+        markEnd = 0;
+        return n > 0;
+    }
+
+    int current() {
+        if (!refill()) return END_OF_FILE;
+        if (eofMarks[bufferPos]) return END_OF_FILE;
+        return static_cast<signed char>(buffer[bufferPos]);
+    }
+
+    std::FILE* file;
+    std::string name;
+    int line;
+    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<bool[]> eofMarks;
+    int bufferPos;
+    size_t bufferFill;
+    /// No end-of-file mark is set at this position or above.
+    long long markEnd = 0;
+};
+// ---- stream/in_stream.h ----
+// One input stream: the record, and every read it offers. The reads are
+// defined in the headers of their concepts (characters, tokens, patterns,
+// batches, numbers); all of them end, on failure, in the verdict delivery.
+
+
+
+class pattern;
+class BufferedFileInputStreamReader;
+class FileInputStreamReader;
+
+/// batchIndex while no batch read runs.
+const int NO_BATCH_INDEX = 2147483647;
+
+// Console colours for InStream::textColor.
+const unsigned short ConsoleGray = 7;
+const unsigned short ConsoleGreen = 10;
+const unsigned short ConsoleCyan = 11;
+const unsigned short ConsoleRed = 12;
+const unsigned short ConsoleYellow = 14;
+
+class InStream {
+public:
+    InputStreamReader* reader;
+    /// The reader's line just before the current item; -1 when unknown.
+    int itemLine;
+    std::string name;
+    TMode mode;
+    bool isOpen;
+    bool isStdHandle;
+    /// Validator rules: nothing skips white space implicitly.
+    bool strict;
+    std::string scratchToken;
+    int batchIndex;
+    size_t fileSizeLimit;
+    size_t tokenLengthLimit;
+    size_t messageLengthLimit;
+
+    /// The source's concrete type, looked up once per source, so that the
+    /// hot loops call a final class directly instead of through the vtable.
+    BufferedFileInputStreamReader* __quorlax_bufferedSource();
+    FileInputStreamReader* __quorlax_handleSource();
+
+    InStream();
+    /// A stream over content with base's strictness and role.
+    InStream(const InStream& base, std::string content);
+    ~InStream();
+    InStream(const InStream&) = delete;
+    InStream& operator=(const InStream&) = delete;
+
+    // Opening and closing.
+    void init(std::FILE* f, TMode mode);
+    void init(std::string fileName, TMode mode);
+    void reset(std::FILE* f = nullptr);
+    void close();
+    void skipBom();
+
+    // One-character operations.
+    int curChar();
+    int nextChar();
+    int readChar();
+    void unreadChar(char ch);
+    void skipChar();
+    void skipBlanks();
+    bool eof();
+    bool seekEof();
+    bool eoln();
+    bool seekEoln();
+    void readEoln();
+    void readEof();
+    char readChar(char expected);
+    char readSpace();
+
+    // Validator support.
+    std::vector<int> getReadChars();
+    void setTestCase(int testCase);
+
+    // Verdicts about this stream.
+    [[noreturn]] void quit(TResult result, const char* msg);
+    [[noreturn]] void quits(TResult result, std::string msg);
+    [[noreturn]] void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
+    void quitif(bool condition, TResult result, const char* fmt, ...) __QUORLAX_PRINTF(4, 5);
+    void ensuref(bool condition, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
+    void __quorlax_ensure(bool condition, const std::string& message);
+    static void textColor(unsigned short color);
+    static void quitscr(unsigned short color, const char* msg);
+    static void quitscrS(unsigned short color, std::string msg);
+    void xmlSafeWrite(std::FILE* file, const char* msg);
+
+    // Tokens and lines.
+    void readWordTo(std::string& result);
+    void readTokenTo(std::string& result);
+    std::string readWord();
+    std::string readToken();
+    void readStringTo(std::string& result);
+    void readLineTo(std::string& result);
+    std::string readString();
+    std::string readLine();
+    void nextLine();
+
+    // Tokens and lines that must match a pattern.
+    std::string readWord(const pattern& p, const std::string& itemName = "");
+    std::string readToken(const pattern& p, const std::string& itemName = "");
+    std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    std::string readToken(const std::string& patternText, const std::string& itemName = "");
+    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    std::string readString(const pattern& p, const std::string& itemName = "");
+    std::string readLine(const pattern& p, const std::string& itemName = "");
+    std::string readString(const std::string& patternText, const std::string& itemName = "");
+    std::string readLine(const std::string& patternText, const std::string& itemName = "");
+
+    // Counted batches of tokens and lines.
+    std::vector<std::string> readWords(int size, int indexBase = 1);
+    std::vector<std::string> readTokens(int size, int indexBase = 1);
+    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+                                        int indexBase = 1);
+    std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
+                                       int indexBase = 1);
+    std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
+                                        int indexBase = 1);
+    std::vector<std::string> readStrings(int size, int indexBase = 1);
+    std::vector<std::string> readLines(int size, int indexBase = 1);
+    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+                                         int indexBase = 1);
+    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
+                                         int indexBase = 1);
+    std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
+                                       int indexBase = 1);
+
+    // Integers.
+    int readInteger();
+    int readInt();
+    long long readLong();
+    unsigned long long readUnsignedLong();
+    long long readLong(long long minv, long long maxv, const std::string& variableName = "");
+    unsigned long long readUnsignedLong(unsigned long long minv, unsigned long long maxv,
+                                        const std::string& variableName = "");
+    /// readUnsignedLong under a second name; only unsigned long long bounds
+    /// select it, so int bounds still mean the signed form.
+    template <typename T, typename = typename std::enable_if<std::is_same<T, unsigned long long>::value>::type>
+    unsigned long long readLong(T minv, T maxv, const std::string& variableName = "") {
+        return readUnsignedLong(minv, maxv, variableName);
+    }
+    int readInteger(int minv, int maxv, const std::string& variableName = "");
+    int readInt(int minv, int maxv, const std::string& variableName = "");
+
+    // Reals.
+    double readReal();
+    double readDouble();
+    double readReal(double minv, double maxv, const std::string& variableName = "");
+    double readDouble(double minv, double maxv, const std::string& variableName = "");
+    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                          const std::string& variableName = "");
+    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                            const std::string& variableName = "");
+
+    // Counted batches of numbers.
+    std::vector<int> readInts(int size, int indexBase = 1);
+    std::vector<int> readIntegers(int size, int indexBase = 1);
+    std::vector<long long> readLongs(int size, int indexBase = 1);
+    std::vector<unsigned long long> readUnsignedLongs(int size, int indexBase = 1);
+    std::vector<double> readReals(int size, int indexBase = 1);
+    std::vector<double> readDoubles(int size, int indexBase = 1);
+    std::vector<int> readInts(int size, int minv, int maxv, const std::string& variableName = "", int indexBase = 1);
+    std::vector<int> readIntegers(int size, int minv, int maxv, const std::string& variableName = "",
+                                  int indexBase = 1);
+    std::vector<long long> readLongs(int size, long long minv, long long maxv, const std::string& variableName = "",
+                                     int indexBase = 1);
+    std::vector<unsigned long long> readUnsignedLongs(int size, unsigned long long minv, unsigned long long maxv,
+                                                      const std::string& variableName = "", int indexBase = 1);
+    std::vector<double> readReals(int size, double minv, double maxv, const std::string& variableName = "",
+                                  int indexBase = 1);
+    std::vector<double> readDoubles(int size, double minv, double maxv, const std::string& variableName = "",
+                                    int indexBase = 1);
+    std::vector<double> readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                        int maxAfterPointDigitCount, const std::string& variableName = "",
+                                        int indexBase = 1);
+    std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
+                                          int maxAfterPointDigitCount, const std::string& variableName = "",
+                                          int indexBase = 1);
+
+private:
+    void __quorlax_findKind();
+    InputStreamReader* __quorlax_kindOf = nullptr;
+    BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
+    FileInputStreamReader* __quorlax_handle = nullptr;
+};
 // ---- pattern/random.h ----
 // The seeded pseudo-random source of generators.
 
@@ -826,6 +1399,18 @@ private:
         return static_cast<long long>(seed >> (48 - bits));
     }
 };
+// ---- pattern/pattern.h ----
+// The pattern language: a compiled tree that checks the shape of a string
+// (greedily, never giving characters back) and generates random strings of
+// that shape.
+//
+// A sequence is a chain of nodes, one per element, so every walk over the tree
+// here (parsing, matching, generation, copying, destruction) keeps its own
+// work list instead of recursing: a pattern of many thousands of elements must
+// not exhaust the stack.
+
+#include <climits>
+
 
 /// Whether s[pos] is c as syntax: present and not escaped by an odd run of backslashes.
 inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
@@ -1245,13 +1830,64 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
     }
     return i + 1;
 }
-// ---- scoring/scorer_guard.h ----
-// The exit action of scorer mode lives in a destructor, so that it runs at
-// normal process exit, after the exit-time guard's.
+// ---- validator/validator_bounds_hit.h ----
+// Whether a named ranged value reached either end of its range.
 
-class QuorlaxScorerGuard {
+struct ValidatorBoundsHit {
+    static constexpr double EPS = 1e-12;
+    bool minValueHit;
+    bool maxValueHit;
+    ValidatorBoundsHit(bool minValueHit = false, bool maxValueHit = false)
+        : minValueHit(minValueHit), maxValueHit(maxValueHit) {}
+};
+// ---- validator/validator.h ----
+// The validator's record of its command line, bounds hits and features.
+
+#include <map>
+#include <set>
+
+
+class Validator {
 public:
-    ~QuorlaxScorerGuard();
+    bool registeredWithArgs = false;
+    // Held under these names so that testset() and group() can refuse to
+    // answer when there was no command line to take them from.
+    std::string _testset = "tests";
+    std::string _group;
+    std::string testOverviewLogFileName;
+    std::string testMarkupFileName;
+    /// The test case to extract; 0 or less means none.
+    int testCase = -1;
+    /// Where the extracted test case goes; empty means the standard output.
+    std::string testCaseFileName;
+    std::map<std::string, ValidatorBoundsHit> boundsHits;
+    std::set<std::string> features;
+    std::set<std::string> hitFeatures;
+
+    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
+    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
+    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
+
+    /// The test set of the command line; fails without one.
+    std::string testset() const;
+    /// The group of the command line; fails without one.
+    std::string group() const;
+
+    /// Records a ranged read under its name; tildes at the ends of the name
+    /// count that end of the range as hit.
+    void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
+    void writeTestOverviewLog();
+    void writeTestMarkup();
+    void writeTestCase();
+};
+// ---- options/quorlax_opt.h ----
+// One named generator option.
+
+
+struct QuorlaxOpt {
+    std::string text;
+    /// Set when the value is read by key.
+    bool wasRead = false;
 };
 // ---- scoring/test_result.h ----
 // The result of one test, as a scorer receives it.
@@ -1288,6 +1924,14 @@ struct TestResult {
     int item10 = 0;
     std::string item11;
 };
+// ---- scoring/scorer_guard.h ----
+// The exit action of scorer mode lives in a destructor, so that it runs at
+// normal process exit, after the exit-time guard's.
+
+class QuorlaxScorerGuard {
+public:
+    ~QuorlaxScorerGuard();
+};
 // ---- startup/checker.h ----
 // How the checker was started.
 
@@ -1318,649 +1962,6 @@ public:
 
 /// Disarms the guard: at exit it makes none of its checks.
 inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
-// ---- stream/buffered_file_input_stream_reader.h ----
-// The source for named files: chunks of 1,000,000 bytes behind a room for
-// given-back characters, so that each character costs an index and a flag.
-
-#include <memory>
-
-// ---- stream/input_stream_reader.h ----
-// The abstract character source under every InStream.
-
-
-// Hot per-character steps are forced inline; their rare slow paths are kept
-// out of line so that the hot steps stay small.
-#ifdef __GNUC__
-#define __QUORLAX_HOT inline __attribute__((always_inline))
-#define __QUORLAX_COLD __attribute__((noinline))
-#else
-#define __QUORLAX_HOT inline
-#define __QUORLAX_COLD
-#endif
-
-/// Returned by every source at the end of its input.
-const int END_OF_FILE = 255;
-
-/// True for the four blanks: space, tab, LF, CR.
-inline bool __quorlax_isBlankChar(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-/// The same test on a byte by one table lookup, for the bulk scans.
-struct __quorlax_BlankTable {
-    bool blank[256] = {};
-    constexpr __quorlax_BlankTable() : blank() { blank[32] = blank[9] = blank[10] = blank[13] = true; }
-};
-inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
-inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
-
-/// A source of characters; positions only move back through unreadChar.
-class InputStreamReader {
-public:
-    /// Records that test case testCase starts here (validator only).
-    virtual void setTestCase(int testCase) = 0;
-    /// The log of what was consumed (validator only).
-    virtual std::vector<int> getReadChars() = 0;
-    virtual int curChar() = 0;
-    virtual int nextChar() = 0;
-    virtual void skipChar() = 0;
-    virtual void unreadChar(int ch) = 0;
-    virtual std::string getName() = 0;
-    virtual bool eof() = 0;
-    virtual void close() = 0;
-    virtual int getLine() = 0;
-    virtual ~InputStreamReader() {}
-};
-
-class BufferedFileInputStreamReader final : public InputStreamReader {
-public:
-    static const long long BUFFER_SIZE = 2000000;
-    static const long long MAX_UNREAD_COUNT = 1000000;
-
-    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
-        : file(file),
-          name(name),
-          line(1),
-          buffer(new char[BUFFER_SIZE]),
-          eofMarks(new bool[BUFFER_SIZE]),
-          bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
-          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
-
-    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
-    std::vector<int> getReadChars() override {
-        __quorlax_fail("getReadChars not implemented in BufferedFileInputStreamReader");
-    }
-
-    int curChar() override { return current(); }
-    int nextChar() override {
-        int ch = current();
-        // A byte reads as a signed char, so 255 is only ever the end.
-        if (ch == END_OF_FILE) return END_OF_FILE;
-        ++bufferPos;
-        if (ch == '\n') ++line;
-        return ch;
-    }
-    void skipChar() override {
-        if (!refill() || eofMarks[bufferPos]) return;
-        if (buffer[bufferPos] == '\n') ++line;
-        ++bufferPos;
-    }
-    void unreadChar(int ch) override {
-        --bufferPos;
-        if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
-        eofMarks[bufferPos] = (ch == END_OF_FILE);
-        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
-        buffer[bufferPos] = static_cast<char>(ch);
-        if (ch == '\n') --line;
-    }
-    std::string getName() override { return name; }
-    bool eof() override { return !refill() || eofMarks[bufferPos]; }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
-    int getLine() override { return line; }
-
-    /// Appends the characters from the current position up to the first for
-    /// which stop(byte) holds, an end-of-file mark or the end of the data read
-    /// so far, and moves past them. The run holds no line feed unless stop lets
-    /// it through, so the caller counts lines.
-    template <typename Stop>
-    void appendRun(std::string& out, Stop stop) {
-        const char* b = buffer.get();
-        const bool* marks = eofMarks.get();
-        long long p = bufferPos;
-        const long long end = static_cast<long long>(bufferFill);
-        // Past the last given-back end there are no marks to look at.
-        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
-        if (p >= markEnd)
-            while (p < end && !stop(b[p])) ++p;
-        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
-        bufferPos = static_cast<int>(p);
-    }
-
-    /// Skips blanks in bulk, counting the line feeds passed.
-    void skipBlanks() {
-        for (;;) {
-            if (!refill()) return;
-            const char* b = buffer.get();
-            const bool* marks = eofMarks.get();
-            long long p = bufferPos;
-            const long long end = static_cast<long long>(bufferFill);
-            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
-                if (b[p] == '\n') ++line;
-                ++p;
-            }
-            bufferPos = static_cast<int>(p);
-            if (p < end) return;
-        }
-    }
-
-    /// Whether a character is available at the current position.
-    bool refill() {
-        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
-        return readChunk();
-    }
-
-private:
-    // Kept out of line: the common case of refill is one comparison.
-    __QUORLAX_COLD bool readChunk() {
-        if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
-        if (bufferPos < static_cast<long long>(bufferFill)) return true;
-        size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
-        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
-        if (n < want && std::ferror(file))
-            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
-        bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
-        bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
-        std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
-        // Marks below the fresh data are rewritten by the give-backs that
-        // would reach them.
-        markEnd = 0;
-        return n > 0;
-    }
-
-    int current() {
-        if (!refill()) return END_OF_FILE;
-        if (eofMarks[bufferPos]) return END_OF_FILE;
-        return static_cast<signed char>(buffer[bufferPos]);
-    }
-
-    std::FILE* file;
-    std::string name;
-    int line;
-    std::unique_ptr<char[]> buffer;
-    std::unique_ptr<bool[]> eofMarks;
-    int bufferPos;
-    size_t bufferFill;
-    /// No end-of-file mark is set at this position or above.
-    long long markEnd = 0;
-};
-// ---- stream/file_input_stream_reader.h ----
-// The source for standard handles. It reads one character at a time and only
-// when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and logs every consumed character for the validator's files.
-
-
-// ---- stream/read_log.h ----
-// The log of characters a validator consumed from standard input, one byte
-// per character, kept in fixed blocks so that it never holds much more than
-// the input (a doubling buffer would peak at twice it). The rare entries that
-// are not bytes (an attempt to read past the end, a test-case mark) are kept
-// aside with their positions.
-
-
-
-class CompactReadLog {
-public:
-    static const size_t BLOCK_SIZE = size_t(1) << 20;
-
-    /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
-    __QUORLAX_HOT void push_back(int value) {
-        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
-            *writePos++ = static_cast<char>(value);
-            ++byteCount;
-        } else {
-            pushSlow(value);
-        }
-    }
-    size_t size() const { return byteCount + specials.size(); }
-    bool empty() const { return size() == 0; }
-    int back() const {
-        if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
-        return static_cast<unsigned char>(byteAt(byteCount - 1));
-    }
-    void pop_back() {
-        if (!specials.empty() && specials.back().first == size() - 1) {
-            specials.pop_back();
-        } else {
-            --byteCount;
-            if (writePos == blockStart)
-                seek();
-            else
-                --writePos;
-        }
-    }
-    /// Calls f(value) for every entry in order.
-    template <typename F>
-    void forEach(F&& f) const {
-        size_t b = 0, s = 0, n = size();
-        for (size_t i = 0; i < n; ++i) {
-            if (s < specials.size() && specials[s].first == i)
-                f(specials[s++].second);
-            else
-                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
-        }
-    }
-    std::vector<int> toVector() const {
-        std::vector<int> result;
-        result.reserve(size());
-        forEach([&](int v) { result.push_back(v); });
-        return result;
-    }
-
-private:
-    __QUORLAX_COLD void pushSlow(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
-    }
-    void pushByte(char c) {
-        if (writePos == blockEnd) seek();
-        *writePos++ = c;
-        ++byteCount;
-    }
-    /// Points the write position at byte byteCount, making its block if needed.
-    __QUORLAX_COLD void seek() {
-        size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
-        blockStart = blocks[block].get();
-        blockEnd = blockStart + BLOCK_SIZE;
-        writePos = blockStart + byteCount % BLOCK_SIZE;
-    }
-    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
-
-    std::vector<std::unique_ptr<char[]>> blocks;
-    size_t byteCount = 0;
-    // Where the next byte goes, within the block [blockStart, blockEnd).
-    char* writePos = nullptr;
-    char* blockStart = nullptr;
-    char* blockEnd = nullptr;
-    std::vector<std::pair<size_t, int>> specials;
-};
-
-class FileInputStreamReader final : public InputStreamReader {
-public:
-    static const int TEST_CASE_LIMIT = 1073741823;
-
-    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
-
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
-    const CompactReadLog& log() const { return readLog; }
-
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
-    __QUORLAX_HOT int nextChar() override {
-        if (pushedBack.empty()) {
-            // The common case, kept small enough to inline into token loops.
-            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
-            int ch = getc_unlocked(file);
-            if (ch == '\n') ++line;
-            readLog.push_back(ch);
-            return ch == -1 ? END_OF_FILE : ch;
-        }
-        int ch = take();
-        return ch == -1 ? END_OF_FILE : ch;
-    }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
-    int getLine() override { return line; }
-
-private:
-    // The process has one thread, so the unlocked forms are safe and much cheaper.
-    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
-
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            readLog.push_back(ch);
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (!readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
-
-    std::FILE* file;
-    std::string name;
-    int line;
-    std::vector<int> pushedBack;
-    CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
-};
-// ---- stream/in_stream.h ----
-// One input stream: the record, and every read it offers. The reads are
-// defined in the headers of their concepts (characters, tokens, patterns,
-// batches, numbers); all of them end, on failure, in the verdict delivery.
-
-
-
-class pattern;
-class BufferedFileInputStreamReader;
-class FileInputStreamReader;
-
-/// batchIndex while no batch read runs.
-const int NO_BATCH_INDEX = 2147483647;
-
-// Console colours for InStream::textColor.
-const unsigned short ConsoleGray = 7;
-const unsigned short ConsoleGreen = 10;
-const unsigned short ConsoleCyan = 11;
-const unsigned short ConsoleRed = 12;
-const unsigned short ConsoleYellow = 14;
-
-class InStream {
-public:
-    InputStreamReader* reader;
-    /// The reader's line just before the current item; -1 when unknown.
-    int itemLine;
-    std::string name;
-    TMode mode;
-    bool isOpen;
-    bool isStdHandle;
-    /// Validator rules: nothing skips white space implicitly.
-    bool strict;
-    std::string scratchToken;
-    int batchIndex;
-    size_t fileSizeLimit;
-    size_t tokenLengthLimit;
-    size_t messageLengthLimit;
-
-    /// The source's concrete type, looked up once per source, so that the
-    /// hot loops call a final class directly instead of through the vtable.
-    BufferedFileInputStreamReader* __quorlax_bufferedSource();
-    FileInputStreamReader* __quorlax_handleSource();
-
-    InStream();
-    /// A stream over content with base's strictness and role.
-    InStream(const InStream& base, std::string content);
-    ~InStream();
-    InStream(const InStream&) = delete;
-    InStream& operator=(const InStream&) = delete;
-
-    // Opening and closing.
-    void init(std::FILE* f, TMode mode);
-    void init(std::string fileName, TMode mode);
-    void reset(std::FILE* f = nullptr);
-    void close();
-    void skipBom();
-
-    // One-character operations.
-    int curChar();
-    int nextChar();
-    int readChar();
-    void unreadChar(char ch);
-    void skipChar();
-    void skipBlanks();
-    bool eof();
-    bool seekEof();
-    bool eoln();
-    bool seekEoln();
-    void readEoln();
-    void readEof();
-    char readChar(char expected);
-    char readSpace();
-
-    // Validator support.
-    std::vector<int> getReadChars();
-    void setTestCase(int testCase);
-
-    // Verdicts about this stream.
-    [[noreturn]] void quit(TResult result, const char* msg);
-    [[noreturn]] void quits(TResult result, std::string msg);
-    [[noreturn]] void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
-    void quitif(bool condition, TResult result, const char* fmt, ...) __QUORLAX_PRINTF(4, 5);
-    void ensuref(bool condition, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
-    void __quorlax_ensure(bool condition, const std::string& message);
-    static void textColor(unsigned short color);
-    static void quitscr(unsigned short color, const char* msg);
-    static void quitscrS(unsigned short color, std::string msg);
-    void xmlSafeWrite(std::FILE* file, const char* msg);
-
-    // Tokens and lines.
-    void readWordTo(std::string& result);
-    void readTokenTo(std::string& result);
-    std::string readWord();
-    std::string readToken();
-    void readStringTo(std::string& result);
-    void readLineTo(std::string& result);
-    std::string readString();
-    std::string readLine();
-    void nextLine();
-
-    // Tokens and lines that must match a pattern.
-    std::string readWord(const pattern& p, const std::string& itemName = "");
-    std::string readToken(const pattern& p, const std::string& itemName = "");
-    std::string readWord(const std::string& patternText, const std::string& itemName = "");
-    std::string readToken(const std::string& patternText, const std::string& itemName = "");
-    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    std::string readString(const pattern& p, const std::string& itemName = "");
-    std::string readLine(const pattern& p, const std::string& itemName = "");
-    std::string readString(const std::string& patternText, const std::string& itemName = "");
-    std::string readLine(const std::string& patternText, const std::string& itemName = "");
-
-    // Counted batches of tokens and lines.
-    std::vector<std::string> readWords(int size, int indexBase = 1);
-    std::vector<std::string> readTokens(int size, int indexBase = 1);
-    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
-                                        int indexBase = 1);
-    std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
-                                       int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
-                                        int indexBase = 1);
-    std::vector<std::string> readStrings(int size, int indexBase = 1);
-    std::vector<std::string> readLines(int size, int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
-                                         int indexBase = 1);
-    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
-                                         int indexBase = 1);
-    std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
-                                       int indexBase = 1);
-
-    // Integers.
-    int readInteger();
-    int readInt();
-    long long readLong();
-    unsigned long long readUnsignedLong();
-    long long readLong(long long minv, long long maxv, const std::string& variableName = "");
-    unsigned long long readUnsignedLong(unsigned long long minv, unsigned long long maxv,
-                                        const std::string& variableName = "");
-    /// readUnsignedLong under a second name; only unsigned long long bounds
-    /// select it, so int bounds still mean the signed form.
-    template <typename T, typename = typename std::enable_if<std::is_same<T, unsigned long long>::value>::type>
-    unsigned long long readLong(T minv, T maxv, const std::string& variableName = "") {
-        return readUnsignedLong(minv, maxv, variableName);
-    }
-    int readInteger(int minv, int maxv, const std::string& variableName = "");
-    int readInt(int minv, int maxv, const std::string& variableName = "");
-
-    // Reals.
-    double readReal();
-    double readDouble();
-    double readReal(double minv, double maxv, const std::string& variableName = "");
-    double readDouble(double minv, double maxv, const std::string& variableName = "");
-    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                          const std::string& variableName = "");
-    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
-                            const std::string& variableName = "");
-
-    // Counted batches of numbers.
-    std::vector<int> readInts(int size, int indexBase = 1);
-    std::vector<int> readIntegers(int size, int indexBase = 1);
-    std::vector<long long> readLongs(int size, int indexBase = 1);
-    std::vector<unsigned long long> readUnsignedLongs(int size, int indexBase = 1);
-    std::vector<double> readReals(int size, int indexBase = 1);
-    std::vector<double> readDoubles(int size, int indexBase = 1);
-    std::vector<int> readInts(int size, int minv, int maxv, const std::string& variableName = "", int indexBase = 1);
-    std::vector<int> readIntegers(int size, int minv, int maxv, const std::string& variableName = "",
-                                  int indexBase = 1);
-    std::vector<long long> readLongs(int size, long long minv, long long maxv, const std::string& variableName = "",
-                                     int indexBase = 1);
-    std::vector<unsigned long long> readUnsignedLongs(int size, unsigned long long minv, unsigned long long maxv,
-                                                      const std::string& variableName = "", int indexBase = 1);
-    std::vector<double> readReals(int size, double minv, double maxv, const std::string& variableName = "",
-                                  int indexBase = 1);
-    std::vector<double> readDoubles(int size, double minv, double maxv, const std::string& variableName = "",
-                                    int indexBase = 1);
-    std::vector<double> readStrictReals(int size, double minv, double maxv, int minAfterPointDigitCount,
-                                        int maxAfterPointDigitCount, const std::string& variableName = "",
-                                        int indexBase = 1);
-    std::vector<double> readStrictDoubles(int size, double minv, double maxv, int minAfterPointDigitCount,
-                                          int maxAfterPointDigitCount, const std::string& variableName = "",
-                                          int indexBase = 1);
-
-private:
-    void __quorlax_findKind();
-    InputStreamReader* __quorlax_kindOf = nullptr;
-    BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
-    FileInputStreamReader* __quorlax_handle = nullptr;
-};
-// ---- stream/string_input_stream_reader.h ----
-// A character source over an in-memory string.
-
-
-
-class StringInputStreamReader final : public InputStreamReader {
-public:
-    explicit StringInputStreamReader(const std::string& content) : content(content), pos(0) {}
-
-    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in StringInputStreamReader"); }
-    std::vector<int> getReadChars() override {
-        __quorlax_fail("getReadChars not implemented in StringInputStreamReader");
-    }
-    int curChar() override { return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE; }
-    int nextChar() override {
-        int c = curChar();
-        ++pos;
-        return c;
-    }
-    void skipChar() override { ++pos; }
-    void unreadChar(int ch) override {
-        if (pos == 0) __quorlax_fail("StringInputStreamReader::unreadChar(int): pos == 0.");
-        --pos;
-        // Giving back a different character changes the content on purpose.
-        if (pos < content.size()) content[pos] = static_cast<char>(ch);
-    }
-    std::string getName() override { return __quorlax_part(content); }
-    bool eof() override { return pos >= content.size(); }
-    void close() override {}
-    int getLine() override { return -1; }
-
-private:
-    std::string content;
-    // May run past the end: reads at the end still advance it.
-    size_t pos;
-};
-// ---- validator/validator.h ----
-// The validator's record of its command line, bounds hits and features.
-
-#include <map>
-#include <set>
-
-// ---- validator/validator_bounds_hit.h ----
-// Whether a named ranged value reached either end of its range.
-
-struct ValidatorBoundsHit {
-    static constexpr double EPS = 1e-12;
-    bool minValueHit;
-    bool maxValueHit;
-    ValidatorBoundsHit(bool minValueHit = false, bool maxValueHit = false)
-        : minValueHit(minValueHit), maxValueHit(maxValueHit) {}
-};
-
-class Validator {
-public:
-    bool registeredWithArgs = false;
-    // Held under these names so that testset() and group() can refuse to
-    // answer when there was no command line to take them from.
-    std::string _testset = "tests";
-    std::string _group;
-    std::string testOverviewLogFileName;
-    std::string testMarkupFileName;
-    /// The test case to extract; 0 or less means none.
-    int testCase = -1;
-    /// Where the extracted test case goes; empty means the standard output.
-    std::string testCaseFileName;
-    std::map<std::string, ValidatorBoundsHit> boundsHits;
-    std::set<std::string> features;
-    std::set<std::string> hitFeatures;
-
-    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
-    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
-    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
-
-    /// The test set of the command line; fails without one.
-    std::string testset() const;
-    /// The group of the command line; fails without one.
-    std::string group() const;
-
-    /// Records a ranged read under its name; tildes at the ends of the name
-    /// count that end of the range as hit.
-    void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
-    void writeTestOverviewLog();
-    void writeTestMarkup();
-    void writeTestCase();
-};
 
 // ---- startup/process_state.h ----
 // Every process-wide object, in one place and in construction order.
@@ -2008,15 +2009,6 @@ inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
-// ---- verdict/delivery.h ----
-// The one routine that delivers a verdict: it decides the final verdict from
-// the requested one, the stream's role and the run mode, writes the console
-// line and the result file, closes the streams and ends the process.
-
-#include <unistd.h>
-
-#include <cmath>
-
 // ---- verdict/halt.h ----
 // The end of every run.
 
@@ -2047,6 +2039,15 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+// ---- verdict/delivery.h ----
+// The one routine that delivers a verdict: it decides the final verdict from
+// the requested one, the stream's role and the run mode, writes the console
+// line and the result file, closes the streams and ends the process.
+
+#include <unistd.h>
+
+#include <cmath>
+
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
@@ -2278,122 +2279,6 @@ inline void quitf(TResult result, const char* fmt, ...) {
 }
 
 inline void __quorlax_fail(const std::string& message) { quitf(ResultFail, "%s", message.c_str()); }
-// ---- verdict/encodings.h ----
-// The encoding named in the XML result file's declaration.
-
-
-
-/// Chooses the encoding the XML result form declares, from a fixed list.
-inline void setOlvexModeEncoding(std::string encoding) {
-    static const char* const ENCODINGS[] = {"ascii",
-                                            "utf-7",
-                                            "utf-8",
-                                            "utf-16",
-                                            "utf-16le",
-                                            "utf-16be",
-                                            "utf-32",
-                                            "utf-32le",
-                                            "utf-32be",
-                                            "iso-8859-1",
-                                            "iso-8859-2",
-                                            "iso-8859-3",
-                                            "iso-8859-4",
-                                            "iso-8859-5",
-                                            "iso-8859-6",
-                                            "iso-8859-7",
-                                            "iso-8859-8",
-                                            "iso-8859-9",
-                                            "iso-8859-10",
-                                            "iso-8859-11",
-                                            "iso-8859-13",
-                                            "iso-8859-14",
-                                            "iso-8859-15",
-                                            "iso-8859-16",
-                                            "windows-1250",
-                                            "windows-1251",
-                                            "windows-1252",
-                                            "windows-1253",
-                                            "windows-1254",
-                                            "windows-1255",
-                                            "windows-1256",
-                                            "windows-1257",
-                                            "windows-1258",
-                                            "gb2312",
-                                            "gbk",
-                                            "gb18030",
-                                            "big5",
-                                            "shift-jis",
-                                            "euc-jp",
-                                            "euc-kr",
-                                            "euc-cn",
-                                            "euc-tw",
-                                            "koi8-r",
-                                            "koi8-u",
-                                            "tis-620",
-                                            "ibm437",
-                                            "ibm850",
-                                            "ibm852",
-                                            "ibm855",
-                                            "ibm857",
-                                            "ibm860",
-                                            "ibm861",
-                                            "ibm862",
-                                            "ibm863",
-                                            "ibm865",
-                                            "ibm866",
-                                            "ibm869",
-                                            "macroman",
-                                            "maccentraleurope",
-                                            "maciceland",
-                                            "maccroatian",
-                                            "macromania",
-                                            "maccyrillic",
-                                            "macukraine",
-                                            "macgreek",
-                                            "macturkish",
-                                            "machebrew",
-                                            "macarabic",
-                                            "macthai",
-                                            "hz-gb-2312",
-                                            "iso-2022-jp",
-                                            "iso-2022-kr",
-                                            "iso-2022-cn",
-                                            "armscii-8",
-                                            "tscii",
-                                            "iscii",
-                                            "viscii",
-                                            "geostd8",
-                                            "cp949",
-                                            "cp874",
-                                            "cp1006",
-                                            "cp775",
-                                            "cp858",
-                                            "cp737",
-                                            "cp853",
-                                            "cp856",
-                                            "cp922",
-                                            "cp1046",
-                                            "cp1125",
-                                            "cp1131",
-                                            "ptcp154",
-                                            "koi8-t",
-                                            "koi8-ru",
-                                            "mulelao-1",
-                                            "cp1133",
-                                            "iso-ir-166",
-                                            "tcvn",
-                                            "iso-ir-14",
-                                            "iso-ir-87",
-                                            "iso-ir-159"};
-    for (char& c : encoding)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    for (const char* name : ENCODINGS)
-        if (encoding == name) {
-            olvexModeEncoding = encoding;
-            return;
-        }
-    quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
-}
 // ---- verdict/quit_family.h ----
 // Conditional quits, points quits, expected-but-found quits and checks, all
 // built on the verdict delivery.
@@ -2523,18 +2408,122 @@ template <typename T>
     __quorlax_expectedButFound(result, __quorlax_expectedText(expected), __quorlax_expectedText(found),
                                prepend.c_str());
 }
-
-// ---- stream/batch_reads.h ----
-// Counted batches of tokens and lines. A batch adds to single reads only the
-// count check, the single space between tokens of a strict stream, and the
-// element index that mismatch and range messages quote. The numeric batches
-// share the scheme.
+// ---- verdict/encodings.h ----
+// The encoding named in the XML result file's declaration.
 
 
-// ---- stream/characters.h ----
-// One-character operations, with the strict (validator) and lenient rules for
-// line ends. A stream without a source reads as empty.
 
+/// Chooses the encoding the XML result form declares, from a fixed list.
+inline void setOlvexModeEncoding(std::string encoding) {
+    static const char* const ENCODINGS[] = {"ascii",
+                                            "utf-7",
+                                            "utf-8",
+                                            "utf-16",
+                                            "utf-16le",
+                                            "utf-16be",
+                                            "utf-32",
+                                            "utf-32le",
+                                            "utf-32be",
+                                            "iso-8859-1",
+                                            "iso-8859-2",
+                                            "iso-8859-3",
+                                            "iso-8859-4",
+                                            "iso-8859-5",
+                                            "iso-8859-6",
+                                            "iso-8859-7",
+                                            "iso-8859-8",
+                                            "iso-8859-9",
+                                            "iso-8859-10",
+                                            "iso-8859-11",
+                                            "iso-8859-13",
+                                            "iso-8859-14",
+                                            "iso-8859-15",
+                                            "iso-8859-16",
+                                            "windows-1250",
+                                            "windows-1251",
+                                            "windows-1252",
+                                            "windows-1253",
+                                            "windows-1254",
+                                            "windows-1255",
+                                            "windows-1256",
+                                            "windows-1257",
+                                            "windows-1258",
+                                            "gb2312",
+                                            "gbk",
+                                            "gb18030",
+                                            "big5",
+                                            "shift-jis",
+                                            "euc-jp",
+                                            "euc-kr",
+                                            "euc-cn",
+                                            "euc-tw",
+                                            "koi8-r",
+                                            "koi8-u",
+                                            "tis-620",
+                                            "ibm437",
+                                            "ibm850",
+                                            "ibm852",
+                                            "ibm855",
+                                            "ibm857",
+                                            "ibm860",
+                                            "ibm861",
+                                            "ibm862",
+                                            "ibm863",
+                                            "ibm865",
+                                            "ibm866",
+                                            "ibm869",
+                                            "macroman",
+                                            "maccentraleurope",
+                                            "maciceland",
+                                            "maccroatian",
+                                            "macromania",
+                                            "maccyrillic",
+                                            "macukraine",
+                                            "macgreek",
+                                            "macturkish",
+                                            "machebrew",
+                                            "macarabic",
+                                            "macthai",
+                                            "hz-gb-2312",
+                                            "iso-2022-jp",
+                                            "iso-2022-kr",
+                                            "iso-2022-cn",
+                                            "armscii-8",
+                                            "tscii",
+                                            "iscii",
+                                            "viscii",
+                                            "geostd8",
+                                            "cp949",
+                                            "cp874",
+                                            "cp1006",
+                                            "cp775",
+                                            "cp858",
+                                            "cp737",
+                                            "cp853",
+                                            "cp856",
+                                            "cp922",
+                                            "cp1046",
+                                            "cp1125",
+                                            "cp1131",
+                                            "ptcp154",
+                                            "koi8-t",
+                                            "koi8-ru",
+                                            "mulelao-1",
+                                            "cp1133",
+                                            "iso-ir-166",
+                                            "tcvn",
+                                            "iso-ir-14",
+                                            "iso-ir-87",
+                                            "iso-ir-159"};
+    for (char& c : encoding)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const char* name : ENCODINGS)
+        if (encoding == name) {
+            olvexModeEncoding = encoding;
+            return;
+        }
+    quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
+}
 
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
@@ -2691,6 +2680,11 @@ inline FileInputStreamReader* InStream::__quorlax_handleSource() {
     if (reader != __quorlax_kindOf) __quorlax_findKind();
     return __quorlax_handle;
 }
+// ---- stream/characters.h ----
+// One-character operations, with the strict (validator) and lenient rules for
+// line ends. A stream without a source reads as empty.
+
+
 
 inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
 
@@ -2794,97 +2788,6 @@ inline void InStream::setTestCase(int testCase) {
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
             "function instead of InStream member");
     inf.reader->setTestCase(testCase);
-}
-// ---- stream/pattern_reads.h ----
-// Tokens and lines that must match a pattern. A mismatch is a wrong answer on
-// the stream read, naming the item by its name, its batch index, both or neither.
-
-
-
-/// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
-/// a comma after the quoted text, those without have none: hosts parse these texts.
-inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
-                                             const std::string& itemName, int batchIndex) {
-    std::string t = __quorlax_part(text);
-    std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
-    if (batchIndex == NO_BATCH_INDEX) {
-        if (itemName.empty()) return kind + " \"" + t + "\" " + tail;
-        return kind + (kind == "Token" ? " parameter" : "") + " [name=" + itemName + "] equals to \"" + t + "\", " +
-               tail;
-    }
-    std::string index = std::to_string(batchIndex);
-    if (itemName.empty()) return kind + " element [index=" + index + "] equals to \"" + t + "\" " + tail;
-    return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
-}
-
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
-    readWordTo(scratchToken);
-    if (!p.matches(scratchToken))
-        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
-    return scratchToken;
-}
-
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
-
-inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(pattern(patternText), itemName);
-}
-
-inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
-    return readWord(patternText, itemName);
-}
-
-inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
-    readWordTo(result);
-    // Batch reads never come through here, so only the two shapes without an index apply.
-    if (!p.matches(result))
-        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
-}
-
-inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
-    readWordTo(result, p, itemName);
-}
-
-inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, pattern(patternText), itemName);
-}
-
-inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, patternText, itemName);
-}
-
-inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
-    readStringTo(result);
-    if (!p.matches(result))
-        quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
-}
-
-inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
-    readStringTo(result, p, itemName);
-}
-
-inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, pattern(patternText), itemName);
-}
-
-inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, patternText, itemName);
-}
-
-inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
-    readStringTo(scratchToken, p, itemName);
-    return scratchToken;
-}
-
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
-
-inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
-    readStringTo(scratchToken, patternText, itemName);
-    return scratchToken;
-}
-
-inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
-    return readString(patternText, itemName);
 }
 // ---- stream/tokens.h ----
 // Tokens (maximal runs of non-blank characters) and lines.
@@ -3022,6 +2925,104 @@ inline std::string InStream::readString() {
 inline std::string InStream::readLine() { return readString(); }
 
 inline void InStream::nextLine() { readStringTo(scratchToken); }
+// ---- stream/pattern_reads.h ----
+// Tokens and lines that must match a pattern. A mismatch is a wrong answer on
+// the stream read, naming the item by its name, its batch index, both or neither.
+
+
+
+/// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
+/// a comma after the quoted text, those without have none: hosts parse these texts.
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
+                                             const std::string& itemName, int batchIndex) {
+    std::string t = __quorlax_part(text);
+    std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
+    if (batchIndex == NO_BATCH_INDEX) {
+        if (itemName.empty()) return kind + " \"" + t + "\" " + tail;
+        return kind + (kind == "Token" ? " parameter" : "") + " [name=" + itemName + "] equals to \"" + t + "\", " +
+               tail;
+    }
+    std::string index = std::to_string(batchIndex);
+    if (itemName.empty()) return kind + " element [index=" + index + "] equals to \"" + t + "\" " + tail;
+    return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
+}
+
+inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+    readWordTo(scratchToken);
+    if (!p.matches(scratchToken))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+    return scratchToken;
+}
+
+inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
+
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(pattern(patternText), itemName);
+}
+
+inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
+    return readWord(patternText, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result);
+    // Batch reads never come through here, so only the two shapes without an index apply.
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
+}
+
+inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readWordTo(result, p, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, patternText, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result);
+    if (!p.matches(result))
+        quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
+}
+
+inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+    readStringTo(result, p, itemName);
+}
+
+inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, pattern(patternText), itemName);
+}
+
+inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readStringTo(result, patternText, itemName);
+}
+
+inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+    readStringTo(scratchToken, p, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
+
+inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
+    readStringTo(scratchToken, patternText, itemName);
+    return scratchToken;
+}
+
+inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
+    return readString(patternText, itemName);
+}
+// ---- stream/batch_reads.h ----
+// Counted batches of tokens and lines. A batch adds to single reads only the
+// count check, the single space between tokens of a strict stream, and the
+// element index that mismatch and range messages quote. The numeric batches
+// share the scheme.
+
+
 
 const int __QUORLAX_MAX_BATCH_SIZE = 100000000;
 
@@ -3139,12 +3140,6 @@ inline std::vector<std::string> InStream::readLines(int size, const std::string&
     return readLines(size, p, itemName, indexBase);
 }
 
-// ---- numbers/batch_numbers.h ----
-// Counted batches of numbers, on the scheme of the token batches: each value
-// is read straight into its slot of a vector allocated once, and range
-// messages name the element by its index.
-
-
 // ---- numbers/integer.h ----
 // Integer text and the three unranged integer readers.
 
@@ -3249,12 +3244,6 @@ inline unsigned long long InStream::readUnsignedLong() {
     }
     return value;
 }
-// ---- numbers/ranged_integer.h ----
-// Integers read together with their inclusive range and a variable name. On
-// the validator's input the reads also tell the validator which ends of the
-// range the test reaches.
-
-
 // ---- numbers/human_readable.h ----
 // Short text for range bounds: seven or more trailing zeros become a power
 // of ten (10^9, -10^9, 2*10^9), so that range messages stay readable.
@@ -3296,6 +3285,12 @@ template <typename T>
 inline std::string toHumanReadableString(const T& n) {
     return toHumanReadableString(n, std::integral_constant<bool, std::is_unsigned<T>::value>());
 }
+// ---- numbers/ranged_integer.h ----
+// Integers read together with their inclusive range and a variable name. On
+// the validator's input the reads also tell the validator which ends of the
+// range the test reaches.
+
+
 
 /// The range-violation message shared by every ranged reader; kind is
 /// "Integer", "Unsigned integer", "Double" or "Strict double".
@@ -3563,6 +3558,12 @@ inline double InStream::readStrictDouble(double minv, double maxv, int minAfterP
                                          int maxAfterPointDigitCount, const std::string& variableName) {
     return readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
 }
+// ---- numbers/batch_numbers.h ----
+// Counted batches of numbers, on the scheme of the token batches: each value
+// is read straight into its slot of a vector allocated once, and range
+// messages name the element by its index.
+
+
 
 inline std::vector<int> InStream::readInts(int size, int indexBase) {
     return __quorlax_readBatch<int>(*this, "readInts", size, indexBase, true,
@@ -3648,6 +3649,203 @@ inline std::vector<double> InStream::readStrictDoubles(int size, double minv, do
     });
 }
 
+// ---- validator/bounds_and_features.h ----
+// Feeding the validator's report: bounds hits from ranged reads, and the
+// features the validator declares and the test exhibits.
+
+
+
+inline std::string Validator::testset() const {
+    if (!registeredWithArgs)
+        __quorlax_fail("Validator should be registered with registerValidation(argc, argv) to use testset()");
+    return _testset;
+}
+
+inline std::string Validator::group() const {
+    if (!registeredWithArgs)
+        __quorlax_fail("Validator should be registered with registerValidation(argc, argv) to use group()");
+    return _group;
+}
+
+/// Printable ASCII (space to DEL): the only bytes a reported name may hold.
+inline bool __quorlax_isReportableName(const std::string& name) {
+    for (char c : name)
+        if (static_cast<signed char>(c) < 32) return false;  // bytes of 128 and above are negative here
+    return true;
+}
+
+inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit) {
+    for (char c : variableName)
+        if (c >= '0' && c <= '9') return;  // indexed names such as a1 or x[2] are not analysed
+    if (!__quorlax_isReportableName(variableName)) return;
+
+    bool minExempted = false, maxExempted = false;
+    std::string preparedName = variableName;
+    if (variableName.size() >= 2 && variableName != "~~") {
+        minExempted = variableName.front() == '~';
+        maxExempted = variableName.back() == '~';
+        preparedName = variableName.substr(minExempted ? 1 : 0,
+                                           variableName.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
+    }
+    ValidatorBoundsHit& entry = boundsHits[preparedName];
+    entry = ValidatorBoundsHit(entry.minValueHit || hit.minValueHit || minExempted,
+                               entry.maxValueHit || hit.maxValueHit || maxExempted);
+}
+
+inline void __quorlax_ensureFeatureName(const std::string& name) {
+    if (!__quorlax_isReportableName(name))
+        __quorlax_fail("Feature name '" + name + "' contains restricted characters.");
+}
+
+/// Declares a feature that a test may exhibit.
+inline void addFeature(const std::string& name) {
+    if (quorlaxMode != RunValidator) quit(ResultFail, "Features are supported in validators only.");
+    if (validator.features.count(name)) __quorlax_fail("Feature " + name + " registered twice.");
+    __quorlax_ensureFeatureName(name);
+    validator.features.insert(name);
+}
+
+/// Marks a declared feature as exhibited by this test.
+inline void feature(const std::string& name) {
+    if (quorlaxMode != RunValidator) quit(ResultFail, "Features are supported in validators only.");
+    __quorlax_ensureFeatureName(name);
+    if (!validator.features.count(name))
+        __quorlax_fail("Feature " + name + " didn't registered via addFeature(feature).");
+    validator.hitFeatures.insert(name);
+}
+// ---- validator/report_files.h ----
+// The three report files a validator writes at exit: the overview log of
+// bounds hits and features, the markup of the input with test-case marks,
+// and the text of one extracted test case. The last two stream from the
+// read log of inf, so that writing costs no second copy of the input.
+
+
+
+/// Opens a report target: "stdout" and "stderr" name the standard handles;
+/// anything else is a file, replaced. Null when it cannot be opened.
+inline std::FILE* __quorlax_openReportFile(const std::string& fileName) {
+    if (fileName == "stdout") return stdout;
+    if (fileName == "stderr") return stderr;
+    return std::fopen(fileName.c_str(), "wb");
+}
+
+/// Flushes the target and closes it unless it is a standard handle; false
+/// when a file's bytes did not all reach it.
+inline bool __quorlax_closeReportFile(std::FILE* file) {
+    if (file == stdout || file == stderr) {
+        std::fflush(file);
+        return true;
+    }
+    bool written = std::fflush(file) == 0 && !std::ferror(file);
+    return std::fclose(file) == 0 && written;
+}
+
+/// The read log of inf, with the checks that guard it; null when inf has no
+/// source.
+inline const CompactReadLog* __quorlax_validatorReadLog() {
+    if (quorlaxMode != RunValidator || inf.mode != InputMode || !inf.isStdHandle)
+        __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
+    if (inf.reader == nullptr) return nullptr;
+    // A standard handle is always read through the logging source.
+    return &static_cast<FileInputStreamReader*>(inf.reader)->log();
+}
+
+/// Calls f(index, entry) for every character and mark of the log. The
+/// end-of-file entries are skipped wherever they stand: they are no input
+/// byte, and a mark set after the end was reached must not turn one into 0xFF.
+template <typename F>
+inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
+    size_t i = 0;
+    log.forEach([&](int entry) {
+        if (entry != -1) f(i, entry);
+        ++i;
+    });
+}
+
+inline void Validator::writeTestOverviewLog() {
+    if (testOverviewLogFileName.empty() || __quorlax_exitCode != 0) return;
+    std::string fileName = testOverviewLogFileName;
+    testOverviewLogFileName.clear();
+
+    std::FILE* file = __quorlax_openReportFile(fileName);
+    if (file == nullptr)
+        __quorlax_fail("Validator::writeTestOverviewLog: can't write test overview log to (" + fileName + ")");
+    // Bounds lines first, then feature lines, each in byte-wise order of the names.
+    for (const auto& entry : boundsHits) {
+        std::fputs(("\"" + entry.first + "\":").c_str(), file);
+        if (entry.second.minValueHit) std::fputs(" min-value-hit", file);
+        if (entry.second.maxValueHit) std::fputs(" max-value-hit", file);
+        std::fputc('\n', file);
+    }
+    for (const std::string& name : features) {
+        std::fputs(("feature \"" + name + "\":").c_str(), file);
+        if (hitFeatures.count(name)) std::fputs(" hit", file);
+        std::fputc('\n', file);
+    }
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestOverviewLog: can't close test overview log file (" + fileName + ")");
+}
+
+inline void Validator::writeTestMarkup() {
+    if (testMarkupFileName.empty() || __quorlax_exitCode != 0) return;
+    std::string fileName = testMarkupFileName;
+    testMarkupFileName.clear();
+
+    const CompactReadLog* log = __quorlax_validatorReadLog();
+    if (log == nullptr || log->empty()) return;
+
+    std::FILE* file = __quorlax_openReportFile(fileName);
+    if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
+    std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
+    // Every byte is written, NUL included; escaping '\' and '!' keeps the
+    // unescaped "!c" sequences for the marks alone.
+    __quorlax_forEachLogged(*log, [&](size_t, int entry) {
+        if (entry > 256) {
+            std::fputs((TEST_CASE_OPEN_TAG + vtos(entry - 256) + TEST_CASE_CLOSE_TAG).c_str(), file);
+            return;
+        }
+        char c = static_cast<char>(entry & 0xFF);
+        if (c == '\\' || c == '!') putc_unlocked('\\', file);
+        putc_unlocked(c, file);
+    });
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
+}
+
+inline void Validator::writeTestCase() {
+    if (testCase <= 0 || __quorlax_exitCode != 0) return;
+    int wanted = testCase;
+    testCase = -1;
+
+    const CompactReadLog* log = __quorlax_validatorReadLog();
+    if (log == nullptr || log->empty()) return;
+
+    // First pass: the entries after the last mark of the wanted case, up to
+    // the next mark or the end. Second pass: write them.
+    size_t savedBegin = 0, savedEnd = 0, savedCount = 0, currentBegin = 0, currentCount = 0;
+    bool inWanted = false;
+    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
+        if (entry <= 256) {
+            ++currentCount;
+            return;
+        }
+        if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
+        currentBegin = i + 1;
+        currentCount = 0;
+        inWanted = entry - 256 == wanted;
+    });
+    if (inWanted) savedBegin = currentBegin, savedEnd = log->size(), savedCount = currentCount;
+    if (savedCount == 0) return;
+
+    std::string fileName = testCaseFileName;
+    std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
+    if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
+    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
+        if (i >= savedBegin && i < savedEnd) putc_unlocked(static_cast<char>(entry & 0xFF), file);
+    });
+    if (!__quorlax_closeReportFile(file))
+        __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+}
 // ---- options/options.h ----
 // Generator options: the command line parsed once into named options, kept
 // whole for access by position, and read as text, flags or numbers (numbers
@@ -4011,11 +4209,6 @@ inline std::string opt(int index, const std::string& defaultValue) {
     return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_indexToArgv(index)
                                                                                          : defaultValue;
 }
-// ---- scoring/scorer.h ----
-// Scorer mode: main only registers the scoring function; the results are read
-// and scored at exit, so the function sees every line of the input.
-
-
 // ---- scoring/test_result_text.h ----
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
@@ -4199,6 +4392,11 @@ inline TestResult deserializeTestResult(std::string line) {
     r.item11 = unescapeTestResultString(items[11]);
     return r;
 }
+// ---- scoring/scorer.h ----
+// Scorer mode: main only registers the scoring function; the results are read
+// and scored at exit, so the function sees every line of the input.
+
+
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
@@ -4242,204 +4440,413 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     std::printf("%.3f\n", score);
     std::fflush(stdout);
 }
-// ---- validator/bounds_and_features.h ----
-// Feeding the validator's report: bounds hits from ranged reads, and the
-// features the validator declares and the test exhibits.
+
+// ---- startup/version.h ----
+// The one place the version is written; the build and the package files read it from here.
+
+#define QUORLAX_VERSION "0.1.0"
+// ---- startup/release_notes.h ----
+// The release notes the help text prints.
+
+/// One line per feature, in the order the help prints them.
+inline const char* const latestFeatures[91] = {
+    "One header, quorlax.h, for checkers, validators, interactors, generators and scorers",
+    "Header-only: build with g++ -std=c++17 -O2 -I framework prog.cpp",
+    "A generated single-file header in single_include/ for judges that accept one file",
+    "The header can be included by several source files of one program",
+    "registerQuorlaxCmd opens the input, output and answer files of a checker",
+    "Options --testset and --group anywhere on a checker's command line",
+    "Plain result file as the fourth argument",
+    "XML result file with the -olvex switch",
+    "setOlvexModeEncoding chooses the encoding declared by the XML result file",
+    "Exit codes: 0 accepted, 1 wrong answer, 2 presentation error, 3 failure, 7 points",
+    "Partially correct verdicts with ResultPartially + n, exit code n",
+    "Coloured verdict line when the standard error stream is a terminal",
+    "Broken input or answer files are failures naming the file, never the contestant's fault",
+    "Extra data after an accepted output is a presentation error",
+    "A UTF-8 byte-order mark at the start of the output is skipped",
+    "Named files over 128 MiB are refused with their true size",
+    "Tokens over 32 MiB are refused",
+    "Verdict messages are capped at 32000 characters",
+    "Every verdict message is trimmed and annotated with the current test case",
+    "quitf formats through one static 16 MiB buffer",
+    "quitif, ensuref and the stream's own ensuref",
+    "quitp with double, float, long double and int points",
+    "quitpi with free-form points information",
+    "expectedButFound for strings, texts, reals and integers",
+    "Long tokens in messages are shortened to their first 30 and last 31 characters",
+    "NUL bytes in quoted tokens are shown as ~",
+    "readWord and readToken read one token",
+    "readWordTo fills a string the caller owns",
+    "readLine and readString read one line; CR LF is accepted outside validators",
+    "nextLine skips a line",
+    "readInteger, readInt, readLong and readUnsignedLong with one exact integer grammar",
+    "Leading zeros, plus signs and -0 are rejected by the integer readers",
+    "Ranged integer reads with a variable name in the message",
+    "Range bounds with many trailing zeros are shown as powers of ten",
+    "readReal and readDouble with explicit syntax limits",
+    "Ranged real reads with six significant digits in messages",
+    "readStrictReal checks the count of digits after the point",
+    "readStrictReal rejects a redundant minus sign",
+    "Strict reals are limited to 1e300 in magnitude",
+    "doubleDelta: the smaller of the absolute and relative difference",
+    "vtos turns values into text for messages",
+    "Pattern-checked token reads",
+    "Pattern-checked line reads",
+    "Pattern mismatches name the variable or the batch element",
+    "readWords, readTokens, readLines and readStrings read counted batches",
+    "readInts, readLongs, readReals and the other numeric batches",
+    "Batch elements are separated by exactly one space in validators",
+    "Batch messages name the element by its index",
+    "eof, seekEof, eoln and seekEoln",
+    "readEoln, readEof, readSpace and readChar",
+    "Named files are read in chunks of 1,000,000 bytes",
+    "Standard input is read one character at a time, only when needed",
+    "Streams over in-memory strings",
+    "registerValidation reads the test from standard input under strict rules",
+    "Validators require an explicit readEof",
+    "Validator options --testOverviewLogFileName and --testMarkupFileName",
+    "Validator options --testCase and --testCaseFileName",
+    "Validator failures are annotated with the line of the failing item",
+    "Bounds hits recorded for named ranged reads",
+    "A tilde before or after a variable name counts that bound as hit",
+    "addFeature and feature declare and mark test features",
+    "The overview log lists bounds hits and features in byte order",
+    "The test markup shows where each test case begins",
+    "One test case can be extracted from a multi-test input",
+    "Report files are written only when the validator succeeds",
+    "setTestCase and unsetTestCase annotate messages with the test case",
+    "Zero-based test case numbers are detected from the first call",
+    "startTest sends a generator's output for one test to its own file",
+    "registerInteraction for interactors, with a test-output file",
+    "The interactor reads the contestant's program from standard input",
+    "The answer file of an interactor is optional",
+    "registerGen seeds rnd from a hash of the command line",
+    "rnd.next(n) draws uniformly from [0, n)",
+    "The same command line always generates the same test",
+    "Calls of rand() and srand() end the run with a failure",
+    "Patterns with classes, ranges, counts, alternatives and groups",
+    "Patterns match greedily and never backtrack",
+    "Patterns generate random strings of their shape",
+    "Pattern syntax errors quote the part being parsed",
+    "Generator options by key: -n 10, -n=10, --n 10",
+    "Generator options by position with opt(index)",
+    "Typed options: opt<int>, opt<long long>, opt<double>, opt<bool> and more",
+    "Options in exponential notation such as 1e5, converted exactly",
+    "Unused generator options are reported at exit once has_opt was used",
+    "suppressEnsureNoUnusedOpts turns the unused-option check off",
+    "TestResult records with a one-line text form",
+    "registerScorer computes one score from all test results",
+    "readTestResults reads a file of serialized results",
+    "split and tokenize cut strings at separators",
+    "println prints values separated by blanks",
+    "A checker or validator that ends without its final call fails at exit",
+};
+// ---- startup/help.h ----
+// The help text of checkers and interactors, and the program's name in it.
 
 
 
-inline std::string Validator::testset() const {
-    if (!registeredWithArgs)
-        __quorlax_fail("Validator should be registered with registerValidation(argc, argv) to use testset()");
-    return _testset;
+/// Prints the help to the standard error stream and ends the process with 3.
+[[noreturn]] inline void __quorlax_help() {
+    InStream::textColor(ConsoleCyan);
+    std::fprintf(stderr, "quorlax %s, the framework for judging programs\n", QUORLAX_VERSION);
+    std::fprintf(stderr, "Checker name: \"%s\"\n", checkerName.c_str());
+    InStream::textColor(ConsoleGray);
+    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "Latest features: \n");
+    for (const char* feature : latestFeatures) std::fprintf(stderr, "*) %s\n", feature);
+    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "Program must be run with the following arguments: \n");
+    std::fprintf(stderr,
+                 "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
+                 "[<report-file> [<-olvex>]]\n\n");
+    __quorlax_exitCode = 3;
+    std::exit(3);
 }
 
-inline std::string Validator::group() const {
-    if (!registeredWithArgs)
-        __quorlax_fail("Validator should be registered with registerValidation(argc, argv) to use group()");
-    return _group;
+/// Names the program in the help text (printf-style).
+inline void setName(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
+inline void setName(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    checkerName = __quorlax_vformat(fmt, ap);
+    va_end(ap);
+}
+// ---- startup/test_case.h ----
+// The current test case of a multi-test file, which every verdict message
+// names, and the per-test output file of generators.
+
+
+
+/// Makes testCase current. Programs that count from 0 (decided by the first
+/// call alone) are shown counting from 1.
+inline void setTestCase(int testCase) {
+    static bool first_run = true;
+    static bool zero_based = false;
+    if (first_run && testCase == 0) zero_based = true;
+    // Unsigned arithmetic keeps the shift defined even at the int maximum.
+    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
+    __quorlax_hasTestCase = true;
+    if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
+    first_run = false;
 }
 
-/// Printable ASCII (space to DEL): the only bytes a reported name may hold.
-inline bool __quorlax_isReportableName(const std::string& name) {
-    for (char c : name)
-        if (static_cast<signed char>(c) < 32) return false;  // bytes of 128 and above are negative here
-    return true;
+/// No test case is current any more.
+inline void unsetTestCase() {
+    __quorlax_hasTestCase = false;
+    __quorlax_testCase = -1;
 }
 
-inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit) {
-    for (char c : variableName)
-        if (c >= '0' && c <= '9') return;  // indexed names such as a1 or x[2] are not analysed
-    if (!__quorlax_isReportableName(variableName)) return;
-
-    bool minExempted = false, maxExempted = false;
-    std::string preparedName = variableName;
-    if (variableName.size() >= 2 && variableName != "~~") {
-        minExempted = variableName.front() == '~';
-        maxExempted = variableName.back() == '~';
-        preparedName = variableName.substr(minExempted ? 1 : 0,
-                                           variableName.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
-    }
-    ValidatorBoundsHit& entry = boundsHits[preparedName];
-    entry = ValidatorBoundsHit(entry.minValueHit || hit.minValueHit || minExempted,
-                               entry.maxValueHit || hit.maxValueHit || maxExempted);
+/// Sends the standard output to the file named by test in decimal.
+inline void startTest(int test) {
+    std::string fileName = vtos(test);
+    if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
+        __quorlax_fail("Unable to write file '" + fileName + "'");
 }
-
-inline void __quorlax_ensureFeatureName(const std::string& name) {
-    if (!__quorlax_isReportableName(name))
-        __quorlax_fail("Feature name '" + name + "' contains restricted characters.");
-}
-
-/// Declares a feature that a test may exhibit.
-inline void addFeature(const std::string& name) {
-    if (quorlaxMode != RunValidator) quit(ResultFail, "Features are supported in validators only.");
-    if (validator.features.count(name)) __quorlax_fail("Feature " + name + " registered twice.");
-    __quorlax_ensureFeatureName(name);
-    validator.features.insert(name);
-}
-
-/// Marks a declared feature as exhibited by this test.
-inline void feature(const std::string& name) {
-    if (quorlaxMode != RunValidator) quit(ResultFail, "Features are supported in validators only.");
-    __quorlax_ensureFeatureName(name);
-    if (!validator.features.count(name))
-        __quorlax_fail("Feature " + name + " didn't registered via addFeature(feature).");
-    validator.hitFeatures.insert(name);
-}
-// ---- validator/report_files.h ----
-// The three report files a validator writes at exit: the overview log of
-// bounds hits and features, the markup of the input with test-case marks,
-// and the text of one extracted test case. The last two stream from the
-// read log of inf, so that writing costs no second copy of the input.
+// ---- startup/register_checker.h ----
+// Registration of a checker and its command line.
 
 
 
-/// Opens a report target: "stdout" and "stderr" name the standard handles;
-/// anything else is a file, replaced. Null when it cannot be opened.
-inline std::FILE* __quorlax_openReportFile(const std::string& fileName) {
-    if (fileName == "stdout") return stdout;
-    if (fileName == "stderr") return stderr;
-    return std::fopen(fileName.c_str(), "wb");
-}
+/// Registers the checker: options, result file, and the three judged files.
+inline void registerQuorlaxCmd(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
 
-/// Flushes the target and closes it unless it is a standard handle; false
-/// when a file's bytes did not all reach it.
-inline bool __quorlax_closeReportFile(std::FILE* file) {
-    if (file == stdout || file == stderr) {
-        std::fflush(file);
-        return true;
-    }
-    bool written = std::fflush(file) == 0 && !std::ferror(file);
-    return std::fclose(file) == 0 && written;
-}
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunChecker;
 
-/// The read log of inf, with the checks that guard it; null when inf has no
-/// source.
-inline const CompactReadLog* __quorlax_validatorReadLog() {
-    if (quorlaxMode != RunValidator || inf.mode != InputMode || !inf.isStdHandle)
-        __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
-    if (inf.reader == nullptr) return nullptr;
-    // A standard handle is always read through the logging source.
-    return &static_cast<FileInputStreamReader*>(inf.reader)->log();
-}
-
-/// Calls f(index, entry) for every character and mark of the log. The
-/// end-of-file entries are skipped wherever they stand: they are no input
-/// byte, and a mark set after the end was reached must not turn one into 0xFF.
-template <typename F>
-inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
-    size_t i = 0;
-    log.forEach([&](int entry) {
-        if (entry != -1) f(i, entry);
-        ++i;
-    });
-}
-
-inline void Validator::writeTestOverviewLog() {
-    if (testOverviewLogFileName.empty() || __quorlax_exitCode != 0) return;
-    std::string fileName = testOverviewLogFileName;
-    testOverviewLogFileName.clear();
-
-    std::FILE* file = __quorlax_openReportFile(fileName);
-    if (file == nullptr)
-        __quorlax_fail("Validator::writeTestOverviewLog: can't write test overview log to (" + fileName + ")");
-    // Bounds lines first, then feature lines, each in byte-wise order of the names.
-    for (const auto& entry : boundsHits) {
-        std::fputs(("\"" + entry.first + "\":").c_str(), file);
-        if (entry.second.minValueHit) std::fputs(" min-value-hit", file);
-        if (entry.second.maxValueHit) std::fputs(" max-value-hit", file);
-        std::fputc('\n', file);
-    }
-    for (const std::string& name : features) {
-        std::fputs(("feature \"" + name + "\":").c_str(), file);
-        if (hitFeatures.count(name)) std::fputs(" hit", file);
-        std::fputc('\n', file);
-    }
-    if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestOverviewLog: can't close test overview log file (" + fileName + ")");
-}
-
-inline void Validator::writeTestMarkup() {
-    if (testMarkupFileName.empty() || __quorlax_exitCode != 0) return;
-    std::string fileName = testMarkupFileName;
-    testMarkupFileName.clear();
-
-    const CompactReadLog* log = __quorlax_validatorReadLog();
-    if (log == nullptr || log->empty()) return;
-
-    std::FILE* file = __quorlax_openReportFile(fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
-    std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
-    // Every byte is written, NUL included; escaping '\' and '!' keeps the
-    // unescaped "!c" sequences for the marks alone.
-    __quorlax_forEachLogged(*log, [&](size_t, int entry) {
-        if (entry > 256) {
-            std::fputs((TEST_CASE_OPEN_TAG + vtos(entry - 256) + TEST_CASE_CLOSE_TAG).c_str(), file);
-            return;
+    std::vector<std::string> args;
+    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    checker.initialized = true;
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            checker.testset = argv[i + 1];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            checker.group = argv[i + 1];
+            i += 2;
+        } else {
+            args.push_back(argv[i]);
+            ++i;
         }
-        char c = static_cast<char>(entry & 0xFF);
-        if (c == '\\' || c == '!') putc_unlocked('\\', file);
-        putc_unlocked(c, file);
-    });
-    if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
+    }
+
+    size_t k = args.size();
+    if (k >= 2 && args[1] == "--help") __quorlax_help();
+
+    if (k < 4 || k > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "[--testset testset] [--group group] <input-file> <output-file> <answer-file> [<report-file> "
+             "[<-olvex>]]\nUse \"--help\" to get help information");
+
+    if (k == 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (k == 5) {
+        resultName = args[4];
+        olvexMode = false;
+    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
+        resultName = args[4];
+        olvexMode = true;
+    } else {
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    }
+
+    inf.init(args[1], InputMode);
+    ouf.init(args[2], OutputMode);
+    ouf.skipBom();
+    ans.init(args[3], AnswerMode);
 }
 
-inline void Validator::writeTestCase() {
-    if (testCase <= 0 || __quorlax_exitCode != 0) return;
-    int wanted = testCase;
-    testCase = -1;
+/// The older form: argc file names follow as NUL-terminated texts.
+inline void registerQuorlax(int argc, ...) {
+    if (argc < 3 || argc > 5)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    std::vector<char*> argv(static_cast<size_t>(argc) + 1);
+    static char emptyName[] = "";
+    argv[0] = emptyName;
+    va_list ap;
+    va_start(ap, argc);
+    for (int i = 1; i <= argc; ++i) argv[static_cast<size_t>(i)] = va_arg(ap, char*);
+    va_end(ap);
+    registerQuorlaxCmd(argc + 1, argv.data());
+}
+// ---- startup/register_validator.h ----
+// Validator registration: inf on the standard input under strict rules, and
+// the command line that names the validator's report files.
 
-    const CompactReadLog* log = __quorlax_validatorReadLog();
-    if (log == nullptr || log->empty()) return;
 
-    // First pass: the entries after the last mark of the wanted case, up to
-    // the next mark or the end. Second pass: write them.
-    size_t savedBegin = 0, savedEnd = 0, savedCount = 0, currentBegin = 0, currentCount = 0;
-    bool inWanted = false;
-    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        if (entry <= 256) {
-            ++currentCount;
-            return;
+
+/// Registers a validator without a command line.
+inline void registerValidation() {
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunValidator;
+    inf.init(stdin, InputMode);
+    inf.strict = true;
+}
+
+/// Registers a validator and reads its options; other arguments are ignored.
+inline void registerValidation(int argc, char* argv[]) {
+    registerValidation();
+    __quorlax_set_testset_and_group(argc, argv);
+    validator.registeredWithArgs = true;
+    QuorlaxFinalizeGuard::registered = true;
+
+    const int maxTestCase = 1073741822;
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        std::string* target = nullptr;
+        if (!std::strcmp(option, "--testset"))
+            target = &validator._testset;
+        else if (!std::strcmp(option, "--group"))
+            target = &validator._group;
+        else if (!std::strcmp(option, "--testOverviewLogFileName"))
+            target = &validator.testOverviewLogFileName;
+        else if (!std::strcmp(option, "--testMarkupFileName"))
+            target = &validator.testMarkupFileName;
+        else if (!std::strcmp(option, "--testCaseFileName"))
+            target = &validator.testCaseFileName;
+        else if (std::strcmp(option, "--testCase"))
+            continue;
+
+        bool testsetWithoutValue = target == &validator._testset && i + 1 < argc && argv[i + 1][0] == '\0';
+        if (i + 1 >= argc || testsetWithoutValue)
+            quit(ResultFail,
+                 "Validator must be run with the following arguments: [--testset testset] [--group group] "
+                 "[--testOverviewLogFileName fileName] [--testMarkupFileName fileName] [--testCase testCase] "
+                 "[--testCaseFileName fileName]");
+        const char* value = argv[++i];
+        if (target != nullptr) {
+            *target = value;
+            continue;
         }
-        if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
-        currentBegin = i + 1;
-        currentCount = 0;
-        inWanted = entry - 256 == wanted;
-    });
-    if (inWanted) savedBegin = currentBegin, savedEnd = log->size(), savedCount = currentCount;
-    if (savedCount == 0) return;
+        long long testCase = stringToLongLong(inf, value);
+        if (testCase < 1 || testCase > maxTestCase)
+            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
+                                 vtos(testCase) + " found");
+        validator.testCase = static_cast<int>(testCase);
+    }
+}
+// ---- startup/register_interactor.h ----
+// Interactor mode: the contestant's program talks to us through our standard
+// input (ouf) and output; what we want kept goes to the test-output file.
 
-    std::string fileName = testCaseFileName;
-    std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
-    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        if (i >= savedBegin && i < savedEnd) putc_unlocked(static_cast<char>(entry & 0xFF), file);
-    });
-    if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+#include <ios>
+
+
+/// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
+/// Positions count every argument: --testset and --group are recorded, not
+/// removed.
+inline void registerInteraction(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunInteractor;
+
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+
+    if (argc < 3 || argc > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> [<answer-file> [<report-file> [<-olvex>]]]"
+             "\nUse \"--help\" to get help information");
+
+    if (argc <= 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (argc == 5) {
+        resultName = argv[4];
+        olvexMode = false;
+    } else {
+        if (std::strcmp(argv[5], "-OLVEX") != 0 && std::strcmp(argv[5], "-olvex") != 0)
+            quit(ResultFail,
+                 "Program must be run with the following arguments: "
+                 "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+        resultName = argv[4];
+        olvexMode = true;
+    }
+
+    inf.init(std::string(argv[1]), InputMode);
+
+    tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
+    if (tout.fail() || !tout.is_open())
+        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+
+    ouf.init(stdin, OutputMode);
+
+    if (argc == 3)
+        ans.name = "unopened answer stream";
+    else
+        ans.init(std::string(argv[3]), AnswerMode);
+}
+// ---- pattern/generator_registration.h ----
+// Generator registration: the run mode, the seed of rnd as a hash of the
+// command line (so the same command line always gives the same test), the
+// options, and the traps that keep the standard library's generator out.
+
+
+
+/// The seed of rnd for a command line: every byte of argv[1..argc-1] in
+/// order, each argument closed by a constant, so that "ab c" and "abc" differ.
+/// The program name takes no part: renaming a generator keeps its tests.
+inline unsigned long long __quorlax_commandLineSeed(int argc, char* argv[]) {
+    unsigned long long s = 3905348978240129619ULL;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* c = argv[i]; *c != '\0'; ++c) {
+            // A byte of 0x80 or more is taken as a negative int, then as unsigned.
+            unsigned long long v = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(*c)));
+            s = s * random_t::multiplier + v + random_t::addend;
+        }
+        s += 0x88A12C38ULL;
+    }
+    return s & random_t::mask;
 }
 
+/// Registers the process as a generator of the given random generator version (0 or 1).
+inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
+    if (static_cast<unsigned int>(randomGeneratorVersion) > 1)
+        quitf(ResultFail, "Random generator version is expected to be 0 or 1.");
+    random_t::version = randomGeneratorVersion;
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunGenerator;
+    rnd.seed = __quorlax_commandLineSeed(argc, argv);
+    prepareOpts(argc, argv);
+}
+
+/// The older form: warns, then registers as version 0.
+inline void registerGen(int argc, char* argv[]) {
+    std::fputs(
+        "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
+        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
+        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        stderr);
+    registerGen(argc, argv, 0);
+}
+
+// The standard generator's two functions, defined once more with the C names
+// and the noexcept that <stdlib.h> declares them with, so that every call in
+// the program, from any source file, lands here and ends the run. Weak, so
+// that each source file including the framework may emit them and the link
+// keeps one; not inline, so that they are emitted even where nothing here
+// calls them.
+extern "C" __attribute__((weak)) int rand() noexcept { quitf(ResultFail, "Don't use rand(), use rnd.next() instead"); }
+
+extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
+    quitf(ResultFail,
+          "Don't use srand(), you should use 'registerGen(argc, argv, 1);' to initialize generator seed by hash code "
+          "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
+          "[ignored seed=%u].",
+          seed);
+}
 // ---- generate/edges.h ----
 // Edge lists, the form every tree and graph of this room can be turned into:
 // vertices are 0, 1, ..., n - 1 (the printing helpers add one), an edge is a
@@ -4537,13 +4944,6 @@ inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long fr
     for (size_t i = 0; i < edges.size(); ++i) weighted[i] = {edges[i].first, edges[i].second, rnd.next(from, to)};
     return weighted;
 }
-// ---- generate/graphs.h ----
-// Random graphs on n vertices 0, 1, ..., n - 1 as edge lists, in time and
-// memory linear in n + m. Simple graphs are drawn as m distinct indices of
-// the possible edges (rnd.distinct), each index naming one unordered pair, so
-// every set of m edges is equally likely and the edges come in random order.
-
-
 // ---- generate/trees.h ----
 // Random trees on n vertices 0, 1, ..., n - 1, as parent arrays: parents[v] is
 // the parent of v, -1 for the root. Every shape but the shuffled ones is
@@ -4679,6 +5079,13 @@ inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
     }
     return renamed;
 }
+// ---- generate/graphs.h ----
+// Random graphs on n vertices 0, 1, ..., n - 1 as edge lists, in time and
+// memory linear in n + m. Simple graphs are drawn as m distinct indices of
+// the possible edges (rnd.distinct), each index naming one unordered pair, so
+// every set of m edges is equally likely and the edges come in random order.
+
+
 
 /// The number of unordered pairs of n vertices: n (n - 1) / 2.
 inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
@@ -4922,66 +5329,6 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
     }
     w.character('\n');
 }
-// ---- pattern/generator_registration.h ----
-// Generator registration: the run mode, the seed of rnd as a hash of the
-// command line (so the same command line always gives the same test), the
-// options, and the traps that keep the standard library's generator out.
-
-
-
-/// The seed of rnd for a command line: every byte of argv[1..argc-1] in
-/// order, each argument closed by a constant, so that "ab c" and "abc" differ.
-/// The program name takes no part: renaming a generator keeps its tests.
-inline unsigned long long __quorlax_commandLineSeed(int argc, char* argv[]) {
-    unsigned long long s = 3905348978240129619ULL;
-    for (int i = 1; i < argc; ++i) {
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            // A byte of 0x80 or more is taken as a negative int, then as unsigned.
-            unsigned long long v = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(*c)));
-            s = s * random_t::multiplier + v + random_t::addend;
-        }
-        s += 0x88A12C38ULL;
-    }
-    return s & random_t::mask;
-}
-
-/// Registers the process as a generator of the given random generator version (0 or 1).
-inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
-    if (static_cast<unsigned int>(randomGeneratorVersion) > 1)
-        quitf(ResultFail, "Random generator version is expected to be 0 or 1.");
-    random_t::version = randomGeneratorVersion;
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunGenerator;
-    rnd.seed = __quorlax_commandLineSeed(argc, argv);
-    prepareOpts(argc, argv);
-}
-
-/// The older form: warns, then registers as version 0.
-inline void registerGen(int argc, char* argv[]) {
-    std::fputs(
-        "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
-        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
-        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
-        stderr);
-    registerGen(argc, argv, 0);
-}
-
-// The standard generator's two functions, defined once more with the C names
-// and the noexcept that <stdlib.h> declares them with, so that every call in
-// the program, from any source file, lands here and ends the run. Weak, so
-// that each source file including the framework may emit them and the link
-// keeps one; not inline, so that they are emitted even where nothing here
-// calls them.
-extern "C" __attribute__((weak)) int rand() noexcept { quitf(ResultFail, "Don't use rand(), use rnd.next() instead"); }
-
-extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
-    quitf(ResultFail,
-          "Don't use srand(), you should use 'registerGen(argc, argv, 1);' to initialize generator seed by hash code "
-          "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
-          "[ignored seed=%u].",
-          seed);
-}
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files.
@@ -5008,351 +5355,5 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
         validator.writeTestMarkup();
         validator.writeTestCase();
     }
-}
-// ---- startup/help.h ----
-// The help text of checkers and interactors, and the program's name in it.
-
-
-// ---- startup/release_notes.h ----
-// The release notes the help text prints.
-
-/// One line per feature, in the order the help prints them.
-inline const char* const latestFeatures[91] = {
-    "One header, quorlax.h, for checkers, validators, interactors, generators and scorers",
-    "Header-only: build with g++ -std=c++17 -O2 -I framework prog.cpp",
-    "A generated single-file header in single_include/ for judges that accept one file",
-    "The header can be included by several source files of one program",
-    "registerQuorlaxCmd opens the input, output and answer files of a checker",
-    "Options --testset and --group anywhere on a checker's command line",
-    "Plain result file as the fourth argument",
-    "XML result file with the -olvex switch",
-    "setOlvexModeEncoding chooses the encoding declared by the XML result file",
-    "Exit codes: 0 accepted, 1 wrong answer, 2 presentation error, 3 failure, 7 points",
-    "Partially correct verdicts with ResultPartially + n, exit code n",
-    "Coloured verdict line when the standard error stream is a terminal",
-    "Broken input or answer files are failures naming the file, never the contestant's fault",
-    "Extra data after an accepted output is a presentation error",
-    "A UTF-8 byte-order mark at the start of the output is skipped",
-    "Named files over 128 MiB are refused with their true size",
-    "Tokens over 32 MiB are refused",
-    "Verdict messages are capped at 32000 characters",
-    "Every verdict message is trimmed and annotated with the current test case",
-    "quitf formats through one static 16 MiB buffer",
-    "quitif, ensuref and the stream's own ensuref",
-    "quitp with double, float, long double and int points",
-    "quitpi with free-form points information",
-    "expectedButFound for strings, texts, reals and integers",
-    "Long tokens in messages are shortened to their first 30 and last 31 characters",
-    "NUL bytes in quoted tokens are shown as ~",
-    "readWord and readToken read one token",
-    "readWordTo fills a string the caller owns",
-    "readLine and readString read one line; CR LF is accepted outside validators",
-    "nextLine skips a line",
-    "readInteger, readInt, readLong and readUnsignedLong with one exact integer grammar",
-    "Leading zeros, plus signs and -0 are rejected by the integer readers",
-    "Ranged integer reads with a variable name in the message",
-    "Range bounds with many trailing zeros are shown as powers of ten",
-    "readReal and readDouble with explicit syntax limits",
-    "Ranged real reads with six significant digits in messages",
-    "readStrictReal checks the count of digits after the point",
-    "readStrictReal rejects a redundant minus sign",
-    "Strict reals are limited to 1e300 in magnitude",
-    "doubleDelta: the smaller of the absolute and relative difference",
-    "vtos turns values into text for messages",
-    "Pattern-checked token reads",
-    "Pattern-checked line reads",
-    "Pattern mismatches name the variable or the batch element",
-    "readWords, readTokens, readLines and readStrings read counted batches",
-    "readInts, readLongs, readReals and the other numeric batches",
-    "Batch elements are separated by exactly one space in validators",
-    "Batch messages name the element by its index",
-    "eof, seekEof, eoln and seekEoln",
-    "readEoln, readEof, readSpace and readChar",
-    "Named files are read in chunks of 1,000,000 bytes",
-    "Standard input is read one character at a time, only when needed",
-    "Streams over in-memory strings",
-    "registerValidation reads the test from standard input under strict rules",
-    "Validators require an explicit readEof",
-    "Validator options --testOverviewLogFileName and --testMarkupFileName",
-    "Validator options --testCase and --testCaseFileName",
-    "Validator failures are annotated with the line of the failing item",
-    "Bounds hits recorded for named ranged reads",
-    "A tilde before or after a variable name counts that bound as hit",
-    "addFeature and feature declare and mark test features",
-    "The overview log lists bounds hits and features in byte order",
-    "The test markup shows where each test case begins",
-    "One test case can be extracted from a multi-test input",
-    "Report files are written only when the validator succeeds",
-    "setTestCase and unsetTestCase annotate messages with the test case",
-    "Zero-based test case numbers are detected from the first call",
-    "startTest sends a generator's output for one test to its own file",
-    "registerInteraction for interactors, with a test-output file",
-    "The interactor reads the contestant's program from standard input",
-    "The answer file of an interactor is optional",
-    "registerGen seeds rnd from a hash of the command line",
-    "rnd.next(n) draws uniformly from [0, n)",
-    "The same command line always generates the same test",
-    "Calls of rand() and srand() end the run with a failure",
-    "Patterns with classes, ranges, counts, alternatives and groups",
-    "Patterns match greedily and never backtrack",
-    "Patterns generate random strings of their shape",
-    "Pattern syntax errors quote the part being parsed",
-    "Generator options by key: -n 10, -n=10, --n 10",
-    "Generator options by position with opt(index)",
-    "Typed options: opt<int>, opt<long long>, opt<double>, opt<bool> and more",
-    "Options in exponential notation such as 1e5, converted exactly",
-    "Unused generator options are reported at exit once has_opt was used",
-    "suppressEnsureNoUnusedOpts turns the unused-option check off",
-    "TestResult records with a one-line text form",
-    "registerScorer computes one score from all test results",
-    "readTestResults reads a file of serialized results",
-    "split and tokenize cut strings at separators",
-    "println prints values separated by blanks",
-    "A checker or validator that ends without its final call fails at exit",
-};
-// ---- startup/version.h ----
-// The one place the version is written; the build and the package files read it from here.
-
-#define QUORLAX_VERSION "0.1.0"
-
-/// Prints the help to the standard error stream and ends the process with 3.
-[[noreturn]] inline void __quorlax_help() {
-    InStream::textColor(ConsoleCyan);
-    std::fprintf(stderr, "quorlax %s, the framework for judging programs\n", QUORLAX_VERSION);
-    std::fprintf(stderr, "Checker name: \"%s\"\n", checkerName.c_str());
-    InStream::textColor(ConsoleGray);
-    std::fprintf(stderr, "\n");
-    std::fprintf(stderr, "Latest features: \n");
-    for (const char* feature : latestFeatures) std::fprintf(stderr, "*) %s\n", feature);
-    std::fprintf(stderr, "\n");
-    std::fprintf(stderr, "Program must be run with the following arguments: \n");
-    std::fprintf(stderr,
-                 "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
-                 "[<report-file> [<-olvex>]]\n\n");
-    __quorlax_exitCode = 3;
-    std::exit(3);
-}
-
-/// Names the program in the help text (printf-style).
-inline void setName(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
-inline void setName(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    checkerName = __quorlax_vformat(fmt, ap);
-    va_end(ap);
-}
-// ---- startup/register_checker.h ----
-// Registration of a checker and its command line.
-
-
-
-/// Registers the checker: options, result file, and the three judged files.
-inline void registerQuorlaxCmd(int argc, char* argv[]) {
-    __quorlax_ensuresPreconditions();
-    __quorlax_set_testset_and_group(argc, argv);
-
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunChecker;
-
-    std::vector<std::string> args;
-    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    checker.initialized = true;
-    for (int i = 1; i < argc;) {
-        if (std::strcmp(argv[i], "--testset") == 0) {
-            checker.testset = argv[i + 1];
-            i += 2;
-        } else if (std::strcmp(argv[i], "--group") == 0) {
-            checker.group = argv[i + 1];
-            i += 2;
-        } else {
-            args.push_back(argv[i]);
-            ++i;
-        }
-    }
-
-    size_t k = args.size();
-    if (k >= 2 && args[1] == "--help") __quorlax_help();
-
-    if (k < 4 || k > 6)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "[--testset testset] [--group group] <input-file> <output-file> <answer-file> [<report-file> "
-             "[<-olvex>]]\nUse \"--help\" to get help information");
-
-    if (k == 4) {
-        resultName = "";
-        olvexMode = false;
-    } else if (k == 5) {
-        resultName = args[4];
-        olvexMode = false;
-    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
-        resultName = args[4];
-        olvexMode = true;
-    } else {
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-    }
-
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
-    ouf.skipBom();
-    ans.init(args[3], AnswerMode);
-}
-
-/// The older form: argc file names follow as NUL-terminated texts.
-inline void registerQuorlax(int argc, ...) {
-    if (argc < 3 || argc > 5)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-    std::vector<char*> argv(static_cast<size_t>(argc) + 1);
-    static char emptyName[] = "";
-    argv[0] = emptyName;
-    va_list ap;
-    va_start(ap, argc);
-    for (int i = 1; i <= argc; ++i) argv[static_cast<size_t>(i)] = va_arg(ap, char*);
-    va_end(ap);
-    registerQuorlaxCmd(argc + 1, argv.data());
-}
-// ---- startup/register_interactor.h ----
-// Interactor mode: the contestant's program talks to us through our standard
-// input (ouf) and output; what we want kept goes to the test-output file.
-
-#include <ios>
-
-
-/// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
-/// Positions count every argument: --testset and --group are recorded, not
-/// removed.
-inline void registerInteraction(int argc, char* argv[]) {
-    __quorlax_ensuresPreconditions();
-    __quorlax_set_testset_and_group(argc, argv);
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunInteractor;
-
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
-
-    if (argc < 3 || argc > 6)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> [<answer-file> [<report-file> [<-olvex>]]]"
-             "\nUse \"--help\" to get help information");
-
-    if (argc <= 4) {
-        resultName = "";
-        olvexMode = false;
-    } else if (argc == 5) {
-        resultName = argv[4];
-        olvexMode = false;
-    } else {
-        if (std::strcmp(argv[5], "-OLVEX") != 0 && std::strcmp(argv[5], "-olvex") != 0)
-            quit(ResultFail,
-                 "Program must be run with the following arguments: "
-                 "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-        resultName = argv[4];
-        olvexMode = true;
-    }
-
-    inf.init(std::string(argv[1]), InputMode);
-
-    tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
-
-    ouf.init(stdin, OutputMode);
-
-    if (argc == 3)
-        ans.name = "unopened answer stream";
-    else
-        ans.init(std::string(argv[3]), AnswerMode);
-}
-// ---- startup/register_validator.h ----
-// Validator registration: inf on the standard input under strict rules, and
-// the command line that names the validator's report files.
-
-
-
-/// Registers a validator without a command line.
-inline void registerValidation() {
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunValidator;
-    inf.init(stdin, InputMode);
-    inf.strict = true;
-}
-
-/// Registers a validator and reads its options; other arguments are ignored.
-inline void registerValidation(int argc, char* argv[]) {
-    registerValidation();
-    __quorlax_set_testset_and_group(argc, argv);
-    validator.registeredWithArgs = true;
-    QuorlaxFinalizeGuard::registered = true;
-
-    const int maxTestCase = 1073741822;
-    for (int i = 1; i < argc; ++i) {
-        const char* option = argv[i];
-        std::string* target = nullptr;
-        if (!std::strcmp(option, "--testset"))
-            target = &validator._testset;
-        else if (!std::strcmp(option, "--group"))
-            target = &validator._group;
-        else if (!std::strcmp(option, "--testOverviewLogFileName"))
-            target = &validator.testOverviewLogFileName;
-        else if (!std::strcmp(option, "--testMarkupFileName"))
-            target = &validator.testMarkupFileName;
-        else if (!std::strcmp(option, "--testCaseFileName"))
-            target = &validator.testCaseFileName;
-        else if (std::strcmp(option, "--testCase"))
-            continue;
-
-        bool testsetWithoutValue = target == &validator._testset && i + 1 < argc && argv[i + 1][0] == '\0';
-        if (i + 1 >= argc || testsetWithoutValue)
-            quit(ResultFail,
-                 "Validator must be run with the following arguments: [--testset testset] [--group group] "
-                 "[--testOverviewLogFileName fileName] [--testMarkupFileName fileName] [--testCase testCase] "
-                 "[--testCaseFileName fileName]");
-        const char* value = argv[++i];
-        if (target != nullptr) {
-            *target = value;
-            continue;
-        }
-        long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
-        validator.testCase = static_cast<int>(testCase);
-    }
-}
-// ---- startup/test_case.h ----
-// The current test case of a multi-test file, which every verdict message
-// names, and the per-test output file of generators.
-
-
-
-/// Makes testCase current. Programs that count from 0 (decided by the first
-/// call alone) are shown counting from 1.
-inline void setTestCase(int testCase) {
-    static bool first_run = true;
-    static bool zero_based = false;
-    if (first_run && testCase == 0) zero_based = true;
-    // Unsigned arithmetic keeps the shift defined even at the int maximum.
-    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
-    __quorlax_hasTestCase = true;
-    if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
-    first_run = false;
-}
-
-/// No test case is current any more.
-inline void unsetTestCase() {
-    __quorlax_hasTestCase = false;
-    __quorlax_testCase = -1;
-}
-
-/// Sends the standard output to the file named by test in decimal.
-inline void startTest(int test) {
-    std::string fileName = vtos(test);
-    if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
-        __quorlax_fail("Unable to write file '" + fileName + "'");
 }
 // clang-format on

@@ -2,8 +2,11 @@
 // answer chosen by the first byte, and a result file (plain or XML) now and then.
 #include "quorlax.h"
 
-#include "../../checker/checker.cpp"
+// The program is included with its main renamed, so the renaming comes first.
+// clang-format off
 #include "../harness/program_main.h"
+#include "../../checker/checker.cpp"
+// clang-format on
 #undef main
 
 #include "../harness/fork_runner.h"

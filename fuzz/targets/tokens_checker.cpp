@@ -3,8 +3,11 @@
 // the first byte.
 #include "quorlax.h"
 
-#include "../../tests/drivers/tokens_checker.cpp"
+// The program is included with its main renamed, so the renaming comes first.
+// clang-format off
 #include "../harness/program_main.h"
+#include "../../tests/drivers/tokens_checker.cpp"
+// clang-format on
 #undef main
 
 #include "../harness/fork_runner.h"

@@ -1,8 +1,11 @@
 // The example validator over arbitrary standard input, without report files.
 #include "quorlax.h"
 
-#include "../../examples/validator/validator.cpp"
+// The program is included with its main renamed, so the renaming comes first.
+// clang-format off
 #include "../harness/program_main.h"
+#include "../../examples/validator/validator.cpp"
+// clang-format on
 #undef main
 
 #include "../harness/fork_runner.h"
