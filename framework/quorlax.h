@@ -37,6 +37,7 @@
 #include "startup/process_state.h"
 
 #include "verdict/halt.h"
+#include "verdict/verdict_decision.h"
 #include "verdict/delivery.h"
 #include "verdict/quit_family.h"
 #include "verdict/encodings.h"
