@@ -12,6 +12,7 @@ and answer, so it must accept.
 
     python3 bench/run.py [--rounds N] [--only GROUP] [--cpu N] [--scale full|tenth|both]
                          [--tree PATH] [--json FILE] [--against FILE]
+    python3 bench/run.py --markdown BEFORE.json [AFTER.json]
 """
 import argparse
 import json
@@ -209,6 +210,40 @@ def pin(cpu):
     return cpu
 
 
+def markdown(files):
+    """Prints the full-size rows of figures written by --json as one table, the files' ratios side by side."""
+    figures = []
+    for name in files:
+        with open(name) as f:
+            figures.append(json.load(f))
+    head = ["group", "reader"]
+    # One file shows the tenth's ratios too; two files show the full size side by side.
+    tenths = len(figures) == 1
+    for fig in figures:
+        head += ["CPU s (%s)" % fig.get("commit", "?"), "ratio"] + (["1/10 ratio"] if tenths else [])
+    if len(figures) == 2:
+        head.append("change")
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+    keys = [(r["group"], r["reader"]) for r in figures[-1]["rows"] if r["scale"] == 1]
+    for fig in figures[:-1]:
+        keys += [(r["group"], r["reader"]) for r in fig["rows"] if r["scale"] == 1 and (r["group"], r["reader"])
+                 not in keys]
+    for group, reader in keys:
+        cells = [group, "`%s`" % reader]
+        ratios = []
+        for fig in figures:
+            rows = {(r["scale"], r["group"], r["reader"]): r for r in fig["rows"]}
+            full, tenth = rows.get((1, group, reader)), rows.get((10, group, reader))
+            cells += ["%.3f" % full["cpu"] if full else "", "%.2f" % full["ratio"] if full else ""]
+            if tenths:
+                cells.append("%.2f" % tenth["ratio"] if tenth else "")
+            ratios.append(full["ratio"] if full else None)
+        if len(figures) == 2:
+            cells.append("%+.0f%%" % ((ratios[1] / ratios[0] - 1) * 100) if None not in ratios else "")
+        print("| " + " | ".join(cells) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=7)
@@ -218,7 +253,12 @@ def main():
     parser.add_argument("--tree", default=ROOT, help="the checkout whose framework and checkers are measured")
     parser.add_argument("--json", default=None, help="write the figures to this file")
     parser.add_argument("--against", default=None, help="a file written by --json: show its ratios beside")
+    parser.add_argument("--markdown", nargs="+", metavar="FILE",
+                        help="print files written by --json as a table (one, or before and after) and stop")
     opts = parser.parse_args()
+    if opts.markdown:
+        markdown(opts.markdown)
+        return
     if opts.only and opts.only not in [g[0] for g in GROUPS]:
         parser.error("unknown group %r; the groups: %s" % (opts.only, ", ".join(g[0] for g in GROUPS)))
     groups = [g for g in GROUPS if not opts.only or opts.only == g[0]]
@@ -233,7 +273,10 @@ def main():
     cpu = pin(opts.cpu)
     print("tree: %s" % tree)
     print("pinned to CPU %d of %d; load average at start %.2f %.2f %.2f" % ((cpu, os.cpu_count()) + os.getloadavg()))
-    results = {"tree": tree, "cpu": cpu, "rounds": opts.rounds, "load_start": os.getloadavg(), "rows": []}
+    commit = subprocess.run(["git", "-C", tree, "describe", "--always", "--dirty"], capture_output=True,
+                            text=True).stdout.strip()
+    print("commit: %s" % (commit or "unknown"))
+    results = {"tree": tree, "commit": commit, "cpu": cpu, "rounds": opts.rounds, "load_start": os.getloadavg(), "rows": []}
     scales = {"full": [1], "tenth": [10], "both": [1, 10]}[opts.scale]
     for scale in scales:
         data = generate(build_dir, scale)
