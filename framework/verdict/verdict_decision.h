@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "../numbers/vtos.h"
-#include "../startup/process_state.h"
-#include "message.h"
-#include "result.h"
+#include "../core/process_state.h"
+#include "../core/result.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
 
 /// Everything a verdict delivery depends on, gathered by its caller.
 struct __quorlax_VerdictRequest {
