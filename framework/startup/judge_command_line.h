@@ -129,7 +129,14 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.init(std::string(argv[1]), InputMode);
-    __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
+    // A file on the standard input (as judges give it) is opened anew by its
+    // name, so that it reads as any named output, also for programs that
+    // reopen their streams' files; a pipe is read through the handle.
+    struct stat info;
+    if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
+        ouf.init(std::string("/dev/stdin"), OutputMode);
+    else
+        __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
     ouf.skipBom();
     ans.init(std::string(argv[2]), AnswerMode);
 }
