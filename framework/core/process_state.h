@@ -42,7 +42,14 @@ inline bool __quorlax_ensureNoUnusedOptsFlag = false;
 inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
-<<<<<<< HEAD
+// The records' static members, defined here to keep all state in one place.
+inline bool QuorlaxFinalizeGuard::alive = true;
+inline bool QuorlaxFinalizeGuard::registered = false;
+inline int random_t::version = -1;
+/// The one scratch buffer of format; the count detects a re-entrant use.
+const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
+inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
+inline int __quorlax_format_buffer_usage_count = 0;
 /// The judge convention of this run: compiled in, or recognised at registration.
 inline int __quorlax_judge = __quorlax_compiledJudge;
 /// Set by an internal failure report, which is the judge's fault, not the data's.
@@ -55,16 +62,6 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
-=======
-// The records' static members, defined here to keep all state in one place.
-inline bool QuorlaxFinalizeGuard::alive = true;
-inline bool QuorlaxFinalizeGuard::registered = false;
-inline int random_t::version = -1;
-/// The one scratch buffer of format; the count detects a re-entrant use.
-const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
-inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
-inline int __quorlax_format_buffer_usage_count = 0;
->>>>>>> main
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
