@@ -5729,6 +5729,8 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <answer-file> <feedback-dir> [<argument>...]");
+    // A team that stops reading must not take the interactor with it.
+    std::signal(SIGPIPE, SIG_IGN);
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.init(std::string(argv[1]), InputMode);
