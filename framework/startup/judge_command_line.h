@@ -45,16 +45,22 @@ inline std::vector<std::string> __quorlax_positionalArguments(int argc, char* ar
     return positional;
 }
 
-/// The ICPC-style form puts a directory third, where the default form's
-/// answer file can never be one; a compiled-in convention is never changed.
+/// Whether the argument is the ICPC-style feedback directory: an existing
+/// directory named with a trailing separator, as those judges pass it. Without
+/// the separator it stays the default form's (failing) answer file.
+inline bool __quorlax_isFeedbackDir(const std::string& path) {
+    return !path.empty() && path.back() == '/' && __quorlax_isDirectory(path.c_str());
+}
+
+/// The ICPC-style form puts the feedback directory third, where the default
+/// form's answer file can never be one; a compiled-in convention is never changed.
 inline void __quorlax_recogniseJudge(int argc, char* argv[], bool positionsCountOptions) {
     if (__quorlax_compiledJudge != __quorlax_DefaultJudge) return;
     if (positionsCountOptions) {
-        if (argc > 3 && __quorlax_isDirectory(argv[3])) __quorlax_judge = __quorlax_IcpcJudge;
+        if (argc > 3 && __quorlax_isFeedbackDir(argv[3])) __quorlax_judge = __quorlax_IcpcJudge;
     } else {
         std::vector<std::string> positional = __quorlax_positionalArguments(argc, argv);
-        if (positional.size() >= 3 && __quorlax_isDirectory(positional[2].c_str()))
-            __quorlax_judge = __quorlax_IcpcJudge;
+        if (positional.size() >= 3 && __quorlax_isFeedbackDir(positional[2])) __quorlax_judge = __quorlax_IcpcJudge;
     }
 }
 

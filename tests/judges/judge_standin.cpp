@@ -175,7 +175,10 @@ int manager(const std::string& path, bool readFirst, const std::vector<std::stri
     if (program == 0) runProgram(path, args);
     int status = 0;
     waitpid(program, &status, 0);
+    // The verdict is given; a user still opening a FIFO the manager has left
+    // would wait forever, as a judge's time limit would end it.
     for (pid_t user : users) {
+        kill(user, SIGKILL);
         int ignored;
         waitpid(user, &ignored, 0);
     }
