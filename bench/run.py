@@ -35,6 +35,9 @@ CHECKERS = {
     "yesno_many": ("yesno_many", []),
     "unordered": ("unordered", []),
     "exact": ("exact", []),
+    "tokens_flags": ("tokens_flags", []),
+    "tokens_flags_space": ("tokens_flags", ["-DQUORLAX_TOKENS_FLAGS=space_change_sensitive"]),
+    "tokens_flags_1e-6": ("tokens_flags", ["-DQUORLAX_TOKENS_FLAGS=float_tolerance 1e-6"]),
 }
 
 # The interaction programs, built from bench/.
@@ -64,12 +67,14 @@ GROUPS = [
     ("structures", "shuffle", [("distinct", False), ("distinct_dense", False), ("tree", False), ("graph", False),
                                ("connected_graph", False)], "empty.txt", 2_000_000, "empty.txt"),
     ("checkers/ints", "limit_compare", [("tokens", False), ("tokens_icase", False), ("integers", False),
-                                        ("exact", False)], "ints.txt", 10_000_000, "ints.txt"),
-    ("checkers/words", "limit_compare", [("tokens", False), ("tokens_icase", False)], "words.txt", 10_000_000,
-     "words.txt"),
+                                        ("exact", False), ("tokens_flags", False), ("tokens_flags_space", False),
+                                        ("tokens_flags_1e-6", False)], "ints.txt", 10_000_000, "ints.txt"),
+    ("checkers/words", "limit_compare", [("tokens", False), ("tokens_icase", False), ("tokens_flags", False)],
+     "words.txt", 10_000_000, "words.txt"),
     ("checkers/sort", "limit_sort", [("unordered", False)], "ints.txt", 10_000_000, "ints.txt"),
     ("checkers/lines", "limit_compare_lines", [("lines", False)], "lines.txt", 1_000_000, "lines.txt"),
-    ("checkers/reals", "strtod_compare", [("reals_1e-6", False)], "reals.txt", 2_000_000, "reals.txt"),
+    ("checkers/reals", "strtod_compare", [("reals_1e-6", False), ("tokens_flags_1e-6", False)], "reals.txt",
+     2_000_000, "reals.txt"),
     ("checkers/yesno", "limit_compare", [("yesno_many", False)], "yesno.txt", 10_000_000, "yesno.txt"),
 ]
 
@@ -83,11 +88,10 @@ def ensure_gnu_time():
     subprocess.check_call(install)
 
 
-def checker_source(tree, source):
-    # A checker the measured tree lacks (one newer than it) is built from this
-    # tree's source against the measured framework.
-    path = os.path.join(tree, "checkers", source + ".cpp")
-    return path if os.path.exists(path) else os.path.join(ROOT, "checkers", source + ".cpp")
+def missing_checkers(tree):
+    """The checkers the measured tree does not have (ones newer than it): their rows are left out."""
+    return {name for name, (source, _) in CHECKERS.items()
+            if not os.path.exists(os.path.join(tree, "checkers", source + ".cpp"))}
 
 
 def build(groups, tree, build_dir):
@@ -98,10 +102,10 @@ def build(groups, tree, build_dir):
     targets = [("gen_data", os.path.join(bench, "gen_data.cpp"), []),
                ("readers", os.path.join(bench, "readers.cpp"), framework)]
     targets += [(name, os.path.join(bench, name + ".cpp"), framework) for name in INTERACTION]
-    wanted = {mode for group in groups for mode, _ in group[2] if mode in CHECKERS}
+    wanted = {mode for group in groups for mode, _ in group[2] if mode in CHECKERS} - missing_checkers(tree)
     for name in sorted(wanted):
         source, flags = CHECKERS[name]
-        targets.append((name, checker_source(tree, source), framework + flags))
+        targets.append((name, os.path.join(tree, "checkers", source + ".cpp"), framework + flags))
     newest = newest_source(tree)
     jobs = []
     for name, src, extra in targets:
@@ -115,8 +119,7 @@ def build(groups, tree, build_dir):
 
 def newest_source(tree):
     newest = 0.0
-    for top in (os.path.join(tree, "framework"), os.path.join(tree, "checkers"), os.path.join(ROOT, "bench"),
-                os.path.join(ROOT, "checkers")):
+    for top in (os.path.join(tree, "framework"), os.path.join(tree, "checkers"), os.path.join(ROOT, "bench")):
         for dirpath, _, files in os.walk(top):
             for f in files:
                 newest = max(newest, os.path.getmtime(os.path.join(dirpath, f)))
@@ -261,8 +264,10 @@ def main():
         return
     if opts.only and opts.only not in [g[0] for g in GROUPS]:
         parser.error("unknown group %r; the groups: %s" % (opts.only, ", ".join(g[0] for g in GROUPS)))
-    groups = [g for g in GROUPS if not opts.only or opts.only == g[0]]
     tree = os.path.abspath(opts.tree)
+    absent = missing_checkers(tree)
+    groups = [(g[0], g[1], [m for m in g[2] if m[0] not in absent]) + g[3:] for g in GROUPS
+              if not opts.only or opts.only == g[0]]
     build_dir = os.path.join(ROOT, "build-bench" if tree == ROOT else "build-bench-" + os.path.basename(tree))
     before = {}
     if opts.against:
@@ -276,6 +281,8 @@ def main():
     commit = subprocess.run(["git", "-C", tree, "describe", "--always", "--dirty"], capture_output=True,
                             text=True).stdout.strip()
     print("commit: %s" % (commit or "unknown"))
+    if absent:
+        print("left out, not in that tree: %s" % ", ".join(sorted(absent)))
     results = {"tree": tree, "commit": commit, "cpu": cpu, "rounds": opts.rounds, "load_start": os.getloadavg(), "rows": []}
     scales = {"full": [1], "tenth": [10], "both": [1, 10]}[opts.scale]
     for scale in scales:

@@ -26,6 +26,7 @@
 #include "text/format.h"
 #include "text/vtos.h"
 #include "text/split.h"
+#include "text/token_comparison.h"
 #include "text/print.h"
 
 #include "pattern/pattern.h"
