@@ -75,6 +75,8 @@ GROUPS = [
     ("checkers/lines", "limit_compare_lines", [("lines", False)], "lines.txt", 1_000_000, "lines.txt"),
     ("checkers/reals", "strtod_compare", [("reals_1e-6", False), ("tokens_flags_1e-6", False)], "reals.txt",
      2_000_000, "reals.txt"),
+    ("checkers/reals text", "strtod_compare", [("reals_1e-6", False), ("tokens_flags_1e-6", False)], "reals.txt",
+     2_000_000, "reals_close.txt"),
     ("checkers/yesno", "limit_compare", [("yesno_many", False)], "yesno.txt", 10_000_000, "yesno.txt"),
 ]
 
@@ -289,7 +291,7 @@ def main():
         data = generate(build_dir, scale)
         print("\n== %s data: ratios of CPU time, medians of %d pairs ==" % ("full" if scale == 1 else "1/10",
                                                                            opts.rounds))
-        header = "%-16s %-21s %8s %8s %8s %7s %7s %7s" % ("group", "reader", "cpu s", "wall s", "peak MB", "ratio",
+        header = "%-19s %-21s %8s %8s %8s %7s %7s %7s" % ("group", "reader", "cpu s", "wall s", "peak MB", "ratio",
                                                           "wall r", "mem r")
         print(header + ("  %7s %7s" % ("before", "change") if before else ""))
         for group, reference, modes, fname, full_count, second in groups:
@@ -314,7 +316,7 @@ def main():
                 peak = max(r[2] for r in own)
                 ratio = statistics.median(a[0] / max(b[0], 1e-6) for a, b in zip(own, ref))
                 wall_ratio = statistics.median(a[1] / b[1] for a, b in zip(own, ref))
-                line = "%-16s %-21s %8.3f %8.3f %8.1f %7.2f %7.2f %7.2f" % (
+                line = "%-19s %-21s %8.3f %8.3f %8.1f %7.2f %7.2f %7.2f" % (
                     group, mode, cpu_s, wall_s, peak / 1e6, ratio, wall_ratio, peak / max(ref_peak, 1))
                 old = before.get((scale, group, mode))
                 if old is not None:
@@ -326,7 +328,7 @@ def main():
                 size = os.path.getsize(path)
                 for mode, _ in modes:
                     peak = max(r[2] for r in runs[mode])
-                    print("%-16s %-21s %.2f bytes of peak memory per input byte above %s" % (
+                    print("%-19s %-21s %.2f bytes of peak memory per input byte above %s" % (
                         "", mode, (peak - ref_peak) / size, reference))
     results["load_end"] = os.getloadavg()
     print("\nload average at the end %.2f %.2f %.2f" % os.getloadavg())
