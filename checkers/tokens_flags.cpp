@@ -68,23 +68,7 @@ struct Tokens {
     }
 };
 
-/// White space with every byte visible, in the escapes exact uses.
-static std::string shown(const std::string& space) {
-    std::string out;
-    for (unsigned char c : space) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == ' ')
-            out += ' ';
-        else
-            out += format("\\x%02X", c);
-    }
-    return __quorlax_part(out);
-}
+static std::string shown(const std::string& space) { return __quorlax_part(visibleBytes(space)); }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
