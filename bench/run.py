@@ -240,6 +240,9 @@ def markdown(files):
         for fig in figures:
             rows = {(r["scale"], r["group"], r["reader"]): r for r in fig["rows"]}
             full, tenth = rows.get((1, group, reader)), rows.get((10, group, reader))
+            # A row added to a file later names the commit it was measured at.
+            if full and full.get("commit", fig.get("commit")) != fig.get("commit"):
+                cells[1] += " (at %s)" % full["commit"]
             cells += ["%.3f" % full["cpu"] if full else "", "%.2f" % full["ratio"] if full else ""]
             if tenths:
                 cells.append("%.2f" % tenth["ratio"] if tenth else "")
