@@ -64,6 +64,11 @@ int main(int argc, char* argv[]) {
         return 3;
     } else if (mode == "signal") {
         raise(SIGSEGV);
+    } else if (mode == "orphan") {  // leaves a child behind that would run forever
+        if (!readPair(a, b)) return 1;
+        if (fork() == 0)
+            for (;;) pause();
+        std::printf("%lld\n", a + b);
     } else if (mode == "noread") {
         std::printf("0\n");
     } else if (mode == "guess") {
