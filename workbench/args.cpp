@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands.h"
 #include "testset.h"
 
 namespace workbench {
@@ -90,6 +91,17 @@ long long Args::count(const std::string& name, long long fallback) const {
     if (v.empty() || *end || errno || n < 1)
         throw UsageError{"option " + name + " needs a whole number of at least 1, not '" + v + "'"};
     return n;
+}
+
+std::vector<std::string> splitCommand(const std::string& text, const std::string& option) {
+    std::vector<std::string> words;
+    try {
+        words = splitWords(text);
+    } catch (const std::string& why) {
+        throw UsageError{"option " + option + ": " + why};
+    }
+    if (words.empty()) throw UsageError{"option " + option + " needs a program"};
+    return words;
 }
 
 int defaultJobs() {

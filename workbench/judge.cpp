@@ -330,6 +330,13 @@ bool sameTokens(const std::string& expectedPath, const std::string& foundPath, s
     }
 }
 
+Decider decideInteraction(Verdict interactor, Verdict run, bool hasChecker) {
+    if (interactor == Verdict::FAIL || interactor == Verdict::WA || interactor == Verdict::PE)
+        return Decider::Interactor;
+    if (run != Verdict::OK) return Decider::Solution;
+    return hasChecker && interactor == Verdict::OK ? Decider::Checker : Decider::Interactor;
+}
+
 Result judgeTest(const Settings& settings, const Test& test) {
     Result result;
     result.test = test.name;
@@ -455,29 +462,17 @@ Result judgeTest(const Settings& settings, const Test& test) {
     Report interaction = readReport(io, consoleOf(interactorConsole), "interactor");
     std::string runMessage;
     Verdict run = classifyRun(so, limits, solutionErr, runMessage);
-    // The interactor's rejection explains a solution cut off; its failure is the test's.
-    if (interaction.verdict == Verdict::FAIL || interaction.verdict == Verdict::WA ||
-        interaction.verdict == Verdict::PE) {
-        result.verdict = interaction.verdict;
-        result.message = interaction.message;
-        return result;
-    }
-    if (run != Verdict::OK) {
+    Decider decider = decideInteraction(interaction.verdict, run, settings.hasChecker);
+    if (decider == Decider::Solution) {
         result.verdict = run;
         result.message = runMessage;
         return result;
     }
-    result.verdict = interaction.verdict;
-    result.hasPoints = interaction.hasPoints;
-    result.points = interaction.points;
-    result.message = interaction.message;
-    if (settings.hasChecker && interaction.verdict == Verdict::OK) {
-        Report check = runChecker(settings, test, result.output, base);
-        result.verdict = check.verdict;
-        result.hasPoints = check.hasPoints;
-        result.points = check.points;
-        result.message = check.message;
-    }
+    Report decided = decider == Decider::Checker ? runChecker(settings, test, result.output, base) : interaction;
+    result.verdict = decided.verdict;
+    result.hasPoints = decided.hasPoints;
+    result.points = decided.points;
+    result.message = decided.message;
     return result;
 }
 

@@ -60,6 +60,12 @@ Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& e
 // Whitespace-separated tokens of two files compared; message says the first difference.
 bool sameTokens(const std::string& expectedPath, const std::string& foundPath, std::string& message);
 
+// Who gives an interaction its verdict: the interactor when it rejects or fails (a solution
+// cut off often crashes or waits), else the solution when its run broke a limit or crashed,
+// else the interactor's accept, judged again by the checker when there is one.
+enum class Decider { Interactor, Solution, Checker };
+Decider decideInteraction(Verdict interactor, Verdict run, bool hasChecker);
+
 Result judgeTest(const Settings& settings, const Test& test);
 
 }  // namespace workbench

@@ -8,21 +8,6 @@
 #include "process.h"
 #include "testset.h"
 
-namespace workbench {
-
-std::vector<std::string> splitCommand(const std::string& text, const std::string& option) {
-    std::vector<std::string> words;
-    try {
-        words = splitWords(text);
-    } catch (const std::string& why) {
-        throw UsageError{"option " + option + ": " + why};
-    }
-    if (words.empty()) throw UsageError{"option " + option + " needs a program"};
-    return words;
-}
-
-}  // namespace workbench
-
 namespace {
 
 const char* const kHelp =
@@ -62,6 +47,7 @@ int main(int argc, char* argv[]) {
         if (command == "validate") return commandValidate(words);
         throw UsageError{"unknown command '" + command + "' (run, interact, stress, validate)"};
     } catch (const UsageError& e) {
+        removeScratchFolders();
         std::fflush(stdout);
         std::fprintf(stderr, "quorlax %s: %s\n", command.c_str(), e.message.c_str());
         return 2;

@@ -349,6 +349,15 @@ void unregisterScratch(const std::string& dir) {
     scratchDirs.erase(dir);
 }
 
+void removeScratchFolders() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    for (const std::string& dir : scratchDirs) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    scratchDirs.clear();
+}
+
 int openForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 int openForWriting(const std::string& path) {

@@ -100,6 +100,8 @@ std::string signalName(int signal);
 void installStopHandling();
 void registerScratch(const std::string& dir);
 void unregisterScratch(const std::string& dir);
+// Removes every registered scratch folder (on misuse found after they were made).
+void removeScratchFolders();
 
 // File helpers used around the children: close-on-exec, so no child holds another's pipe.
 int openForReading(const std::string& path);

@@ -82,7 +82,7 @@ int commandStress(const std::vector<std::string>& words) {
     bool terminal = isatty(1) != 0;
     double start = monotonicSeconds();
     long long passed = 0;
-    std::string found, foundCommand;
+    std::string found;
     Test test;
     test.name = "test";
     test.input = scratch + "/input";
@@ -91,9 +91,6 @@ int commandStress(const std::vector<std::string>& words) {
         if (duration > 0 && monotonicSeconds() - start >= duration) break;
         Command made = generator;
         made.args.push_back(std::to_string(i));
-        foundCommand.clear();
-        for (const std::string& w : std::vector<std::string>{args.text("--generator"), std::to_string(i)})
-            foundCommand += (foundCommand.empty() ? "" : " ") + w;
         Spawn gen;
         gen.command = made;
         gen.out = openForWriting(test.input);

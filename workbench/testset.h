@@ -24,6 +24,9 @@ Command resolveCommand(const std::vector<std::string>& words, const std::string&
 // single quotes keeps the next character. Throws the reason when unbalanced.
 std::vector<std::string> splitWords(const std::string& line);
 
+// Test names in the order a reader expects: digit runs compare as numbers, so 2 comes before 10.
+bool naturalLess(const std::string& a, const std::string& b);
+
 struct Test {
     std::string name;
     std::string input;   // path
