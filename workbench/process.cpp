@@ -266,22 +266,25 @@ void Supervisor::wait() {
                 }
             }
         }
-        bool clientWants = false;
         fds.clear();
         for (Running* r : children_)
             if (!r->done_ && r->pidfd_ >= 0) fds.push_back({r->pidfd_, POLLIN, 0});
         size_t first = fds.size();
         if (client_) client_->addFds(fds);
-        clientWants = fds.size() > first;
+        bool clientWants = fds.size() > first;
         if (!anyRunning && !clientWants) return;
         int timeout = -1;
         if (nextCheck < 1e17) timeout = static_cast<int>(std::ceil((nextCheck - now) * 1000.0));
         if (needPolling && (timeout < 0 || timeout > 5)) timeout = 5;
-        if (timeout < 0 && !anyRunning) timeout = -1;
         int ready = poll(fds.data(), fds.size(), timeout);
         if (ready < 0 && errno != EINTR) {
+            // Nothing can be watched any more: end the children rather than wait blind.
             for (Running* r : children_)
-                if (!r->done_) r->kill();
+                if (!r->done_) {
+                    r->kill();
+                    r->finish();
+                }
+            return;
         }
         if (client_ && clientWants && ready > 0) client_->handle(fds, first);
         for (Running* r : children_) {
