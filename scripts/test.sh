@@ -4,19 +4,30 @@
 #   clang-sanitize  clang++, warnings as errors, AddressSanitizer and UndefinedBehaviorSanitizer
 # Each build also runs every end-to-end row against the single header.
 #
-#   scripts/test.sh                  # both configurations
-#   scripts/test.sh clang-sanitize   # only the named ones
+#   scripts/test.sh                        # both configurations
+#   scripts/test.sh clang-sanitize         # only the named ones
+#   scripts/test.sh --fast [configuration] # a developer's loop: gcc unless named, no single-header twins
 #
-# Build trees: build-ci-<configuration>/ in the repository root.
+# Build trees: build-ci-<configuration>/ in the repository root, build-fast-<configuration>/
+# for --fast. QUORLAX_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
 
 jobs=${QUORLAX_JOBS:-$(nproc)}
+fast=0
+if [ "${1:-}" = --fast ]; then
+    fast=1
+    shift
+fi
 configurations=("$@")
 if [ ${#configurations[@]} -eq 0 ]; then
-    configurations=(gcc clang-sanitize)
+    if [ $fast -eq 1 ]; then
+        configurations=(gcc)
+    else
+        configurations=(gcc clang-sanitize)
+    fi
 fi
 
 failed=()
@@ -26,7 +37,13 @@ for configuration in "${configurations[@]}"; do
         clang-sanitize) flags=(-DCMAKE_CXX_COMPILER=clang++ -DQUORLAX_WERROR=ON -DQUORLAX_SANITIZE=ON) ;;
         *) echo "test.sh: unknown configuration $configuration (gcc, clang-sanitize)" >&2; exit 2 ;;
     esac
-    build="$root/build-ci-$configuration"
+    if [ $fast -eq 1 ]; then
+        build="$root/build-fast-$configuration"
+        flags+=(-DQUORLAX_SINGLE_HEADER_TESTS=OFF)
+    else
+        build="$root/build-ci-$configuration"
+        flags+=(-DQUORLAX_SINGLE_HEADER_TESTS=ON)
+    fi
     echo "==== $configuration: $build"
     if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" &&
         cmake --build "$build" -j "$jobs" &&
