@@ -33,8 +33,13 @@ fi
 failed=()
 for configuration in "${configurations[@]}"; do
     case "$configuration" in
-        gcc) flags=(-DCMAKE_CXX_COMPILER=g++ -DQUORLAX_WERROR=ON) ;;
-        clang-sanitize) flags=(-DCMAKE_CXX_COMPILER=clang++ -DQUORLAX_WERROR=ON -DQUORLAX_SANITIZE=ON) ;;
+        # Optimized as judges build; debug information only where a report uses it (a sanitizer's
+        # stack trace needs file and line, nothing more), since it is a quarter of the build.
+        gcc) flags=(-DCMAKE_CXX_COMPILER=g++ -DQUORLAX_WERROR=ON
+                    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG") ;;
+        clang-sanitize) flags=(-DCMAKE_CXX_COMPILER=clang++ -DQUORLAX_WERROR=ON -DQUORLAX_SANITIZE=ON
+                               -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                               "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG") ;;
         *) echo "test.sh: unknown configuration $configuration (gcc, clang-sanitize)" >&2; exit 2 ;;
     esac
     if [ $fast -eq 1 ]; then
@@ -45,7 +50,7 @@ for configuration in "${configurations[@]}"; do
         flags+=(-DQUORLAX_SINGLE_HEADER_TESTS=ON)
     fi
     echo "==== $configuration: $build"
-    if cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" &&
+    if cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" &&
         cmake --build "$build" -j "$jobs" &&
         ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
         echo "==== $configuration: passed"
