@@ -50,12 +50,20 @@ for configuration in "${configurations[@]}"; do
         flags+=(-DQUORLAX_SINGLE_HEADER_TESTS=ON)
     fi
     echo "==== $configuration: $build"
-    if cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" &&
-        cmake --build "$build" -j "$jobs" &&
-        ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
-        echo "==== $configuration: passed"
+    start=$(date +%s)
+    if cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" && cmake --build "$build" -j "$jobs"; then
+        built=$(date +%s)
+        if ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600; then
+            result=passed
+        else
+            result=FAILED
+        fi
+        echo "==== $configuration: $result (build $((built - start)) s, tests $(($(date +%s) - built)) s)"
     else
-        echo "==== $configuration: FAILED"
+        result=FAILED
+        echo "==== $configuration: FAILED to build"
+    fi
+    if [ $result != passed ]; then
         failed+=("$configuration")
     fi
 done
