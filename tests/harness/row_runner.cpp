@@ -264,6 +264,16 @@ private:
     std::string pending_;
 };
 
+// Written to when a child ends, so that one poll waits for output and for the end alike.
+int childEnded[2] = {-1, -1};
+
+void noteChildEnded(int) {
+    int saved = errno;
+    ssize_t ignored = write(childEnded[1], "", 1);
+    (void)ignored;
+    errno = saved;
+}
+
 // Runs the driver in workdir; nullopt when it was stopped at the row's timeout.
 std::optional<Result> runDriver(const std::string& driver, const Row& row, const std::string& workdir,
                                 const std::string& stdinPath) {
@@ -293,6 +303,13 @@ std::optional<Result> runDriver(const std::string& driver, const Row& row, const
     int stdinFd = row.piped ? inPipe[0] : open(stdinPath.c_str(), O_RDONLY);
     if (stdinFd < 0) throw std::runtime_error("cannot open " + stdinPath);
 
+    if (childEnded[0] < 0) {
+        if (pipe2(childEnded, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        struct sigaction a {};
+        a.sa_handler = noteChildEnded;
+        a.sa_flags = SA_NOCLDSTOP | SA_RESTART;
+        sigaction(SIGCHLD, &a, nullptr);
+    }
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0) {
@@ -353,15 +370,18 @@ std::optional<Result> runDriver(const std::string& driver, const Row& row, const
             closeAll();
             return std::nullopt;
         }
-        // A terminal never ends while its slave is held, and a piped input can outlive nothing:
-        // both need the driver's end noticed, so look again soon.
-        bool quick = !reaped && (row.tty || row.piped || (!outOpen && !errOpen));
-        int wait = int(std::min<long long>(left.count(), quick ? 10 : 1000));
-        pollfd fds[3] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errFd : -1, POLLIN, 0}, {inFd, POLLOUT, 0}};
-        if (outOpen || errOpen || inFd >= 0) {
-            if (poll(fds, 3, wait) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
-        } else {
-            usleep(useconds_t(wait) * 1000);
+        // The driver's end wakes the poll too: a terminal never reaches its end while its slave
+        // is held, and a driver may end before its output does.
+        pollfd fds[4] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
+                         {errOpen ? errFd : -1, POLLIN, 0},
+                         {inFd, POLLOUT, 0},
+                         {reaped ? -1 : childEnded[0], POLLIN, 0}};
+        if (poll(fds, 4, int(std::min<long long>(left.count(), 1000))) < 0 && errno != EINTR)
+            throw std::runtime_error("poll failed");
+        if (fds[3].revents) {
+            char bytes[64];
+            while (read(childEnded[0], bytes, sizeof bytes) > 0) {
+            }
         }
         if (outOpen && fds[0].revents) outOpen = drain(outPipe[0], result.out);
         if (errOpen && fds[1].revents) errOpen = drain(errFd, result.err);
