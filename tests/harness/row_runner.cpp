@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "../../framework/text/visible_bytes.h"
 #include "row_table.h"
 
 extern char** environ;
@@ -53,32 +54,12 @@ constexpr size_t SHOWN_LINES = 60;
 constexpr size_t WHOLE_SHOWN = 1 << 16;  // longer texts are shown from their first difference only
 constexpr size_t CONTEXT = 80;
 
-// Bytes as one line of text: printable ASCII as itself, \n \r \t \0, every other byte \xHH.
-std::string visible(const std::string& data) {
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : data) {
-        if (b == '\n')
-            out += "\\n";
-        else if (b == '\r')
-            out += "\\r";
-        else if (b == '\t')
-            out += "\\t";
-        else if (b == 0)
-            out += "\\0";
-        else if (b >= 0x20 && b <= 0x7E)
-            out += char(b);
-        else
-            out += {'\\', 'x', HEX[b >> 4], HEX[b & 15]};
-    }
-    return out;
-}
-
 // Bytes as indented lines, one per line feed of the data.
 std::string shown(const std::string& data) {
     if (data.empty()) return "    (empty)\n";
     if (data.size() > WHOLE_SHOWN)
-        return "    " + std::to_string(data.size()) + " bytes, starting with: " + visible(data.substr(0, 4096)) + "\n";
+        return "    " + std::to_string(data.size()) + " bytes, starting with: " + visibleBytes(data.substr(0, 4096)) +
+               "\n";
     std::string out;
     size_t lines = 0, start = 0, total = size_t(std::count(data.begin(), data.end(), '\n')) + (data.back() != '\n');
     while (start < data.size()) {
@@ -88,7 +69,7 @@ std::string shown(const std::string& data) {
             out += "    ... (" + std::to_string(total - SHOWN_LINES) + " more lines)\n";
             break;
         }
-        out += "    |" + visible(data.substr(start, end - start)) + "\n";
+        out += "    |" + visibleBytes(data.substr(start, end - start)) + "\n";
         start = end;
     }
     return out;
@@ -102,7 +83,7 @@ std::string difference(const std::string& what, const std::string& expected, con
                       "): expected " + std::to_string(expected.size()) + " bytes, got " +
                       std::to_string(actual.size()) + "\n";
     auto from = [&](const std::string& s) {
-        return first >= s.size() ? std::string("(end)") : visible(s.substr(first, CONTEXT));
+        return first >= s.size() ? std::string("(end)") : visibleBytes(s.substr(first, CONTEXT));
     };
     out += "  expected from there: " + from(expected) + "\n";
     out += "  got from there:      " + from(actual) + "\n";
@@ -118,7 +99,7 @@ std::string commandLine(const std::string& driver, const Row& row) {
         for (char c : a) plain = plain && (isalnum(static_cast<unsigned char>(c)) || strchr("@%+=:,./_-", c));
         std::string quoted;
         for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        out += " " + (plain ? a : "'" + visible(quoted) + "'");
+        out += " " + (plain ? a : "'" + visibleBytes(quoted) + "'");
     }
     return out;
 }
@@ -447,14 +428,14 @@ std::vector<std::string> check(const Row& row, const Result& r, const std::strin
     for (const auto& w : row.written) {
         std::optional<std::string> actual = readFile(workdir + "/" + w.first);
         if (!actual)
-            problems.push_back("file " + visible(w.first) + ": expected to be written, but it does not exist");
+            problems.push_back("file " + visibleBytes(w.first) + ": expected to be written, but it does not exist");
         else if (*actual != w.second)
-            problems.push_back(difference("file " + visible(w.first), w.second, *actual));
+            problems.push_back(difference("file " + visibleBytes(w.first), w.second, *actual));
     }
     for (const auto& name : row.absent) {
         struct stat st;
         if (lstat((workdir + "/" + name).c_str(), &st) == 0)
-            problems.push_back("file " + visible(name) + ": expected not to exist, but it does");
+            problems.push_back("file " + visibleBytes(name) + ": expected not to exist, but it does");
     }
     return problems;
 }
