@@ -68,12 +68,12 @@ struct Tokens {
     }
 };
 
-static std::string shown(const std::string& space) { return __quorlax_part(visibleBytes(space)); }
-
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     TokenComparison rules = parseTokenComparison(flagWords(argc, argv));
     if (!rules.error.empty()) quitf(ResultFail, "%s", rules.error.c_str());
+    // As registration skips the output's byte-order mark, so two identical files compare equal.
+    ans.skipBom();
     Tokens answer(ans), output(ouf);
     std::string expectedSpace, foundSpace;
     std::string* answerSpace = rules.spaceChangeSensitive ? &expectedSpace : nullptr;
@@ -84,23 +84,25 @@ int main(int argc, char* argv[]) {
         const std::string* found = output.next(outputSpace);
         if (expected != nullptr && found == nullptr)
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'", counted(n).c_str(), n + 1,
-                  __quorlax_part(*expected).c_str());
+                  visibleExcerpt(*expected).c_str());
         if (found != nullptr && expected == nullptr)
             quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'", counted(n).c_str(), n + 1,
-                  __quorlax_part(*found).c_str());
+                  visibleExcerpt(*found).c_str());
         if (expectedSpace != foundSpace) {
             std::string where =
                 expected != nullptr ? format("before token %lld", n + 1) : format("after %s", counted(n).c_str());
             quitf(ResultWrongAnswer, "white space %s: expected '%s', but found '%s'", where.c_str(),
-                  shown(expectedSpace).c_str(), shown(foundSpace).c_str());
+                  visibleExcerpt(expectedSpace).c_str(), visibleExcerpt(foundSpace).c_str());
         }
         if (expected == nullptr) break;
         ++n;
         TokenMatch match = rules.compare(*expected, *found);
         if (match == TokenMatch::NotANumber)
             quitf(ResultWrongAnswer, "token %lld: expected '%s', but found '%s', which is not a number", n,
-                  __quorlax_part(*expected).c_str(), __quorlax_part(*found).c_str());
-        if (match == TokenMatch::Different) expectedButFound(ResultWrongAnswer, *expected, *found, "token %lld", n);
+                  visibleExcerpt(*expected).c_str(), visibleExcerpt(*found).c_str());
+        if (match == TokenMatch::Different)
+            quitf(ResultWrongAnswer, "token %lld: expected '%s', but found '%s'", n, visibleExcerpt(*expected).c_str(),
+                  visibleExcerpt(*found).c_str());
     }
     quitf(ResultOk, "%s", counted(n).c_str());
 }
