@@ -240,6 +240,7 @@ public:
     size_t tokenLengthLimit;
     size_t messageLengthLimit;
 
+    // The source lookups, construction and destruction: stream/opening.h.
     /// The source's concrete type, looked up once per source, so that the
     /// hot loops call a final class directly instead of through the vtable.
     BufferedFileInputStreamReader* __quorlax_bufferedSource();
@@ -252,14 +253,14 @@ public:
     InStream(const InStream&) = delete;
     InStream& operator=(const InStream&) = delete;
 
-    // Opening and closing.
+    // Opening and closing: stream/opening.h.
     void init(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
 
-    // One-character operations.
+    // One-character operations: stream/characters.h.
     int curChar();
     int nextChar();
     int readChar();
@@ -275,11 +276,12 @@ public:
     char readChar(char expected);
     char readSpace();
 
-    // Validator support.
+    // Validator support: stream/characters.h.
     std::vector<int> getReadChars();
     void setTestCase(int testCase);
 
-    // Verdicts about this stream.
+    // Verdicts about this stream: verdict/delivery.h; quitif, ensuref and
+    // __quorlax_ensure: verdict/quit_family.h.
     [[noreturn]] void quit(TResult result, const char* msg);
     [[noreturn]] void quits(TResult result, std::string msg);
     [[noreturn]] void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
@@ -291,7 +293,7 @@ public:
     static void quitscrS(unsigned short color, std::string msg);
     void xmlSafeWrite(std::FILE* file, const char* msg);
 
-    // Tokens and lines.
+    // Tokens and lines: stream/tokens.h.
     void readWordTo(std::string& result);
     void readTokenTo(std::string& result);
     std::string readWord();
@@ -302,7 +304,7 @@ public:
     std::string readLine();
     void nextLine();
 
-    // Tokens and lines that must match a pattern.
+    // Tokens and lines that must match a pattern: stream/pattern_reads.h.
     std::string readWord(const pattern& p, const std::string& itemName = "");
     std::string readToken(const pattern& p, const std::string& itemName = "");
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
@@ -320,7 +322,7 @@ public:
     std::string readString(const std::string& patternText, const std::string& itemName = "");
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
 
-    // Counted batches of tokens and lines.
+    // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
     std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
@@ -340,7 +342,7 @@ public:
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
-    // Integers.
+    // Integers: numbers/integer.h; with a range: numbers/ranged_integer.h.
     int readInteger();
     int readInt();
     long long readLong();
@@ -357,7 +359,7 @@ public:
     int readInteger(int minv, int maxv, const std::string& variableName = "");
     int readInt(int minv, int maxv, const std::string& variableName = "");
 
-    // Reals.
+    // Reals: numbers/real.h; strict reals: numbers/strict_real.h.
     double readReal();
     double readDouble();
     double readReal(double minv, double maxv, const std::string& variableName = "");
@@ -367,7 +369,7 @@ public:
     double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
                             const std::string& variableName = "");
 
-    // Counted batches of numbers.
+    // Counted batches of numbers: numbers/batch_numbers.h.
     std::vector<int> readInts(int size, int indexBase = 1);
     std::vector<int> readIntegers(int size, int indexBase = 1);
     std::vector<long long> readLongs(int size, int indexBase = 1);
@@ -393,6 +395,7 @@ public:
                                           int indexBase = 1);
 
 private:
+    // stream/opening.h.
     void __quorlax_findKind();
     InputStreamReader* __quorlax_kindOf = nullptr;
     BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
@@ -1017,6 +1020,44 @@ inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 // attached to a message and shown.
 
 
+// ---- text/visible_bytes.h ----
+// One way to show raw bytes in a message or a diagnostic, so that a reader
+// sees every byte, and the same byte always looks the same.
+
+
+/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
+/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
+inline std::string visibleBytes(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (c >= 0x20 && c < 0x7F) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                }
+        }
+    }
+    return out;
+}
+
 /// Opens the one annotation part of a message; shown as "(".
 const char MessageOpenMark = 0x0B;
 /// Closes the annotation part; shown as ")".
@@ -1088,6 +1129,11 @@ inline std::string tokenExcerpt(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// A text from a file as the ready-made checkers show it: every byte visible,
+/// then shortened, so that two different tokens never look alike for a byte
+/// a terminal does not show.
+inline std::string visibleExcerpt(const std::string& s) { return tokenExcerpt(visibleBytes(s)); }
 
 /// The framework's own name for tokenExcerpt.
 inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
@@ -1333,43 +1379,6 @@ inline void println(const char* a, const char* b) {
     __quorlax_print_one(b);
     std::cout << '\n';
     std::cout.flush();
-}
-// ---- text/visible_bytes.h ----
-// One way to show raw bytes in a message or a diagnostic, so that a reader
-// sees every byte, and the same byte always looks the same.
-
-
-/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
-/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
-inline std::string visibleBytes(const std::string& s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c >= 0x20 && c < 0x7F) {
-                    out += static_cast<char>(c);
-                } else {
-                    out += "\\x";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                }
-        }
-    }
-    return out;
 }
 
 // ---- pattern/pattern.h ----
@@ -4065,9 +4074,13 @@ inline std::string __quorlax_countedTokens(long long n) { return format("%lld to
 /// first, then ouf), leaves its text in token and returns the value to
 /// compare; it may end the run on a malformed token. equal(expected, found)
 /// tells whether the values match. Accepts with "N tokens" when both end
-/// together; a mismatch is a wrong answer naming the token and both texts.
+/// together; a mismatch is a wrong answer naming the token and both texts,
+/// shown with visibleExcerpt. A byte-order mark where the answer stands is
+/// skipped first.
 template <typename Read, typename Equal>
 [[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    // Registration skips the output's mark; skipping the answer's keeps two identical files equal.
+    ans.skipBom();
     std::string expectedToken, foundToken;
     long long n = 0;
     for (;;) {
@@ -4078,18 +4091,19 @@ template <typename Read, typename Equal>
             // The answer's token is read as a value first: broken test data is never the contestant's fault.
             read(ans, expectedToken, n + 1);
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedToken).c_str());
         }
         if (answerEnded) {
             ouf.readWordTo(foundToken);
             quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(foundToken).c_str());
         }
         ++n;
         // decltype(auto) keeps a reader's reference to its token: no copy per token.
         decltype(auto) expected = read(ans, expectedToken, n);
         decltype(auto) found = read(ouf, foundToken, n);
-        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+        if (!equal(expected, found))
+            expectedButFound(ResultWrongAnswer, visibleBytes(expectedToken), visibleBytes(foundToken), "token %lld", n);
     }
     quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
 }
@@ -4104,6 +4118,126 @@ template <typename Equal = std::equal_to<std::string>>
             return token;
         },
         equal);
+}
+// ---- compare/token_comparison.h ----
+// The flagged token comparison's decisions: the flags as words, the number
+// grammar, and one answer token against one output token. Pure, so that the
+// checker's loop only reads and reports.
+
+
+/// How one output token compares with the answer's.
+enum class TokenMatch {
+    Equal,
+    Different,
+    /// The answer's token is a number and a tolerance is set, but the output's is not a finite number.
+    NotANumber,
+};
+
+/// The comparison chosen by the flags; error is non-empty when the flags are wrong.
+struct TokenComparison {
+    bool caseSensitive = false;
+    bool spaceChangeSensitive = false;
+    /// A float tolerance was given: answer tokens that are numbers compare as numbers.
+    bool tolerant = false;
+    double absoluteTolerance = 0;
+    double relativeTolerance = 0;
+    std::string error;
+
+    TokenMatch compare(const std::string& answer, const std::string& output) const;
+};
+
+/// True when token is `[+-]?(digits[.digits?]|.digits)([eE][+-]?digits)?` and finite as a double, stored in value.
+inline bool readsAsFiniteNumber(const std::string& token, double& value) {
+    size_t i = 0, n = token.size();
+    auto digits = [&]() {
+        size_t start = i;
+        while (i < n && token[i] >= '0' && token[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    size_t whole = digits(), fraction = 0;
+    if (i < n && token[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return false;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != n) return false;
+    // The grammar leaves strtod nothing of its own (hexadecimal, inf, nan) to accept.
+    value = std::strtod(token.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+inline bool __quorlax_equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+inline TokenMatch TokenComparison::compare(const std::string& answer, const std::string& output) const {
+    // The same text is the same token under every rule, and the common case.
+    if (answer == output) return TokenMatch::Equal;
+    double expected = 0, found = 0;
+    if (tolerant && readsAsFiniteNumber(answer, expected)) {
+        if (!readsAsFiniteNumber(output, found)) return TokenMatch::NotANumber;
+        double difference = std::fabs(expected - found);
+        bool close = difference <= absoluteTolerance || difference <= relativeTolerance * std::fabs(expected);
+        return close ? TokenMatch::Equal : TokenMatch::Different;
+    }
+    bool equal = caseSensitive ? answer == output : __quorlax_equalIgnoringAsciiCase(answer, output);
+    return equal ? TokenMatch::Equal : TokenMatch::Different;
+}
+
+/// The comparison the flag words ask for: case_sensitive, space_change_sensitive,
+/// float_absolute_tolerance ε, float_relative_tolerance ε, float_tolerance ε (both).
+/// An unknown, repeated or conflicting flag, or a tolerance that is not a
+/// finite number of at least 0, sets error.
+inline TokenComparison parseTokenComparison(const std::vector<std::string>& words) {
+    TokenComparison result;
+    std::vector<std::string> seen;
+    auto fail = [&](const std::string& message) {
+        TokenComparison failed;
+        failed.error = message;
+        return failed;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& flag = words[i];
+        bool absolute = flag == "float_absolute_tolerance", relative = flag == "float_relative_tolerance",
+             both = flag == "float_tolerance";
+        if (flag != "case_sensitive" && flag != "space_change_sensitive" && !absolute && !relative && !both)
+            return fail("unknown flag '" + flag + "'");
+        for (const std::string& earlier : seen) {
+            if (earlier == flag) return fail("flag '" + flag + "' given twice");
+            bool earlierTolerance = earlier.compare(0, 6, "float_") == 0;
+            if (earlierTolerance && (both || earlier == "float_tolerance") && (absolute || relative || both))
+                return fail("flag '" + flag + "' conflicts with '" + earlier + "'");
+        }
+        seen.push_back(flag);
+        if (flag == "case_sensitive") {
+            result.caseSensitive = true;
+        } else if (flag == "space_change_sensitive") {
+            result.spaceChangeSensitive = true;
+        } else {
+            if (i + 1 == words.size()) return fail("flag '" + flag + "' needs a value");
+            const std::string& text = words[++i];
+            double value = 0;
+            if (!readsAsFiniteNumber(text, value) || value < 0)
+                return fail("flag '" + flag + "': '" + text + "' is not a number of at least 0");
+            result.tolerant = true;
+            if (absolute || both) result.absoluteTolerance = value;
+            if (relative || both) result.relativeTolerance = value;
+        }
+    }
+    return result;
 }
 
 // ---- validator/bounds_and_features.h ----
