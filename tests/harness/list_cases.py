@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Lists the rows of the given tables for CMake, one line per row: table|row|driver|timeout.
+"""Lists the rows of the given tables for CMake, one line per row: table|row|driver|timeout|heavy
+(heavy is "heavy" for a row marked heavy, else empty).
 
 A table that cannot be read is listed as the single line table|!invalid||0 so that
 it turns into one failing test instead of breaking everyone's configure step.
@@ -17,10 +18,10 @@ def main(paths):
         try:
             rows = table.load(path)
         except table.TableError:
-            print("%s|!invalid||0" % name)
+            print("%s|!invalid||0|" % name)
             continue
-        for row_name, driver, timeout, _ in rows:
-            print("%s|%s|%s|%d" % (name, row_name, driver, math.ceil(timeout)))
+        for row_name, driver, timeout, row in rows:
+            print("%s|%s|%s|%d|%s" % (name, row_name, driver, math.ceil(timeout), "heavy" if row.get("heavy") else ""))
     return 0
 
 

@@ -11,8 +11,11 @@ standard error, the standard output and the listed files are compared byte for b
 Strings in a table stand for bytes through latin-1: "\\u0000".."\\u00ff" are 0x00..0xFF.
 
 Keys beyond the harness contract: "timeout" (seconds, default 60), "comment" (ignored),
-"prefix"/"suffix" in a big file (written before and after the repeated text), and a
-list of texts for "stderr_contains" (each must occur).
+"prefix"/"suffix" in a big file (written before and after the repeated text), a
+list of texts for "stderr_contains" (each must occur), "piped_stdin" (a generated
+standard input written through a pipe while the driver runs, counted or endless),
+"max_rss_mib" (the driver's peak resident memory, checked unless --no-memory-bounds)
+and "heavy" (read by list_cases.py).
 """
 
 import argparse
@@ -24,6 +27,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 import table
 
@@ -127,8 +131,64 @@ def shell_quote(arg):
     return b"'" + arg.replace(b"'", b"'\\''") + b"'"
 
 
+def feed(pipe, layout):
+    """Writes a generated stream into the driver's standard input until it ends or the driver closes it."""
+    try:
+        pipe.write(to_bytes(layout.get("prefix", "")))
+        unit = to_bytes(layout["repeat"])
+        block = unit * max(1, CHUNK // len(unit))
+        per_block = len(block) // len(unit)
+        count = None if layout.get("endless", False) else layout["count"]
+        while count is None or count >= per_block:
+            pipe.write(block)
+            if count is not None:
+                count -= per_block
+        pipe.write(unit * count)
+        pipe.write(to_bytes(layout.get("suffix", "")))
+    except (BrokenPipeError, ValueError):
+        pass
+    finally:
+        try:
+            pipe.close()
+        except BrokenPipeError:
+            pass
+
+
+def collect(pipe, into):
+    into.append(pipe.read())
+
+
+def run_piped(cmd, workdir, env, layout, timeout):
+    """Runs cmd with a generated standard input; returns (exit code, stderr, stdout, peak KiB) or None."""
+    proc = subprocess.Popen(cmd, cwd=workdir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, start_new_session=True)
+    out, err = [], []
+    threads = [threading.Thread(target=feed, args=(proc.stdin, layout)),
+               threading.Thread(target=collect, args=(proc.stdout, out)),
+               threading.Thread(target=collect, args=(proc.stderr, err))]
+    for t in threads:
+        t.daemon = True
+        t.start()
+    timer = threading.Timer(timeout, lambda: os.killpg(proc.pid, signal.SIGKILL))
+    timer.start()
+    _, status, usage = os.wait4(proc.pid, 0)
+    timed_out = not timer.is_alive()
+    timer.cancel()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    for t in threads[1:]:
+        t.join()
+    if timed_out:
+        return None
+    code = proc.returncode if proc.returncode >= 0 else 128 - proc.returncode
+    return code, err[0], out[0], usage.ru_maxrss
+
+
 def run_driver(driver, row, workdir, iodir):
-    """Returns (exit code, stderr or terminal bytes, stdout bytes), or None on timeout."""
+    """Returns (exit code, stderr or terminal bytes, stdout bytes, peak KiB or None), or None on timeout."""
     env = dict(os.environ)
     env.update(SANITIZER_ENV)
     env["LC_ALL"] = "C"
@@ -138,6 +198,9 @@ def run_driver(driver, row, workdir, iodir):
         f.write(to_bytes(row.get("stdin", "")))
     argv = [os.fsencode(driver)] + [to_bytes(a) for a in row.get("args", [])]
     timeout = row.get("timeout", table.DEFAULT_TIMEOUT)
+    if "piped_stdin" in row:
+        return run_piped([os.fsencode(driver)] + [to_bytes(a) for a in row.get("args", [])], workdir, env,
+                         row["piped_stdin"], timeout)
     stdout_path = os.path.join(iodir, "stdout")
     if row.get("tty", False):
         # Standard error goes to a pseudo-terminal; output translation is turned off so the
@@ -165,13 +228,15 @@ def run_driver(driver, row, workdir, iodir):
     code = proc.returncode if proc.returncode >= 0 else 128 - proc.returncode
     if row.get("tty", False):
         with open(stdout_path, "rb") as f:
-            return code, out + err, f.read()
-    return code, err, out
+            return code, out + err, f.read(), None
+    return code, err, out, None
 
 
-def check(row, result, workdir):
-    code, err, out = result
+def check(row, result, workdir, memory_bounds):
+    code, err, out, peak_kib = result
     problems = []
+    if memory_bounds and "max_rss_mib" in row and peak_kib is not None and peak_kib > row["max_rss_mib"] * 1024:
+        problems.append("peak memory: expected at most %d MiB, got %.1f MiB" % (row["max_rss_mib"], peak_kib / 1024))
     found = [m for m in SANITIZER_MARKERS if m.encode() in err]
     if found or code == SANITIZER_EXIT:
         problems.append("sanitizer report (exit code %d, markers: %s):\n%s"
@@ -215,6 +280,8 @@ def main():
     parser.add_argument("--driver")
     parser.add_argument("--validate", action="store_true")
     parser.add_argument("--missing-driver")
+    parser.add_argument("--no-memory-bounds", action="store_true",
+                        help="do not check max_rss_mib (sanitizer builds, whose shadow memory would count)")
     parser.add_argument("--keep", action="store_true", help="keep the temporary directory and print its path")
     opts = parser.parse_args()
 
@@ -247,7 +314,7 @@ def main():
             print("FAILED: %s %s timed out after %s s" % (os.path.basename(driver), " ".join(row.get("args", [])),
                                                           row.get("timeout", table.DEFAULT_TIMEOUT)))
             return 1
-        problems = check(row, result, workdir)
+        problems = check(row, result, workdir, not opts.no_memory_bounds)
     finally:
         if opts.keep:
             print("case directory kept: %s" % root)

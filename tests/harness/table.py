@@ -11,7 +11,9 @@ TABLE_KEYS = {"driver", "cases", "comment"}
 ROW_KEYS = {
     "name", "driver", "args", "files", "big_files", "stdin", "env", "exit",
     "stderr", "stderr_contains", "stdout", "written", "absent", "tty", "timeout", "comment",
+    "piped_stdin", "max_rss_mib", "heavy",
 }
+PIPED_KEYS = {"prefix", "repeat", "count", "suffix", "endless"}
 BIG_FILE_KEYS = {"prefix", "repeat", "count", "suffix"}
 
 
@@ -74,6 +76,24 @@ def _check_row(row, default_driver):
                              "and optionally \"prefix\" and \"suffix\"" % (name, file_name))
     for file_name in list(row.get("files", {})) + list(big) + list(row.get("written", {})) + absent:
         _check_rel_path(name, file_name)
+    piped = row.get("piped_stdin")
+    if piped is not None:
+        if "stdin" in row or row.get("tty", False):
+            raise TableError("row %s: \"piped_stdin\" excludes \"stdin\" and \"tty\"" % name)
+        endless = piped.get("endless", False) if isinstance(piped, dict) else None
+        if not isinstance(piped, dict) or set(piped) - PIPED_KEYS or not isinstance(piped.get("repeat"), str) \
+                or not piped["repeat"] or not isinstance(endless, bool) \
+                or (not endless and (not isinstance(piped.get("count"), int) or piped["count"] < 0)) \
+                or (endless and ("count" in piped or "suffix" in piped)) \
+                or not all(isinstance(piped.get(k, ""), str) for k in ("prefix", "suffix")):
+            raise TableError("row %s: \"piped_stdin\" needs {\"repeat\": text, \"count\": n >= 0} or "
+                             "{\"repeat\": text, \"endless\": true}, and optionally \"prefix\" (and "
+                             "\"suffix\" when counted)" % name)
+    rss = row.get("max_rss_mib")
+    if rss is not None and (not isinstance(rss, int) or isinstance(rss, bool) or rss <= 0):
+        raise TableError("row %s: \"max_rss_mib\" must be a positive integer" % name)
+    if not isinstance(row.get("heavy", False), bool):
+        raise TableError("row %s: \"heavy\" must be true or false" % name)
     if not isinstance(row.get("tty", False), bool):
         raise TableError("row %s: \"tty\" must be true or false" % name)
     timeout = row.get("timeout", DEFAULT_TIMEOUT)
