@@ -121,9 +121,13 @@ inline void InStream::quit(TResult result, const char* msg) {
     } else if (quorlaxMode == RunScorer) {
         path = code == ResultFail ? Select : ScorerMisuse;
     } else if (mode == OutputMode) {
-        if ((code == ResultOk || code == ResultPoints || code >= ResultPartially) && quorlaxMode != RunInteractor &&
-            !ouf.seekEof())
-            quit(ResultExtraOutput, "Extra information in the output file");
+        if ((code == ResultOk || code == ResultPoints || code >= ResultPartially) && quorlaxMode != RunInteractor) {
+            // A pipe has no size to refuse at opening, so endless blanks end here.
+            InStream::__quorlax_Rest rest = ouf.__quorlax_restAfterBlanks(ouf.fileSizeLimit);
+            if (rest == InStream::__quorlax_Rest::TooLong)
+                quit(ResultPresentationError, ("Output exceeds " + vtos(ouf.fileSizeLimit) + " bytes").c_str());
+            if (rest == InStream::__quorlax_Rest::Data) quit(ResultExtraOutput, "Extra information in the output file");
+        }
     } else {
         path = code == ResultFail ? Select : Blame;
     }

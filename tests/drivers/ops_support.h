@@ -26,6 +26,8 @@
 //   drain                      nextChar up to the end: count, line feeds, FNV-1a
 //   readWord readToken readLine readString nextLine
 //   readWordTo readTokenTo readLineTo readStringTo   (into a string holding "old")
+//   readLines:<n>              a batch of n lines
+//   readLineMatching:<pattern> a line that must match the pattern
 //   readInteger readInt readLong readUnsignedLong readReal
 //   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
 //   ints                       readLong in a seekEof loop: the count and the sum
@@ -274,6 +276,12 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         if (op == "readLineTo") s->readLineTo(into);
         if (op == "readStringTo") s->readStringTo(into);
         print(raw, shown(into));
+    } else if (op == "readLines") {
+        std::string list;
+        for (const std::string& line : s->readLines(static_cast<int>(number(f, 1)))) list += " " + shown(line);
+        print(raw, "[" + list + " ]");
+    } else if (op == "readLineMatching") {
+        print(raw, shown(s->readLine(text(f, 1))));
     } else if (op == "readInteger") {
         print(raw, std::to_string(s->readInteger()));
     } else if (op == "readInt") {
