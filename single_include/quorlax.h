@@ -986,9 +986,9 @@ inline std::string __quorlax_toPrintableMessage(const std::string& message) {
     return message;
 }
 
-/// How a token from a file is quoted: NUL shown as "~", long texts shortened
-/// to their first 30 and last 31 characters.
-inline std::string __quorlax_part(const std::string& s) {
+/// How a token from a file is quoted in a message: NUL shown as "~", texts
+/// over 64 characters shortened to their first 30, "..." and their last 31.
+inline std::string tokenExcerpt(const std::string& s) {
     std::string t;
     if (s.size() <= 64) {
         t = s;
@@ -1004,6 +1004,9 @@ inline std::string __quorlax_part(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// The framework's own name for tokenExcerpt.
+inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
 
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {
@@ -5782,8 +5785,7 @@ inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
 inline void registerGen(int argc, char* argv[]) {
     std::fputs(
         "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
-        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
-        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        "generator version. Write new generators with version 1.\n\n",
         stderr);
     registerGen(argc, argv, 0);
 }
