@@ -14,9 +14,12 @@
 #define QUORLAX_TOKENS_FLAGS_TEXT(...) #__VA_ARGS__
 #define QUORLAX_TOKENS_FLAGS_WORDS(...) QUORLAX_TOKENS_FLAGS_TEXT(__VA_ARGS__)
 
-/// Where the flags come from; the program's arguments are not consulted.
-static std::vector<std::string> flagWords(int, char*[]) {
-    return tokenize(QUORLAX_TOKENS_FLAGS_WORDS(QUORLAX_TOKENS_FLAGS), " \t");
+/// The compiled-in flags, then the judge's own words (those after the
+/// feedback directory in the ICPC-style form; none elsewhere).
+static std::vector<std::string> flagWords() {
+    std::vector<std::string> words = tokenize(QUORLAX_TOKENS_FLAGS_WORDS(QUORLAX_TOKENS_FLAGS), " \t");
+    for (const std::string& word : judgeArguments()) words.push_back(word);
+    return words;
 }
 
 static std::string counted(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
@@ -70,7 +73,7 @@ struct Tokens {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
-    TokenComparison rules = parseTokenComparison(flagWords(argc, argv));
+    TokenComparison rules = parseTokenComparison(flagWords());
     if (!rules.error.empty()) quitf(ResultFail, "%s", rules.error.c_str());
     // As registration skips the output's byte-order mark, so two identical files compare equal.
     ans.skipBom();
