@@ -69,6 +69,7 @@ static long long occurrences(const Tokens& tokens, std::string_view value) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    ans.skipBom();
     Tokens expected, found;
     std::string token;
     readAll(ans, expected, token);
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
         if (a == b) continue;
         // The smaller of the two is the first token whose counts differ.
         std::string_view value = a < b ? a : b;
-        quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", __quorlax_part(std::string(value)).c_str(),
+        quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", visibleExcerpt(std::string(value)).c_str(),
               times(occurrences(expected, value)).c_str(), times(occurrences(found, value)).c_str());
     }
     quitf(ResultOk, "%s", counted(expectedCount).c_str());

@@ -927,6 +927,44 @@ inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 // attached to a message and shown.
 
 
+// ---- text/visible_bytes.h ----
+// One way to show raw bytes in a message or a diagnostic, so that a reader
+// sees every byte, and the same byte always looks the same.
+
+
+/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
+/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
+inline std::string visibleBytes(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (c >= 0x20 && c < 0x7F) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                }
+        }
+    }
+    return out;
+}
+
 /// Opens the one annotation part of a message; shown as "(".
 const char MessageOpenMark = 0x0B;
 /// Closes the annotation part; shown as ")".
@@ -998,6 +1036,11 @@ inline std::string tokenExcerpt(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// A text from a file as the ready-made checkers show it: every byte visible,
+/// then shortened, so that two different tokens never look alike for a byte
+/// a terminal does not show.
+inline std::string visibleExcerpt(const std::string& s) { return tokenExcerpt(visibleBytes(s)); }
 
 /// The framework's own name for tokenExcerpt.
 inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
@@ -1243,43 +1286,6 @@ inline void println(const char* a, const char* b) {
     __quorlax_print_one(b);
     std::cout << '\n';
     std::cout.flush();
-}
-// ---- text/visible_bytes.h ----
-// One way to show raw bytes in a message or a diagnostic, so that a reader
-// sees every byte, and the same byte always looks the same.
-
-
-/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
-/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
-inline std::string visibleBytes(const std::string& s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c >= 0x20 && c < 0x7F) {
-                    out += static_cast<char>(c);
-                } else {
-                    out += "\\x";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                }
-        }
-    }
-    return out;
 }
 
 // ---- pattern/pattern.h ----
@@ -3835,9 +3841,13 @@ inline std::string __quorlax_countedTokens(long long n) { return format("%lld to
 /// first, then ouf), leaves its text in token and returns the value to
 /// compare; it may end the run on a malformed token. equal(expected, found)
 /// tells whether the values match. Accepts with "N tokens" when both end
-/// together; a mismatch is a wrong answer naming the token and both texts.
+/// together; a mismatch is a wrong answer naming the token and both texts,
+/// shown with visibleExcerpt. A byte-order mark where the answer stands is
+/// skipped first.
 template <typename Read, typename Equal>
 [[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    // Registration skips the output's mark; skipping the answer's keeps two identical files equal.
+    ans.skipBom();
     std::string expectedToken, foundToken;
     long long n = 0;
     for (;;) {
@@ -3848,18 +3858,19 @@ template <typename Read, typename Equal>
             // The answer's token is read as a value first: broken test data is never the contestant's fault.
             read(ans, expectedToken, n + 1);
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedToken).c_str());
         }
         if (answerEnded) {
             ouf.readWordTo(foundToken);
             quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(foundToken).c_str());
         }
         ++n;
         // decltype(auto) keeps a reader's reference to its token: no copy per token.
         decltype(auto) expected = read(ans, expectedToken, n);
         decltype(auto) found = read(ouf, foundToken, n);
-        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+        if (!equal(expected, found))
+            expectedButFound(ResultWrongAnswer, visibleBytes(expectedToken), visibleBytes(foundToken), "token %lld", n);
     }
     quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
 }
@@ -3874,6 +3885,126 @@ template <typename Equal = std::equal_to<std::string>>
             return token;
         },
         equal);
+}
+// ---- compare/token_comparison.h ----
+// The flagged token comparison's decisions: the flags as words, the number
+// grammar, and one answer token against one output token. Pure, so that the
+// checker's loop only reads and reports.
+
+
+/// How one output token compares with the answer's.
+enum class TokenMatch {
+    Equal,
+    Different,
+    /// The answer's token is a number and a tolerance is set, but the output's is not a finite number.
+    NotANumber,
+};
+
+/// The comparison chosen by the flags; error is non-empty when the flags are wrong.
+struct TokenComparison {
+    bool caseSensitive = false;
+    bool spaceChangeSensitive = false;
+    /// A float tolerance was given: answer tokens that are numbers compare as numbers.
+    bool tolerant = false;
+    double absoluteTolerance = 0;
+    double relativeTolerance = 0;
+    std::string error;
+
+    TokenMatch compare(const std::string& answer, const std::string& output) const;
+};
+
+/// True when token is `[+-]?(digits[.digits?]|.digits)([eE][+-]?digits)?` and finite as a double, stored in value.
+inline bool readsAsFiniteNumber(const std::string& token, double& value) {
+    size_t i = 0, n = token.size();
+    auto digits = [&]() {
+        size_t start = i;
+        while (i < n && token[i] >= '0' && token[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    size_t whole = digits(), fraction = 0;
+    if (i < n && token[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return false;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != n) return false;
+    // The grammar leaves strtod nothing of its own (hexadecimal, inf, nan) to accept.
+    value = std::strtod(token.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+inline bool __quorlax_equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+inline TokenMatch TokenComparison::compare(const std::string& answer, const std::string& output) const {
+    // The same text is the same token under every rule, and the common case.
+    if (answer == output) return TokenMatch::Equal;
+    double expected = 0, found = 0;
+    if (tolerant && readsAsFiniteNumber(answer, expected)) {
+        if (!readsAsFiniteNumber(output, found)) return TokenMatch::NotANumber;
+        double difference = std::fabs(expected - found);
+        bool close = difference <= absoluteTolerance || difference <= relativeTolerance * std::fabs(expected);
+        return close ? TokenMatch::Equal : TokenMatch::Different;
+    }
+    bool equal = caseSensitive ? answer == output : __quorlax_equalIgnoringAsciiCase(answer, output);
+    return equal ? TokenMatch::Equal : TokenMatch::Different;
+}
+
+/// The comparison the flag words ask for: case_sensitive, space_change_sensitive,
+/// float_absolute_tolerance ε, float_relative_tolerance ε, float_tolerance ε (both).
+/// An unknown, repeated or conflicting flag, or a tolerance that is not a
+/// finite number of at least 0, sets error.
+inline TokenComparison parseTokenComparison(const std::vector<std::string>& words) {
+    TokenComparison result;
+    std::vector<std::string> seen;
+    auto fail = [&](const std::string& message) {
+        TokenComparison failed;
+        failed.error = message;
+        return failed;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& flag = words[i];
+        bool absolute = flag == "float_absolute_tolerance", relative = flag == "float_relative_tolerance",
+             both = flag == "float_tolerance";
+        if (flag != "case_sensitive" && flag != "space_change_sensitive" && !absolute && !relative && !both)
+            return fail("unknown flag '" + flag + "'");
+        for (const std::string& earlier : seen) {
+            if (earlier == flag) return fail("flag '" + flag + "' given twice");
+            bool earlierTolerance = earlier.compare(0, 6, "float_") == 0;
+            if (earlierTolerance && (both || earlier == "float_tolerance") && (absolute || relative || both))
+                return fail("flag '" + flag + "' conflicts with '" + earlier + "'");
+        }
+        seen.push_back(flag);
+        if (flag == "case_sensitive") {
+            result.caseSensitive = true;
+        } else if (flag == "space_change_sensitive") {
+            result.spaceChangeSensitive = true;
+        } else {
+            if (i + 1 == words.size()) return fail("flag '" + flag + "' needs a value");
+            const std::string& text = words[++i];
+            double value = 0;
+            if (!readsAsFiniteNumber(text, value) || value < 0)
+                return fail("flag '" + flag + "': '" + text + "' is not a number of at least 0");
+            result.tolerant = true;
+            if (absolute || both) result.absoluteTolerance = value;
+            if (relative || both) result.relativeTolerance = value;
+        }
+    }
+    return result;
 }
 
 // ---- validator/bounds_and_features.h ----
