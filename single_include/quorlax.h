@@ -168,6 +168,10 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 #define __QUORLAX_COLD
 #endif
 
+/// Whether reads take their fast paths; off, every read takes the general one,
+/// which a test compares them with.
+inline bool __quorlax_fastReads = true;
+
 /// Returned by every source at the end of its input.
 const int END_OF_FILE = 255;
 
@@ -2678,6 +2682,19 @@ public:
             pushSlow(value);
         }
     }
+    /// Appends n characters.
+    void append(const char* p, size_t n) {
+        while (n > 0) {
+            if (writePos == blockEnd) seek();
+            size_t room = static_cast<size_t>(blockEnd - writePos);
+            size_t take = n < room ? n : room;
+            std::memcpy(writePos, p, take);
+            writePos += take;
+            byteCount += take;
+            p += take;
+            n -= take;
+        }
+    }
     size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
     int back() const {
@@ -2804,6 +2821,63 @@ public:
     }
     long long getLine() override { return line; }
 
+    bool hasGivenBack() const { return !pushedBack.empty(); }
+
+    /// Takes up to most characters that are not blanks into out and returns
+    /// how many; stop is what ended the run (a blank, -1 for the end, or 0
+    /// when most was reached), left unread as a give-back would leave it: the
+    /// program's own stdio sees it next. Only without given-back characters.
+    size_t takeTokenRun(char* out, size_t most, int& stop) {
+        size_t n = 0;
+        stop = 0;
+        if (file == nullptr || feof_unlocked(file)) {
+            stop = -1;
+            return 0;
+        }
+        while (n < most) {
+            int ch = getc_unlocked(file);
+            if (ch == -1 || __quorlax_isBlankChar(ch) || ch == END_OF_FILE) {
+                stop = ch;
+                break;
+            }
+            out[n++] = static_cast<char>(ch);
+        }
+        if (logging) readLog.append(out, n);
+        if (stop == -1 || stop == END_OF_FILE) {
+            // As reading the end (or the byte 0xFF) and giving it back does.
+            if (logging) readLog.push_back(stop);
+            giveBack(END_OF_FILE);
+            stop = -1;
+        } else if (stop != 0) {
+            std::ungetc(stop, file);
+        }
+        return n;
+    }
+
+    /// Skips blanks as curChar and skipChar would, taking them in a run.
+    void skipBlanks() {
+        if (!pushedBack.empty() || !__quorlax_fastReads) {
+            while (__quorlax_isBlankChar(curChar())) skipChar();
+            return;
+        }
+        for (;;) {
+            if (file == nullptr || feof_unlocked(file)) return;
+            int ch = getc_unlocked(file);
+            if (__quorlax_isBlankChar(ch)) {
+                if (ch == '\n') ++line;
+                if (logging) readLog.push_back(ch);
+                continue;
+            }
+            if (ch == -1) {
+                if (logging) readLog.push_back(ch);
+                giveBack(ch);
+            } else {
+                std::ungetc(ch, file);
+            }
+            return;
+        }
+    }
+
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
@@ -2921,6 +2995,21 @@ public:
         size_t n = static_cast<size_t>(p - bufferPos);
         bufferPos = static_cast<int>(p);
         return n;
+    }
+
+    /// The data from the current position to the end of what was read, when
+    /// no end mark lies in it; false when there is none (the fast paths then
+    /// leave the read to the general one).
+    bool plainData(const char*& begin, const char*& end) {
+        if (bufferPos < markEnd || bufferPos >= static_cast<long long>(bufferFill)) return false;
+        begin = buffer.get() + bufferPos;
+        end = buffer.get() + bufferFill;
+        return true;
+    }
+    /// Moves to p, inside the data plainData gave, past lineFeeds line feeds.
+    void moveTo(const char* p, long long lineFeeds = 0) {
+        bufferPos = static_cast<int>(p - buffer.get());
+        line += lineFeeds;
     }
 
     /// Skips at most most blanks in bulk, counting the line feeds passed;
@@ -3175,7 +3264,7 @@ inline void InStream::skipBlanks() {
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         buffered->skipBlanks();
     } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        while (__quorlax_isBlankChar(handle->curChar())) handle->skipChar();
+        handle->skipBlanks();
     } else {
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     }
@@ -3197,6 +3286,18 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
 
 inline bool InStream::seekEof() {
     if (reader == nullptr) return true;
+    // The common case: a non-blank ahead in the data read, past a few blanks.
+    const char *begin, *end;
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    if (buffered != nullptr && buffered->plainData(begin, end)) {
+        const char* p = begin;
+        long long lineFeeds = 0;
+        while (p < end && __quorlax_isBlankByte(*p)) lineFeeds += *p++ == '\n';
+        if (p < end) {
+            buffered->moveTo(p, lineFeeds);
+            return false;
+        }
+    }
     skipBlanks();
     return reader->eof();
 }
@@ -3473,15 +3574,69 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
+/// The same loop over a standard handle, taking the characters in runs: the
+/// log, the line count and the give-back of the blank after the token are
+/// done once per run instead of once per character.
+inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
+    if (!in.strict) reader->skipBlanks();
+    if (reader->hasGivenBack() || !__quorlax_fastReads) {
+        __quorlax_readTokenFrom(in, reader, token);
+        return;
+    }
+    in.itemLine = reader->getLine();
+    const size_t limit = in.tokenLengthLimit;
+    char piece[256];
+    for (;;) {
+        int stop;
+        size_t room = limit + 1 - token.size();
+        size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+        if (n == 0 && token.size() == 0) {
+            if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+            in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+        }
+        token.append(piece, n);
+        if (token.size() > limit) __quorlax_tokenTooLong(in, token);
+        if (stop != 0) return;
+    }
+}
+
 /// Reads one token by the rules of readWordTo into token.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
     else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFrom(in, handle, token);
+        __quorlax_readTokenFromHandle(in, handle, token);
     else
         __quorlax_readTokenFrom(in, in.reader, token);
+}
+
+/// s = the n characters at p; a text as long as the last one (numbers of one
+/// width, say) is copied in place, without the library's general replace.
+inline void __quorlax_setText(std::string& s, const char* p, size_t n) {
+    if (n == s.size() && n != 0)
+        std::memcpy(&s[0], p, n);
+    else
+        s.assign(p, n);
+}
+
+/// The common case of a token read from a named file: the token lies whole
+/// in the data read, with a blank after it. Anything else is left, with the
+/// blanks before it skipped, to the general read, which then finds the same.
+inline bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+    const char *begin, *end;
+    if (!reader->plainData(begin, end)) return false;
+    long long lineFeeds = 0;
+    if (!in.strict)
+        while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
+    if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
+    const char* p = begin;
+    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    if (p == begin || p == end || static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
+    in.itemLine = reader->getLine();
+    __quorlax_setText(result, begin, static_cast<size_t>(p - begin));
+    reader->moveTo(p);
+    return true;
 }
 
 /// A read text as a new string: a long one is moved out of the scratch
@@ -3494,6 +3649,8 @@ inline std::string __quorlax_takeText(std::string& scratch) {
 }
 
 inline void InStream::readWordTo(std::string& result) {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, result)) return;
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(*this, token);
     token.finish();
@@ -3884,7 +4041,42 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
+/// The common case of an integer read from a named file: a token of at most
+/// 18 digits, which cannot overflow, lying whole in the data read with a
+/// blank after it. Anything else is left, with the blanks before it skipped,
+/// to the general read.
+__QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
+    BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
+    if (reader == nullptr) return false;
+    const char *begin, *end;
+    if (!reader->plainData(begin, end)) return false;
+    long long lineFeeds = 0;
+    if (!in.strict)
+        while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
+    if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
+    const char* p = begin;
+    if (p == end) return false;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    const char* most = end - p > 19 ? p + 19 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    size_t n = static_cast<size_t>(p - digits);
+    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (*digits == '0' && (n > 1 || negative)) return false;
+    if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
+    in.itemLine = reader->getLine();
+    __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
+    reader->moveTo(p);
+    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    return true;
+}
+
 inline long long InStream::readLong() {
+    long long fast;
+    if (__quorlax_fastSigned(*this, fast)) return fast;
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
@@ -3892,10 +4084,13 @@ inline long long InStream::readLong() {
 }
 
 inline int InStream::readInteger() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(*this, token);
-    long long value = __quorlax_signedToken(*this, token);
+    long long value;
+    if (!__quorlax_fastSigned(*this, value)) {
+        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
+        __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+        __quorlax_readTokenInto(*this, token);
+        value = __quorlax_signedToken(*this, token);
+    }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }

@@ -14,6 +14,10 @@
 #define __QUORLAX_COLD
 #endif
 
+/// Whether reads take their fast paths; off, every read takes the general one,
+/// which a test compares them with.
+inline bool __quorlax_fastReads = true;
+
 /// Returned by every source at the end of its input.
 const int END_OF_FILE = 255;
 

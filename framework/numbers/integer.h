@@ -85,7 +85,42 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
+/// The common case of an integer read from a named file: a token of at most
+/// 18 digits, which cannot overflow, lying whole in the data read with a
+/// blank after it. Anything else is left, with the blanks before it skipped,
+/// to the general read.
+__QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
+    BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
+    if (reader == nullptr) return false;
+    const char *begin, *end;
+    if (!reader->plainData(begin, end)) return false;
+    long long lineFeeds = 0;
+    if (!in.strict)
+        while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
+    if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
+    const char* p = begin;
+    if (p == end) return false;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    const char* most = end - p > 19 ? p + 19 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    size_t n = static_cast<size_t>(p - digits);
+    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (*digits == '0' && (n > 1 || negative)) return false;
+    if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
+    in.itemLine = reader->getLine();
+    __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
+    reader->moveTo(p);
+    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    return true;
+}
+
 inline long long InStream::readLong() {
+    long long fast;
+    if (__quorlax_fastSigned(*this, fast)) return fast;
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
@@ -93,10 +128,13 @@ inline long long InStream::readLong() {
 }
 
 inline int InStream::readInteger() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(*this, token);
-    long long value = __quorlax_signedToken(*this, token);
+    long long value;
+    if (!__quorlax_fastSigned(*this, value)) {
+        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
+        __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+        __quorlax_readTokenInto(*this, token);
+        value = __quorlax_signedToken(*this, token);
+    }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }

@@ -31,7 +31,7 @@ inline void InStream::skipBlanks() {
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         buffered->skipBlanks();
     } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        while (__quorlax_isBlankChar(handle->curChar())) handle->skipChar();
+        handle->skipBlanks();
     } else {
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     }
@@ -53,6 +53,18 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
 
 inline bool InStream::seekEof() {
     if (reader == nullptr) return true;
+    // The common case: a non-blank ahead in the data read, past a few blanks.
+    const char *begin, *end;
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    if (buffered != nullptr && buffered->plainData(begin, end)) {
+        const char* p = begin;
+        long long lineFeeds = 0;
+        while (p < end && __quorlax_isBlankByte(*p)) lineFeeds += *p++ == '\n';
+        if (p < end) {
+            buffered->moveTo(p, lineFeeds);
+            return false;
+        }
+    }
     skipBlanks();
     return reader->eof();
 }

@@ -66,6 +66,63 @@ public:
     }
     long long getLine() override { return line; }
 
+    bool hasGivenBack() const { return !pushedBack.empty(); }
+
+    /// Takes up to most characters that are not blanks into out and returns
+    /// how many; stop is what ended the run (a blank, -1 for the end, or 0
+    /// when most was reached), left unread as a give-back would leave it: the
+    /// program's own stdio sees it next. Only without given-back characters.
+    size_t takeTokenRun(char* out, size_t most, int& stop) {
+        size_t n = 0;
+        stop = 0;
+        if (file == nullptr || feof_unlocked(file)) {
+            stop = -1;
+            return 0;
+        }
+        while (n < most) {
+            int ch = getc_unlocked(file);
+            if (ch == -1 || __quorlax_isBlankChar(ch) || ch == END_OF_FILE) {
+                stop = ch;
+                break;
+            }
+            out[n++] = static_cast<char>(ch);
+        }
+        if (logging) readLog.append(out, n);
+        if (stop == -1 || stop == END_OF_FILE) {
+            // As reading the end (or the byte 0xFF) and giving it back does.
+            if (logging) readLog.push_back(stop);
+            giveBack(END_OF_FILE);
+            stop = -1;
+        } else if (stop != 0) {
+            std::ungetc(stop, file);
+        }
+        return n;
+    }
+
+    /// Skips blanks as curChar and skipChar would, taking them in a run.
+    void skipBlanks() {
+        if (!pushedBack.empty() || !__quorlax_fastReads) {
+            while (__quorlax_isBlankChar(curChar())) skipChar();
+            return;
+        }
+        for (;;) {
+            if (file == nullptr || feof_unlocked(file)) return;
+            int ch = getc_unlocked(file);
+            if (__quorlax_isBlankChar(ch)) {
+                if (ch == '\n') ++line;
+                if (logging) readLog.push_back(ch);
+                continue;
+            }
+            if (ch == -1) {
+                if (logging) readLog.push_back(ch);
+                giveBack(ch);
+            } else {
+                std::ungetc(ch, file);
+            }
+            return;
+        }
+    }
+
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }

@@ -6,6 +6,7 @@
 // aside with their positions.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +24,19 @@ public:
             ++byteCount;
         } else {
             pushSlow(value);
+        }
+    }
+    /// Appends n characters.
+    void append(const char* p, size_t n) {
+        while (n > 0) {
+            if (writePos == blockEnd) seek();
+            size_t room = static_cast<size_t>(blockEnd - writePos);
+            size_t take = n < room ? n : room;
+            std::memcpy(writePos, p, take);
+            writePos += take;
+            byteCount += take;
+            p += take;
+            n -= take;
         }
     }
     size_t size() const { return byteCount + specials.size(); }

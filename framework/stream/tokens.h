@@ -1,6 +1,7 @@
 #pragma once
 // Tokens (maximal runs of non-blank characters) and lines.
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -76,15 +77,69 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
+/// The same loop over a standard handle, taking the characters in runs: the
+/// log, the line count and the give-back of the blank after the token are
+/// done once per run instead of once per character.
+inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
+    if (!in.strict) reader->skipBlanks();
+    if (reader->hasGivenBack() || !__quorlax_fastReads) {
+        __quorlax_readTokenFrom(in, reader, token);
+        return;
+    }
+    in.itemLine = reader->getLine();
+    const size_t limit = in.tokenLengthLimit;
+    char piece[256];
+    for (;;) {
+        int stop;
+        size_t room = limit + 1 - token.size();
+        size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+        if (n == 0 && token.size() == 0) {
+            if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+            in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+        }
+        token.append(piece, n);
+        if (token.size() > limit) __quorlax_tokenTooLong(in, token);
+        if (stop != 0) return;
+    }
+}
+
 /// Reads one token by the rules of readWordTo into token.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
     else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFrom(in, handle, token);
+        __quorlax_readTokenFromHandle(in, handle, token);
     else
         __quorlax_readTokenFrom(in, in.reader, token);
+}
+
+/// s = the n characters at p; a text as long as the last one (numbers of one
+/// width, say) is copied in place, without the library's general replace.
+inline void __quorlax_setText(std::string& s, const char* p, size_t n) {
+    if (n == s.size() && n != 0)
+        std::memcpy(&s[0], p, n);
+    else
+        s.assign(p, n);
+}
+
+/// The common case of a token read from a named file: the token lies whole
+/// in the data read, with a blank after it. Anything else is left, with the
+/// blanks before it skipped, to the general read, which then finds the same.
+inline bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+    const char *begin, *end;
+    if (!reader->plainData(begin, end)) return false;
+    long long lineFeeds = 0;
+    if (!in.strict)
+        while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
+    if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
+    const char* p = begin;
+    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    if (p == begin || p == end || static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
+    in.itemLine = reader->getLine();
+    __quorlax_setText(result, begin, static_cast<size_t>(p - begin));
+    reader->moveTo(p);
+    return true;
 }
 
 /// A read text as a new string: a long one is moved out of the scratch
@@ -97,6 +152,8 @@ inline std::string __quorlax_takeText(std::string& scratch) {
 }
 
 inline void InStream::readWordTo(std::string& result) {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, result)) return;
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(*this, token);
     token.finish();

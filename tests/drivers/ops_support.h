@@ -8,6 +8,7 @@
 //   interactor         registerInteraction: ouf on the standard input
 //   legacy             registerQuorlax with the arguments as its file names
 //   none               no registration
+// QUORLAX_GENERAL_READS set: every read takes the general path, not a fast one.
 // QUORLAX_OPS is a list of ops separated by blanks; an op is fields separated
 // by ':', and %HH in a field stands for the byte HH (so %20 is a blank, %3A a
 // colon, %25 a percent sign). Every op prints one line "<op> = <result>" on the
@@ -146,6 +147,8 @@ inline InStream* streamNamed(const std::string& name) {
 }
 
 inline void setup(int argc, char* argv[]) {
+    // The test that compares the fast reads with the general ones sets this.
+    if (std::getenv("QUORLAX_GENERAL_READS") != nullptr) __quorlax_fastReads = false;
     const char* chosen = std::getenv("QUORLAX_SETUP");
     std::string how = chosen == nullptr ? "checker" : chosen;
     if (how == "checker") {
