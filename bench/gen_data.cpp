@@ -79,6 +79,28 @@ int main(int argc, char** argv) {
         std::fprintf(f, "%s%c", next() % 2 == 0 ? "YES" : "NO", i % 10 == 9 ? '\n' : ' ');
     std::fclose(f);
 
+    // The validator's other shapes: reals with six decimals, and words of a pattern.
+    f = create(dir, "validator_reals.txt");
+    std::fprintf(f, "%lld\n", count);
+    for (long long i = 0; i < count; ++i)
+        std::fprintf(f, "%s%lld.%06lld%c", next() % 2 == 0 ? "-" : "", between(0, 999999), between(0, 999999),
+                     i + 1 == count ? '\n' : ' ');
+    std::fclose(f);
+
+    f = create(dir, "validator_words.txt");
+    std::fprintf(f, "%lld\n", count);
+    for (long long i = 0; i < count; ++i) {
+        int len = static_cast<int>(between(1, 10));
+        for (int j = 0; j < len; ++j) std::fputc(static_cast<int>('a' + between(0, 25)), f);
+        std::fputc(i + 1 == count ? '\n' : ' ', f);
+    }
+    std::fclose(f);
+
+    // The interaction's input: the number of round trips.
+    f = create(dir, "round_trips.txt");
+    std::fprintf(f, "%lld\n", 100000 / scale);
+    std::fclose(f);
+
     f = create(dir, "empty.txt");
     std::fclose(f);
     return 0;

@@ -131,6 +131,14 @@ int main(int argc, char** argv) {
         registerOn(file, second, second);
         for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readLong());
         done(sum);
+    } else if (mode == "seekEof_readInt") {
+        registerOn(file, second, second);
+        while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readInt());
+        done(sum);
+    } else if (mode == "seekEof_readLong") {
+        registerOn(file, second, second);
+        while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readLong());
+        done(sum);
     } else if (mode == "readInts") {
         registerOn(file, second, second);
         std::vector<int> values = inf.readInts(static_cast<int>(count));
@@ -160,6 +168,14 @@ int main(int argc, char** argv) {
         std::string word;
         for (long long i = 0; i < count; ++i) {
             inf.readWordTo(word);
+            sum += word.size() + static_cast<unsigned char>(word[0]);
+        }
+        done(sum);
+    } else if (mode == "seekEof_readWord" || mode == "seekEof_readToken") {
+        registerOn(file, second, second);
+        bool token = mode == "seekEof_readToken";
+        while (!inf.seekEof()) {
+            std::string word = token ? inf.readToken() : inf.readWord();
             sum += word.size() + static_cast<unsigned char>(word[0]);
         }
         done(sum);
@@ -211,6 +227,84 @@ int main(int argc, char** argv) {
         inf.readEoln();
         for (int i = 0; i < n; ++i) {
             sum += static_cast<unsigned long long>(inf.readInt(-1000000000, 1000000000, "a"));
+            if (i + 1 < n) inf.readSpace();
+        }
+        inf.readEoln();
+        inf.readEof();
+        std::printf("%llu\n", sum);
+        return 0;
+    } else if (mode == "getc_validator_reals") {
+        // The reals' shape by hand: n, then reals with exactly six decimals in [-10^6, 10^6].
+        double total = 0;
+        int c = getc_unlocked(stdin);
+        long long n = 0;
+        while (c >= '0' && c <= '9') {
+            n = n * 10 + (c - '0');
+            c = getc_unlocked(stdin);
+        }
+        if (c != '\n') return 1;
+        for (long long i = 0; i < n; ++i) {
+            c = getc_unlocked(stdin);
+            bool negative = c == '-';
+            if (negative) c = getc_unlocked(stdin);
+            long long whole = 0;
+            while (c >= '0' && c <= '9') {
+                whole = whole * 10 + (c - '0');
+                c = getc_unlocked(stdin);
+            }
+            if (c != '.') return 1;
+            long long fraction = 0;
+            for (int d = 0; d < 6; ++d) {
+                c = getc_unlocked(stdin);
+                if (c < '0' || c > '9') return 1;
+                fraction = fraction * 10 + (c - '0');
+            }
+            double v = static_cast<double>(whole) + static_cast<double>(fraction) / 1e6;
+            if (v > 1e6) return 1;
+            total += negative ? -v : v;
+            if (getc_unlocked(stdin) != (i + 1 < n ? ' ' : '\n')) return 1;
+        }
+        if (getc_unlocked(stdin) != EOF) return 1;
+        sum = static_cast<unsigned long long>(total);
+    } else if (mode == "validator_reals") {
+        registerValidation();
+        int n = inf.readInt(1, 1000000, "n");
+        inf.readEoln();
+        double total = 0;
+        for (int i = 0; i < n; ++i) {
+            total += inf.readStrictReal(-1e6, 1e6, 6, 6, "a");
+            if (i + 1 < n) inf.readSpace();
+        }
+        inf.readEoln();
+        inf.readEof();
+        std::printf("%llu\n", static_cast<unsigned long long>(total));
+        return 0;
+    } else if (mode == "getc_validator_tokens") {
+        // The words' shape by hand: n, then words of 1 to 10 letters a-z.
+        int c = getc_unlocked(stdin);
+        long long n = 0;
+        while (c >= '0' && c <= '9') {
+            n = n * 10 + (c - '0');
+            c = getc_unlocked(stdin);
+        }
+        if (c != '\n') return 1;
+        for (long long i = 0; i < n; ++i) {
+            int length = 0;
+            c = getc_unlocked(stdin);
+            while (c >= 'a' && c <= 'z') {
+                ++length;
+                c = getc_unlocked(stdin);
+            }
+            if (length < 1 || length > 10 || c != (i + 1 < n ? ' ' : '\n')) return 1;
+            sum += static_cast<unsigned long long>(length);
+        }
+        if (getc_unlocked(stdin) != EOF) return 1;
+    } else if (mode == "validator_tokens") {
+        registerValidation();
+        int n = inf.readInt(1, 1000000, "n");
+        inf.readEoln();
+        for (int i = 0; i < n; ++i) {
+            sum += inf.readToken("[a-z]{1,10}", "s").size();
             if (i + 1 < n) inf.readSpace();
         }
         inf.readEoln();
@@ -289,6 +383,23 @@ int main(int argc, char** argv) {
             if (!hasX) break;
             ++sum;
         }
+    } else if (mode == "tokens_loop") {
+        // The tokens checker's loop, as a setter writes it.
+        registerOn(second, file, second);
+        std::string expected, found;
+        for (;;) {
+            bool answerEnded = ans.seekEof();
+            bool outputEnded = ouf.seekEof();
+            if (answerEnded || outputEnded) {
+                if (answerEnded != outputEnded) quitf(ResultWrongAnswer, "lengths differ");
+                break;
+            }
+            ans.readWordTo(expected);
+            ouf.readWordTo(found);
+            if (expected != found) quitf(ResultWrongAnswer, "differ");
+            ++sum;
+        }
+        done(sum);
     } else if (mode == "strtod_compare") {
         std::vector<char> a = slurp(file), b = slurp(second);
         a.push_back('\0');

@@ -2,51 +2,50 @@
 // quorlax: the one header of the framework for checkers, validators,
 // interactors, generators and scorers.
 //
-// The rooms, bottom to top: verdict vocabulary and messages; character
-// sources and the stream record; the types of the other rooms; the
-// process-wide objects; the verdict delivery; the reads; validator, option
-// and scoring behaviour; registration; the generators' structures; and the
-// exit-time guard.
+// The rooms, bottom to top; a header includes only its own room and the rooms
+// below it: core (the shared vocabulary and records, and the process-wide
+// objects), text, pattern, verdict, stream, numbers, validator, options,
+// scoring, generate, startup (registration, help and the exit-time guard).
 
-// The includes read bottom to top, room by room.
 // clang-format off
-#include "verdict/result.h"
-#include "verdict/message.h"
-#include "verdict/quit.h"
-#include "verdict/format.h"
-#include "numbers/vtos.h"
+#include "core/result.h"
+#include "core/quit.h"
+#include "core/input_stream_reader.h"
+#include "core/in_stream.h"
+#include "core/random.h"
+#include "core/validator_bounds_hit.h"
+#include "core/validator.h"
+#include "core/quorlax_opt.h"
+#include "core/test_result.h"
+#include "core/scorer_guard.h"
+#include "core/checker.h"
+#include "core/finalize_guard.h"
+#include "core/process_state.h"
+
+#include "text/message.h"
+#include "text/format.h"
+#include "text/vtos.h"
 #include "text/split.h"
 #include "text/print.h"
 
-#include "stream/input_stream_reader.h"
-#include "stream/string_input_stream_reader.h"
-#include "stream/read_log.h"
-#include "stream/file_input_stream_reader.h"
-#include "stream/buffered_file_input_stream_reader.h"
-#include "stream/in_stream.h"
-#include "pattern/random.h"
 #include "pattern/pattern.h"
-#include "validator/validator_bounds_hit.h"
-#include "validator/validator.h"
-#include "options/quorlax_opt.h"
-#include "scoring/test_result.h"
-#include "scoring/scorer_guard.h"
-#include "startup/checker.h"
-#include "startup/finalize_guard.h"
-
-#include "startup/process_state.h"
 
 #include "verdict/halt.h"
 #include "verdict/delivery.h"
 #include "verdict/quit_family.h"
 #include "verdict/encodings.h"
 
+#include "stream/string_input_stream_reader.h"
+#include "stream/read_log.h"
+#include "stream/file_input_stream_reader.h"
+#include "stream/buffered_file_input_stream_reader.h"
 #include "stream/opening.h"
 #include "stream/characters.h"
 #include "stream/tokens.h"
 #include "stream/pattern_reads.h"
 #include "stream/batch_reads.h"
 
+#include "numbers/nan.h"
 #include "numbers/integer.h"
 #include "numbers/human_readable.h"
 #include "numbers/ranged_integer.h"
@@ -56,9 +55,16 @@
 
 #include "validator/bounds_and_features.h"
 #include "validator/report_files.h"
+
 #include "options/options.h"
+
 #include "scoring/test_result_text.h"
 #include "scoring/scorer.h"
+
+#include "generate/edges.h"
+#include "generate/trees.h"
+#include "generate/graphs.h"
+#include "generate/printing.h"
 
 #include "startup/version.h"
 #include "startup/preconditions.h"
@@ -68,10 +74,7 @@
 #include "startup/register_checker.h"
 #include "startup/register_validator.h"
 #include "startup/register_interactor.h"
-#include "pattern/generator_registration.h"
-#include "generate/edges.h"
-#include "generate/trees.h"
-#include "generate/graphs.h"
-#include "generate/printing.h"
+#include "startup/register_generator.h"
+#include "startup/register_scorer.h"
 #include "startup/exit_action.h"
 // clang-format on

@@ -5,15 +5,13 @@
 // quorlax: the one header of the framework for checkers, validators,
 // interactors, generators and scorers.
 //
-// The rooms, bottom to top: verdict vocabulary and messages; character
-// sources and the stream record; the types of the other rooms; the
-// process-wide objects; the verdict delivery; the reads; validator, option
-// and scoring behaviour; registration; the generators' structures; and the
-// exit-time guard.
+// The rooms, bottom to top; a header includes only its own room and the rooms
+// below it: core (the shared vocabulary and records, and the process-wide
+// objects), text, pattern, verdict, stream, numbers, validator, options,
+// scoring, generate, startup (registration, help and the exit-time guard).
 
-// The includes read bottom to top, room by room.
 // clang-format off
-// ---- verdict/result.h ----
+// ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
 /// A verdict code; see resultExitCode for what reaches the judging host.
@@ -56,96 +54,12 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
-// ---- verdict/message.h ----
-// Message helpers: how texts from files are quoted, and how annotations are
-// attached to a message and shown.
-
-#include <cstddef>
-#include <string>
-
-/// Opens the one annotation part of a message; shown as "(".
-const char MessageOpenMark = 0x0B;
-/// Closes the annotation part; shown as ")".
-const char MessageCloseMark = 0x11;
-
-inline bool __quorlax_isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-/// s without the blanks (space, tab, LF, CR) at either end.
-inline std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && __quorlax_isBlank(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
-/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
-inline long long __quorlax_markPos(const std::string& s, char c) {
-    long long pos = -1;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == c) {
-            if (pos != -1) return 2147483647;
-            pos = static_cast<long long>(i);
-        }
-    return pos;
-}
-
-/// Adds extra to the message's annotation, creating one when there is none.
-inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        size_t found = message.find(extra, static_cast<size_t>(openPos));
-        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
-        std::string result = message;
-        result.insert(static_cast<size_t>(closePos), ", " + extra);
-        return result;
-    }
-    return message + " " + MessageOpenMark + extra + MessageCloseMark;
-}
-
-/// The message as shown: a well-formed annotation in parentheses.
-inline std::string __quorlax_toPrintableMessage(const std::string& message) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        std::string result = message;
-        result[static_cast<size_t>(openPos)] = '(';
-        result[static_cast<size_t>(closePos)] = ')';
-        return result;
-    }
-    return message;
-}
-
-/// How a token from a file is quoted: NUL shown as "~", long texts shortened
-/// to their first 30 and last 31 characters.
-inline std::string __quorlax_part(const std::string& s) {
-    std::string t;
-    if (s.size() <= 64) {
-        t = s;
-        for (char& c : t)
-            if (c == '\0') c = '~';
-        return t;
-    }
-    t.reserve(64);
-    t.append(s, 0, 30);
-    t += "...";
-    t.append(s, s.size() - 31, 31);
-    for (char& c : t)
-        if (c == '\0') c = '~';
-    return t;
-}
-
-/// Drops trailing zeros after a decimal point, keeping one digit after it.
-inline std::string removeDoubleTrailingZeroes(std::string value) {
-    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
-    if (!value.empty() && value.back() == '.') value += '0';
-    return value;
-}
-// ---- verdict/quit.h ----
+// ---- core/quit.h ----
 // The global verdict functions. They deliver on the contestant's stream, whose
 // class needs them in turn, so they are declared here and defined with the
 // verdict delivery.
 
+#include <string>
 
 
 #ifdef __GNUC__
@@ -162,256 +76,10 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
 [[noreturn]] inline void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(2, 3);
 /// An internal failure: a failure verdict with the message, on ouf.
 [[noreturn]] inline void __quorlax_fail(const std::string& message);
-// ---- verdict/format.h ----
-// printf-style formatting through one static buffer, so that no message is
-// limited by a small stack buffer and none costs more than its own string.
-
-#include <cstdarg>
-#include <cstdio>
-#include <type_traits>
-
-
-const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
-inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
-inline int __quorlax_format_buffer_usage_count = 0;
-
-/// Formats into the shared buffer; output beyond it is cut to its size - 1.
-inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
-    if (__quorlax_format_buffer_usage_count != 0)
-        // Reported with a literal: the buffer must not be touched again here.
-        quit(ResultFail, "FMT_TO_RESULT::__quorlax_format_buffer_usage_count != 0");
-    __quorlax_format_buffer_usage_count = 1;
-    vsnprintf(__quorlax_format_buffer, __QUORLAX_FORMAT_BUFFER_SIZE, fmt, ap);
-    __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE - 1] = '\0';
-    std::string result(__quorlax_format_buffer);
-    __quorlax_format_buffer_usage_count = 0;
-    return result;
-}
-
-/// printf-style formatting into a string.
-inline std::string format(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
-inline std::string format(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::string result = __quorlax_vformat(fmt, ap);
-    va_end(ap);
-    return result;
-}
-
-/// The same, with the format held in a string (a template, so that a literal
-/// format still picks the form above).
-template <typename S, typename... Args, typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
-inline std::string format(const S& fmt, Args... args) {
-    // The format is the caller's own text, passed on as printf would take it.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-security"
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
-#elif defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
-    return format(fmt.c_str(), args...);
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-}
-// ---- numbers/vtos.h ----
-// Value to text, as numbers appear in messages, file names and reports.
-
-#include <algorithm>
-#include <sstream>
-
-template <typename T>
-inline std::string vtos(const T& t, std::integral_constant<bool, true>) {
-    if (t == 0) return "0";
-    T value = t;
-    std::string digits;
-    while (value != 0) {
-        // Each digit comes from a remainder and the value is never negated, so
-        // the most negative value converts too.
-        int d = static_cast<int>(value % 10);
-        if (d < 0) d = -d;
-        digits += static_cast<char>('0' + d);
-        value /= 10;
-    }
-    if (t < 0) digits += '-';
-    std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
-template <typename T>
-inline std::string vtos(const T& t, std::integral_constant<bool, false>) {
-    // One stream for the whole process, never destroyed, so that a report
-    // written while the process tears down can still use it.
-    static std::stringstream* ss = new std::stringstream();
-    ss->str(std::string());
-    ss->clear();
-    *ss << t;
-    std::string result;
-    *ss >> result;
-    return result;
-}
-
-/// The text of a value: integers in plain decimal, doubles with six significant digits.
-template <typename T>
-inline std::string vtos(const T& t) {
-    return vtos(t, std::integral_constant<bool, std::is_integral<T>::value>());
-}
-// ---- text/split.h ----
-// Cutting a string into pieces at separator bytes: split keeps empty pieces,
-// tokenize drops them.
-
-#include <vector>
-
-/// The pieces of s between bytes marked in isSeparator; empty pieces only
-/// when keepEmpty.
-inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
-    std::vector<std::string> result;
-    std::string item;
-    for (unsigned char c : s) {
-        if (isSeparator[c]) {
-            if (keepEmpty || !item.empty()) result.push_back(item);
-            item.clear();
-        } else
-            item += static_cast<char>(c);
-    }
-    if (keepEmpty || !item.empty()) result.push_back(item);
-    return result;
-}
-
-/// The pieces of s between separators, empty ones included: one more piece
-/// than there are separators.
-inline std::vector<std::string> split(const std::string& s, char separator) {
-    bool isSeparator[256] = {};
-    isSeparator[static_cast<unsigned char>(separator)] = true;
-    return __quorlax_cut(s, isSeparator, true);
-}
-
-/// The same, cutting at any byte of separators; an empty set leaves s whole.
-inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
-    if (separators.empty()) return std::vector<std::string>(1, s);
-    bool isSeparator[256] = {};
-    for (unsigned char c : separators) isSeparator[c] = true;
-    return __quorlax_cut(s, isSeparator, true);
-}
-
-/// The non-empty pieces of s between separators.
-inline std::vector<std::string> tokenize(const std::string& s, char separator) {
-    bool isSeparator[256] = {};
-    isSeparator[static_cast<unsigned char>(separator)] = true;
-    return __quorlax_cut(s, isSeparator, false);
-}
-
-/// The same, cutting at any byte of separators; an empty set leaves s whole,
-/// even when s is empty.
-inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
-    if (separators.empty()) return std::vector<std::string>(1, s);
-    bool isSeparator[256] = {};
-    for (unsigned char c : separators) isSeparator[c] = true;
-    return __quorlax_cut(s, isSeparator, false);
-}
-// ---- text/print.h ----
-// Printing values on the standard output, separated by blanks: what
-// generators and interactors write most. Containers are printed element by
-// element; text is printed as it is, never character by character.
-
-#include <iostream>
-#include <iterator>
-#include <utility>
-
-template <bool B, typename T = void>
-struct __quorlax_enable_if {};
-
-template <typename T>
-struct __quorlax_enable_if<true, T> {
-    typedef T type;
-};
-
-/// Whether a T can be walked with begin and end.
-template <typename T>
-struct is_iterable {
-private:
-    template <typename U>
-    static auto test(int)
-        -> decltype(std::begin(std::declval<const U&>()) != std::end(std::declval<const U&>()), std::true_type());
-    template <typename>
-    static std::false_type test(...);
-
-public:
-    static const bool value = decltype(test<T>(0))::value;
-};
-
-/// Text counts as one value, however it is held.
-template <typename T>
-struct __quorlax_is_text {
-    static const bool value = std::is_convertible<const T&, std::string>::value;
-};
-
-inline void __quorlax_print_one(const std::string& s) { std::cout << s; }
-
-inline void __quorlax_print_one(const char* s) { std::cout << s; }
-
-inline void __quorlax_print_one(char c) { std::cout << c; }
-
-template <typename A, typename B>
-inline void __quorlax_print_one(const std::pair<A, B>& p);
-
-/// A single value, as the standard output stream writes it.
-template <typename T>
-inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
-    const T& value) {
-    std::cout << value;
-}
-
-/// A container: its elements, separated by blanks.
-template <typename T>
-inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
-    const T& items) {
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) std::cout << ' ';
-        first = false;
-        __quorlax_print_one(item);
-    }
-}
-
-/// A pair: its two members, separated by a blank.
-template <typename A, typename B>
-inline void __quorlax_print_one(const std::pair<A, B>& p) {
-    __quorlax_print_one(p.first);
-    std::cout << ' ';
-    __quorlax_print_one(p.second);
-}
-
-/// Prints the arguments separated by blanks, then a line end, and flushes.
-inline void println() {
-    std::cout << '\n';
-    std::cout.flush();
-}
-
-template <typename T, typename... Rest>
-inline void println(const T& first, const Rest&... rest) {
-    __quorlax_print_one(first);
-    ((std::cout << ' ', __quorlax_print_one(rest)), ...);
-    std::cout << '\n';
-    std::cout.flush();
-}
-
-inline void println(const char* a, const char* b) {
-    __quorlax_print_one(a);
-    std::cout << ' ';
-    __quorlax_print_one(b);
-    std::cout << '\n';
-    std::cout.flush();
-}
-
-// ---- stream/input_stream_reader.h ----
+// ---- core/input_stream_reader.h ----
 // The abstract character source under every InStream.
 
+#include <vector>
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
 // out of line so that the hot steps stay small.
@@ -454,363 +122,14 @@ public:
     virtual int getLine() = 0;
     virtual ~InputStreamReader() {}
 };
-// ---- stream/string_input_stream_reader.h ----
-// A character source over an in-memory string.
-
-
-
-class StringInputStreamReader final : public InputStreamReader {
-public:
-    explicit StringInputStreamReader(const std::string& content) : content(content), pos(0) {}
-
-    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in StringInputStreamReader"); }
-    std::vector<int> getReadChars() override {
-        __quorlax_fail("getReadChars not implemented in StringInputStreamReader");
-    }
-    int curChar() override { return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE; }
-    int nextChar() override {
-        int c = curChar();
-        ++pos;
-        return c;
-    }
-    void skipChar() override { ++pos; }
-    void unreadChar(int ch) override {
-        if (pos == 0) __quorlax_fail("StringInputStreamReader::unreadChar(int): pos == 0.");
-        --pos;
-        // Giving back a different character changes the content on purpose.
-        if (pos < content.size()) content[pos] = static_cast<char>(ch);
-    }
-    std::string getName() override { return __quorlax_part(content); }
-    bool eof() override { return pos >= content.size(); }
-    void close() override {}
-    int getLine() override { return -1; }
-
-private:
-    std::string content;
-    // May run past the end: reads at the end still advance it.
-    size_t pos;
-};
-// ---- stream/read_log.h ----
-// The log of characters a validator consumed from standard input, one byte
-// per character, kept in fixed blocks so that it never holds much more than
-// the input (a doubling buffer would peak at twice it). The rare entries that
-// are not bytes (an attempt to read past the end, a test-case mark) are kept
-// aside with their positions.
-
-#include <memory>
-
-
-class CompactReadLog {
-public:
-    static const size_t BLOCK_SIZE = size_t(1) << 20;
-
-    /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
-    __QUORLAX_HOT void push_back(int value) {
-        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
-            *writePos++ = static_cast<char>(value);
-            ++byteCount;
-        } else {
-            pushSlow(value);
-        }
-    }
-    size_t size() const { return byteCount + specials.size(); }
-    bool empty() const { return size() == 0; }
-    int back() const {
-        if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
-        return static_cast<unsigned char>(byteAt(byteCount - 1));
-    }
-    void pop_back() {
-        if (!specials.empty() && specials.back().first == size() - 1) {
-            specials.pop_back();
-        } else {
-            --byteCount;
-            if (writePos == blockStart)
-                seek();
-            else
-                --writePos;
-        }
-    }
-    /// Calls f(value) for every entry in order.
-    template <typename F>
-    void forEach(F&& f) const {
-        size_t b = 0, s = 0, n = size();
-        for (size_t i = 0; i < n; ++i) {
-            if (s < specials.size() && specials[s].first == i)
-                f(specials[s++].second);
-            else
-                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
-        }
-    }
-    std::vector<int> toVector() const {
-        std::vector<int> result;
-        result.reserve(size());
-        forEach([&](int v) { result.push_back(v); });
-        return result;
-    }
-
-private:
-    __QUORLAX_COLD void pushSlow(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
-    }
-    void pushByte(char c) {
-        if (writePos == blockEnd) seek();
-        *writePos++ = c;
-        ++byteCount;
-    }
-    /// Points the write position at byte byteCount, making its block if needed.
-    __QUORLAX_COLD void seek() {
-        size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
-        blockStart = blocks[block].get();
-        blockEnd = blockStart + BLOCK_SIZE;
-        writePos = blockStart + byteCount % BLOCK_SIZE;
-    }
-    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
-
-    std::vector<std::unique_ptr<char[]>> blocks;
-    size_t byteCount = 0;
-    // Where the next byte goes, within the block [blockStart, blockEnd).
-    char* writePos = nullptr;
-    char* blockStart = nullptr;
-    char* blockEnd = nullptr;
-    std::vector<std::pair<size_t, int>> specials;
-};
-// ---- stream/file_input_stream_reader.h ----
-// The source for standard handles. It reads one character at a time and only
-// when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and logs every consumed character for the validator's files.
-
-
-
-class FileInputStreamReader final : public InputStreamReader {
-public:
-    static const int TEST_CASE_LIMIT = 1073741823;
-
-    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
-
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
-    const CompactReadLog& log() const { return readLog; }
-
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
-    __QUORLAX_HOT int nextChar() override {
-        if (pushedBack.empty()) {
-            // The common case, kept small enough to inline into token loops.
-            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
-            int ch = getc_unlocked(file);
-            if (ch == '\n') ++line;
-            readLog.push_back(ch);
-            return ch == -1 ? END_OF_FILE : ch;
-        }
-        int ch = take();
-        return ch == -1 ? END_OF_FILE : ch;
-    }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
-    int getLine() override { return line; }
-
-private:
-    // The process has one thread, so the unlocked forms are safe and much cheaper.
-    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
-
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            readLog.push_back(ch);
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (!readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
-
-    std::FILE* file;
-    std::string name;
-    int line;
-    std::vector<int> pushedBack;
-    CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
-};
-// ---- stream/buffered_file_input_stream_reader.h ----
-// The source for named files: chunks of 1,000,000 bytes behind a room for
-// given-back characters, so that each character costs an index and a flag.
-
-
-
-class BufferedFileInputStreamReader final : public InputStreamReader {
-public:
-    static const long long BUFFER_SIZE = 2000000;
-    static const long long MAX_UNREAD_COUNT = 1000000;
-
-    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
-        : file(file),
-          name(name),
-          line(1),
-          buffer(new char[BUFFER_SIZE]),
-          eofMarks(new bool[BUFFER_SIZE]),
-          bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
-          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
-
-    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
-    std::vector<int> getReadChars() override {
-        __quorlax_fail("getReadChars not implemented in BufferedFileInputStreamReader");
-    }
-
-    int curChar() override { return current(); }
-    int nextChar() override {
-        int ch = current();
-        // A byte reads as a signed char, so 255 is only ever the end.
-        if (ch == END_OF_FILE) return END_OF_FILE;
-        ++bufferPos;
-        if (ch == '\n') ++line;
-        return ch;
-    }
-    void skipChar() override {
-        if (!refill() || eofMarks[bufferPos]) return;
-        if (buffer[bufferPos] == '\n') ++line;
-        ++bufferPos;
-    }
-    void unreadChar(int ch) override {
-        --bufferPos;
-        if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
-        eofMarks[bufferPos] = (ch == END_OF_FILE);
-        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
-        buffer[bufferPos] = static_cast<char>(ch);
-        if (ch == '\n') --line;
-    }
-    std::string getName() override { return name; }
-    bool eof() override { return !refill() || eofMarks[bufferPos]; }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
-    int getLine() override { return line; }
-
-    /// Appends the characters from the current position up to the first for
-    /// which stop(byte) holds, an end-of-file mark or the end of the data read
-    /// so far, and moves past them. The run holds no line feed unless stop lets
-    /// it through, so the caller counts lines.
-    template <typename Stop>
-    void appendRun(std::string& out, Stop stop) {
-        const char* b = buffer.get();
-        const bool* marks = eofMarks.get();
-        long long p = bufferPos;
-        const long long end = static_cast<long long>(bufferFill);
-        // Past the last given-back end there are no marks to look at.
-        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
-        if (p >= markEnd)
-            while (p < end && !stop(b[p])) ++p;
-        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
-        bufferPos = static_cast<int>(p);
-    }
-
-    /// Skips blanks in bulk, counting the line feeds passed.
-    void skipBlanks() {
-        for (;;) {
-            if (!refill()) return;
-            const char* b = buffer.get();
-            const bool* marks = eofMarks.get();
-            long long p = bufferPos;
-            const long long end = static_cast<long long>(bufferFill);
-            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
-                if (b[p] == '\n') ++line;
-                ++p;
-            }
-            bufferPos = static_cast<int>(p);
-            if (p < end) return;
-        }
-    }
-
-    /// Whether a character is available at the current position.
-    bool refill() {
-        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
-        return readChunk();
-    }
-
-private:
-    // Kept out of line: the common case of refill is one comparison.
-    __QUORLAX_COLD bool readChunk() {
-        if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
-        if (bufferPos < static_cast<long long>(bufferFill)) return true;
-        size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
-        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
-        if (n < want && std::ferror(file))
-            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
-        bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
-        bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
-        std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
-        // Marks below the fresh data are rewritten by the give-backs that
-        // would reach them.
-        markEnd = 0;
-        return n > 0;
-    }
-
-    int current() {
-        if (!refill()) return END_OF_FILE;
-        if (eofMarks[bufferPos]) return END_OF_FILE;
-        return static_cast<signed char>(buffer[bufferPos]);
-    }
-
-    std::FILE* file;
-    std::string name;
-    int line;
-    std::unique_ptr<char[]> buffer;
-    std::unique_ptr<bool[]> eofMarks;
-    int bufferPos;
-    size_t bufferFill;
-    /// No end-of-file mark is set at this position or above.
-    long long markEnd = 0;
-};
-// ---- stream/in_stream.h ----
+// ---- core/in_stream.h ----
 // One input stream: the record, and every read it offers. The reads are
 // defined in the headers of their concepts (characters, tokens, patterns,
 // batches, numbers); all of them end, on failure, in the verdict delivery.
 
+#include <cstddef>
+#include <cstdio>
+#include <type_traits>
 
 
 class pattern;
@@ -1002,10 +321,13 @@ private:
     BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
     FileInputStreamReader* __quorlax_handle = nullptr;
 };
-// ---- pattern/random.h ----
+// ---- core/random.h ----
 // The seeded pseudo-random source of generators.
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 
 /// The type a draw over [from, to] returns: the two bounds' common type after promotion.
@@ -1399,6 +721,508 @@ private:
         return static_cast<long long>(seed >> (48 - bits));
     }
 };
+// ---- core/validator_bounds_hit.h ----
+// Whether a named ranged value reached either end of its range.
+
+struct ValidatorBoundsHit {
+    static constexpr double EPS = 1e-12;
+    bool minValueHit;
+    bool maxValueHit;
+    ValidatorBoundsHit(bool minValueHit = false, bool maxValueHit = false)
+        : minValueHit(minValueHit), maxValueHit(maxValueHit) {}
+};
+// ---- core/validator.h ----
+// The validator's record of its command line, bounds hits and features.
+
+#include <map>
+#include <set>
+
+
+class Validator {
+public:
+    bool registeredWithArgs = false;
+    // Held under these names so that testset() and group() can refuse to
+    // answer when there was no command line to take them from.
+    std::string _testset = "tests";
+    std::string _group;
+    std::string testOverviewLogFileName;
+    std::string testMarkupFileName;
+    /// The test case to extract; 0 or less means none.
+    int testCase = -1;
+    /// Where the extracted test case goes; empty means the standard output.
+    std::string testCaseFileName;
+    std::map<std::string, ValidatorBoundsHit> boundsHits;
+    std::set<std::string> features;
+    std::set<std::string> hitFeatures;
+
+    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
+    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
+    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
+
+    /// The test set of the command line; fails without one.
+    std::string testset() const;
+    /// The group of the command line; fails without one.
+    std::string group() const;
+
+    /// Records a ranged read under its name; tildes at the ends of the name
+    /// count that end of the range as hit.
+    void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
+    void writeTestOverviewLog();
+    void writeTestMarkup();
+    void writeTestCase();
+};
+// ---- core/quorlax_opt.h ----
+// One named generator option.
+
+
+struct QuorlaxOpt {
+    std::string text;
+    /// Set when the value is read by key.
+    bool wasRead = false;
+};
+// ---- core/test_result.h ----
+// The result of one test, as a scorer receives it.
+
+
+enum TestResultVerdict {
+    VerdictSkipped = 0,
+    VerdictOk = 1,
+    VerdictWrongAnswer = 2,
+    VerdictRuntimeError = 3,
+    VerdictTimeLimitExceeded = 4,
+    VerdictIdlenessLimitExceeded = 5,
+    VerdictMemoryLimitExceeded = 6,
+    VerdictCompilationError = 7,
+    VerdictCrashed = 8,
+    VerdictFailed = 9
+};
+
+/// One line of a scorer's input. Only the verdict and the points mean
+/// something to the framework; the other items are the judging host's and are
+/// carried through unchanged, in the order of the line.
+struct TestResult {
+    int item0 = 0;
+    std::string item1;
+    std::string item2;
+    TestResultVerdict verdict = VerdictSkipped;
+    /// NaN means no points.
+    double points = 0;
+    long long item5 = 0;
+    long long item6 = 0;
+    std::string item7;
+    std::string item8;
+    std::string item9;
+    int item10 = 0;
+    std::string item11;
+};
+// ---- core/scorer_guard.h ----
+// The exit action of scorer mode lives in a destructor, so that it runs at
+// normal process exit, after the exit-time guard's.
+
+class QuorlaxScorerGuard {
+public:
+    ~QuorlaxScorerGuard();
+};
+// ---- core/checker.h ----
+// How the checker was started.
+
+
+class Checker {
+public:
+    bool initialized = false;
+    std::string testset = "tests";
+    std::string group;
+};
+// ---- core/finalize_guard.h ----
+// The record of the exit-time guard. Its exit action (the destructor) needs
+// the validator and option rooms, so it is defined above them.
+
+class QuorlaxFinalizeGuard {
+public:
+    /// Verdict deliveries that started while the guard was armed.
+    int quitCount = 0;
+    /// Successful readEof calls on inf while the guard was armed.
+    int readEofCount = 0;
+    static inline bool alive = true;
+    static inline bool registered = false;
+
+    ~QuorlaxFinalizeGuard();
+    /// The unused-options step of the exit action.
+    void autoEnsureNoUnusedOpts();
+};
+
+/// Disarms the guard: at exit it makes none of its checks.
+inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
+// ---- core/process_state.h ----
+// Every process-wide object, in one place and in construction order.
+// Teardown runs in reverse, so the exit-time guard, built last, acts first,
+// while everything its action touches is still alive.
+
+#include <fstream>
+#include <functional>
+#include <limits>
+
+
+// Objects with constant initial values come first, so that they outlive
+// every object with a constructor.
+inline int quorlaxMode = RunUnknown;
+inline std::string resultName;
+inline bool olvexMode = false;
+inline std::string olvexModeEncoding = "windows-1251";
+inline std::string __quorlax_testset;
+inline std::string __quorlax_group;
+inline bool __quorlax_hasTestCase = false;
+inline int __quorlax_testCase = -1;
+inline double __quorlax_points = std::numeric_limits<double>::infinity();
+inline int __quorlax_exitCode = 0;
+inline bool __quorlax_ensureNoUnusedOptsFlag = false;
+inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
+/// Set once process teardown has begun: a verdict then must not call exit again.
+inline bool __quorlax_tearingDown = false;
+
+// Objects with constructors, in their construction order.
+inline const std::string outcomes[17] = {
+    "accepted", "wrong-answer",   "presentation-error", "fail",     "fail",     "points",   "reserved",
+    "reserved", "unexpected-eof", "reserved",           "reserved", "reserved", "reserved", "reserved",
+    "reserved", "reserved",       "partially-correct"};
+inline InStream inf;
+inline InStream ouf;
+inline InStream ans;
+inline std::string checkerName = "untitled checker";
+inline random_t rnd;
+inline Validator validator;
+inline std::ofstream tout;
+inline Checker checker;
+inline std::vector<std::string> __quorlax_argv;
+inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
+inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
+inline QuorlaxScorerGuard __quorlax_scorer_guard;
+inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
+
+// ---- text/message.h ----
+// Message helpers: how texts from files are quoted, and how annotations are
+// attached to a message and shown.
+
+
+/// Opens the one annotation part of a message; shown as "(".
+const char MessageOpenMark = 0x0B;
+/// Closes the annotation part; shown as ")".
+const char MessageCloseMark = 0x11;
+
+inline bool __quorlax_isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// s without the blanks (space, tab, LF, CR) at either end.
+inline std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && __quorlax_isBlank(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
+inline long long __quorlax_markPos(const std::string& s, char c) {
+    long long pos = -1;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == c) {
+            if (pos != -1) return 2147483647;
+            pos = static_cast<long long>(i);
+        }
+    return pos;
+}
+
+/// Adds extra to the message's annotation, creating one when there is none.
+inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
+    long long openPos = __quorlax_markPos(message, MessageOpenMark);
+    long long closePos = __quorlax_markPos(message, MessageCloseMark);
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
+        size_t found = message.find(extra, static_cast<size_t>(openPos));
+        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
+        std::string result = message;
+        result.insert(static_cast<size_t>(closePos), ", " + extra);
+        return result;
+    }
+    return message + " " + MessageOpenMark + extra + MessageCloseMark;
+}
+
+/// The message as shown: a well-formed annotation in parentheses.
+inline std::string __quorlax_toPrintableMessage(const std::string& message) {
+    long long openPos = __quorlax_markPos(message, MessageOpenMark);
+    long long closePos = __quorlax_markPos(message, MessageCloseMark);
+    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
+        std::string result = message;
+        result[static_cast<size_t>(openPos)] = '(';
+        result[static_cast<size_t>(closePos)] = ')';
+        return result;
+    }
+    return message;
+}
+
+/// How a token from a file is quoted: NUL shown as "~", long texts shortened
+/// to their first 30 and last 31 characters.
+inline std::string __quorlax_part(const std::string& s) {
+    std::string t;
+    if (s.size() <= 64) {
+        t = s;
+        for (char& c : t)
+            if (c == '\0') c = '~';
+        return t;
+    }
+    t.reserve(64);
+    t.append(s, 0, 30);
+    t += "...";
+    t.append(s, s.size() - 31, 31);
+    for (char& c : t)
+        if (c == '\0') c = '~';
+    return t;
+}
+
+/// Drops trailing zeros after a decimal point, keeping one digit after it.
+inline std::string removeDoubleTrailingZeroes(std::string value) {
+    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
+    if (!value.empty() && value.back() == '.') value += '0';
+    return value;
+}
+// ---- text/format.h ----
+// printf-style formatting through one static buffer, so that no message is
+// limited by a small stack buffer and none costs more than its own string.
+
+#include <cstdarg>
+
+
+const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
+inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
+inline int __quorlax_format_buffer_usage_count = 0;
+
+/// Formats into the shared buffer; output beyond it is cut to its size - 1.
+inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
+    if (__quorlax_format_buffer_usage_count != 0)
+        // Reported with a literal: the buffer must not be touched again here.
+        quit(ResultFail, "FMT_TO_RESULT::__quorlax_format_buffer_usage_count != 0");
+    __quorlax_format_buffer_usage_count = 1;
+    vsnprintf(__quorlax_format_buffer, __QUORLAX_FORMAT_BUFFER_SIZE, fmt, ap);
+    __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE - 1] = '\0';
+    std::string result(__quorlax_format_buffer);
+    __quorlax_format_buffer_usage_count = 0;
+    return result;
+}
+
+/// printf-style formatting into a string.
+inline std::string format(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
+inline std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string result = __quorlax_vformat(fmt, ap);
+    va_end(ap);
+    return result;
+}
+
+/// The same, with the format held in a string (a template, so that a literal
+/// format still picks the form above).
+template <typename S, typename... Args, typename = typename std::enable_if<std::is_same<S, std::string>::value>::type>
+inline std::string format(const S& fmt, Args... args) {
+    // The format is the caller's own text, passed on as printf would take it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+    return format(fmt.c_str(), args...);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+}
+// ---- text/vtos.h ----
+// Value to text, as numbers appear in messages, file names and reports.
+
+#include <sstream>
+
+template <typename T>
+inline std::string vtos(const T& t, std::integral_constant<bool, true>) {
+    if (t == 0) return "0";
+    T value = t;
+    std::string digits;
+    while (value != 0) {
+        // Each digit comes from a remainder and the value is never negated, so
+        // the most negative value converts too.
+        int d = static_cast<int>(value % 10);
+        if (d < 0) d = -d;
+        digits += static_cast<char>('0' + d);
+        value /= 10;
+    }
+    if (t < 0) digits += '-';
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+template <typename T>
+inline std::string vtos(const T& t, std::integral_constant<bool, false>) {
+    // One stream for the whole process, never destroyed, so that a report
+    // written while the process tears down can still use it.
+    static std::stringstream* ss = new std::stringstream();
+    ss->str(std::string());
+    ss->clear();
+    *ss << t;
+    std::string result;
+    *ss >> result;
+    return result;
+}
+
+/// The text of a value: integers in plain decimal, doubles with six significant digits.
+template <typename T>
+inline std::string vtos(const T& t) {
+    return vtos(t, std::integral_constant<bool, std::is_integral<T>::value>());
+}
+// ---- text/split.h ----
+// Cutting a string into pieces at separator bytes: split keeps empty pieces,
+// tokenize drops them.
+
+
+/// The pieces of s between bytes marked in isSeparator; empty pieces only
+/// when keepEmpty.
+inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
+    std::vector<std::string> result;
+    std::string item;
+    for (unsigned char c : s) {
+        if (isSeparator[c]) {
+            if (keepEmpty || !item.empty()) result.push_back(item);
+            item.clear();
+        } else
+            item += static_cast<char>(c);
+    }
+    if (keepEmpty || !item.empty()) result.push_back(item);
+    return result;
+}
+
+/// The pieces of s between separators, empty ones included: one more piece
+/// than there are separators.
+inline std::vector<std::string> split(const std::string& s, char separator) {
+    bool isSeparator[256] = {};
+    isSeparator[static_cast<unsigned char>(separator)] = true;
+    return __quorlax_cut(s, isSeparator, true);
+}
+
+/// The same, cutting at any byte of separators; an empty set leaves s whole.
+inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
+    if (separators.empty()) return std::vector<std::string>(1, s);
+    bool isSeparator[256] = {};
+    for (unsigned char c : separators) isSeparator[c] = true;
+    return __quorlax_cut(s, isSeparator, true);
+}
+
+/// The non-empty pieces of s between separators.
+inline std::vector<std::string> tokenize(const std::string& s, char separator) {
+    bool isSeparator[256] = {};
+    isSeparator[static_cast<unsigned char>(separator)] = true;
+    return __quorlax_cut(s, isSeparator, false);
+}
+
+/// The same, cutting at any byte of separators; an empty set leaves s whole,
+/// even when s is empty.
+inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
+    if (separators.empty()) return std::vector<std::string>(1, s);
+    bool isSeparator[256] = {};
+    for (unsigned char c : separators) isSeparator[c] = true;
+    return __quorlax_cut(s, isSeparator, false);
+}
+// ---- text/print.h ----
+// Printing values on the standard output, separated by blanks: what
+// generators and interactors write most. Containers are printed element by
+// element; text is printed as it is, never character by character.
+
+#include <iostream>
+
+template <bool B, typename T = void>
+struct __quorlax_enable_if {};
+
+template <typename T>
+struct __quorlax_enable_if<true, T> {
+    typedef T type;
+};
+
+/// Whether a T can be walked with begin and end.
+template <typename T>
+struct is_iterable {
+private:
+    template <typename U>
+    static auto test(int)
+        -> decltype(std::begin(std::declval<const U&>()) != std::end(std::declval<const U&>()), std::true_type());
+    template <typename>
+    static std::false_type test(...);
+
+public:
+    static const bool value = decltype(test<T>(0))::value;
+};
+
+/// Text counts as one value, however it is held.
+template <typename T>
+struct __quorlax_is_text {
+    static const bool value = std::is_convertible<const T&, std::string>::value;
+};
+
+inline void __quorlax_print_one(const std::string& s) { std::cout << s; }
+
+inline void __quorlax_print_one(const char* s) { std::cout << s; }
+
+inline void __quorlax_print_one(char c) { std::cout << c; }
+
+template <typename A, typename B>
+inline void __quorlax_print_one(const std::pair<A, B>& p);
+
+/// A single value, as the standard output stream writes it.
+template <typename T>
+inline typename __quorlax_enable_if<!is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& value) {
+    std::cout << value;
+}
+
+/// A container: its elements, separated by blanks.
+template <typename T>
+inline typename __quorlax_enable_if<is_iterable<T>::value && !__quorlax_is_text<T>::value>::type __quorlax_print_one(
+    const T& items) {
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) std::cout << ' ';
+        first = false;
+        __quorlax_print_one(item);
+    }
+}
+
+/// A pair: its two members, separated by a blank.
+template <typename A, typename B>
+inline void __quorlax_print_one(const std::pair<A, B>& p) {
+    __quorlax_print_one(p.first);
+    std::cout << ' ';
+    __quorlax_print_one(p.second);
+}
+
+/// Prints the arguments separated by blanks, then a line end, and flushes.
+inline void println() {
+    std::cout << '\n';
+    std::cout.flush();
+}
+
+template <typename T, typename... Rest>
+inline void println(const T& first, const Rest&... rest) {
+    __quorlax_print_one(first);
+    ((std::cout << ' ', __quorlax_print_one(rest)), ...);
+    std::cout << '\n';
+    std::cout.flush();
+}
+
+inline void println(const char* a, const char* b) {
+    __quorlax_print_one(a);
+    std::cout << ' ';
+    __quorlax_print_one(b);
+    std::cout << '\n';
+    std::cout.flush();
+}
+
 // ---- pattern/pattern.h ----
 // The pattern language: a compiled tree that checks the shape of a string
 // (greedily, never giving characters back) and generates random strings of
@@ -1830,184 +1654,6 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
     }
     return i + 1;
 }
-// ---- validator/validator_bounds_hit.h ----
-// Whether a named ranged value reached either end of its range.
-
-struct ValidatorBoundsHit {
-    static constexpr double EPS = 1e-12;
-    bool minValueHit;
-    bool maxValueHit;
-    ValidatorBoundsHit(bool minValueHit = false, bool maxValueHit = false)
-        : minValueHit(minValueHit), maxValueHit(maxValueHit) {}
-};
-// ---- validator/validator.h ----
-// The validator's record of its command line, bounds hits and features.
-
-#include <map>
-#include <set>
-
-
-class Validator {
-public:
-    bool registeredWithArgs = false;
-    // Held under these names so that testset() and group() can refuse to
-    // answer when there was no command line to take them from.
-    std::string _testset = "tests";
-    std::string _group;
-    std::string testOverviewLogFileName;
-    std::string testMarkupFileName;
-    /// The test case to extract; 0 or less means none.
-    int testCase = -1;
-    /// Where the extracted test case goes; empty means the standard output.
-    std::string testCaseFileName;
-    std::map<std::string, ValidatorBoundsHit> boundsHits;
-    std::set<std::string> features;
-    std::set<std::string> hitFeatures;
-
-    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
-    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
-    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
-
-    /// The test set of the command line; fails without one.
-    std::string testset() const;
-    /// The group of the command line; fails without one.
-    std::string group() const;
-
-    /// Records a ranged read under its name; tildes at the ends of the name
-    /// count that end of the range as hit.
-    void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
-    void writeTestOverviewLog();
-    void writeTestMarkup();
-    void writeTestCase();
-};
-// ---- options/quorlax_opt.h ----
-// One named generator option.
-
-
-struct QuorlaxOpt {
-    std::string text;
-    /// Set when the value is read by key.
-    bool wasRead = false;
-};
-// ---- scoring/test_result.h ----
-// The result of one test, as a scorer receives it.
-
-
-enum TestResultVerdict {
-    VerdictSkipped = 0,
-    VerdictOk = 1,
-    VerdictWrongAnswer = 2,
-    VerdictRuntimeError = 3,
-    VerdictTimeLimitExceeded = 4,
-    VerdictIdlenessLimitExceeded = 5,
-    VerdictMemoryLimitExceeded = 6,
-    VerdictCompilationError = 7,
-    VerdictCrashed = 8,
-    VerdictFailed = 9
-};
-
-/// One line of a scorer's input. Only the verdict and the points mean
-/// something to the framework; the other items are the judging host's and are
-/// carried through unchanged, in the order of the line.
-struct TestResult {
-    int item0 = 0;
-    std::string item1;
-    std::string item2;
-    TestResultVerdict verdict = VerdictSkipped;
-    /// NaN means no points.
-    double points = 0;
-    long long item5 = 0;
-    long long item6 = 0;
-    std::string item7;
-    std::string item8;
-    std::string item9;
-    int item10 = 0;
-    std::string item11;
-};
-// ---- scoring/scorer_guard.h ----
-// The exit action of scorer mode lives in a destructor, so that it runs at
-// normal process exit, after the exit-time guard's.
-
-class QuorlaxScorerGuard {
-public:
-    ~QuorlaxScorerGuard();
-};
-// ---- startup/checker.h ----
-// How the checker was started.
-
-
-class Checker {
-public:
-    bool initialized = false;
-    std::string testset = "tests";
-    std::string group;
-};
-// ---- startup/finalize_guard.h ----
-// The record of the exit-time guard. Its exit action (the destructor) needs
-// the validator and option rooms, so it is defined above them.
-
-class QuorlaxFinalizeGuard {
-public:
-    /// Verdict deliveries that started while the guard was armed.
-    int quitCount = 0;
-    /// Successful readEof calls on inf while the guard was armed.
-    int readEofCount = 0;
-    static inline bool alive = true;
-    static inline bool registered = false;
-
-    ~QuorlaxFinalizeGuard();
-    /// The unused-options step of the exit action.
-    void autoEnsureNoUnusedOpts();
-};
-
-/// Disarms the guard: at exit it makes none of its checks.
-inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
-
-// ---- startup/process_state.h ----
-// Every process-wide object, in one place and in construction order.
-// Teardown runs in reverse, so the exit-time guard, built last, acts first,
-// while everything its action touches is still alive.
-
-#include <fstream>
-#include <functional>
-#include <limits>
-
-
-// Objects with constant initial values come first, so that they outlive
-// every object with a constructor.
-inline int quorlaxMode = RunUnknown;
-inline std::string resultName;
-inline bool olvexMode = false;
-inline std::string olvexModeEncoding = "windows-1251";
-inline std::string __quorlax_testset;
-inline std::string __quorlax_group;
-inline bool __quorlax_hasTestCase = false;
-inline int __quorlax_testCase = -1;
-inline double __quorlax_points = std::numeric_limits<double>::infinity();
-inline int __quorlax_exitCode = 0;
-inline bool __quorlax_ensureNoUnusedOptsFlag = false;
-inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
-/// Set once process teardown has begun: a verdict then must not call exit again.
-inline bool __quorlax_tearingDown = false;
-
-// Objects with constructors, in their construction order.
-inline const std::string outcomes[17] = {
-    "accepted", "wrong-answer",   "presentation-error", "fail",     "fail",     "points",   "reserved",
-    "reserved", "unexpected-eof", "reserved",           "reserved", "reserved", "reserved", "reserved",
-    "reserved", "reserved",       "partially-correct"};
-inline InStream inf;
-inline InStream ouf;
-inline InStream ans;
-inline std::string checkerName = "untitled checker";
-inline random_t rnd;
-inline Validator validator;
-inline std::ofstream tout;
-inline Checker checker;
-inline std::vector<std::string> __quorlax_argv;
-inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
-inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
-inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- verdict/halt.h ----
 // The end of every run.
@@ -2525,6 +2171,358 @@ inline void setOlvexModeEncoding(std::string encoding) {
     quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
 }
 
+// ---- stream/string_input_stream_reader.h ----
+// A character source over an in-memory string.
+
+
+
+class StringInputStreamReader final : public InputStreamReader {
+public:
+    explicit StringInputStreamReader(const std::string& content) : content(content), pos(0) {}
+
+    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in StringInputStreamReader"); }
+    std::vector<int> getReadChars() override {
+        __quorlax_fail("getReadChars not implemented in StringInputStreamReader");
+    }
+    int curChar() override { return pos < content.size() ? static_cast<signed char>(content[pos]) : END_OF_FILE; }
+    int nextChar() override {
+        int c = curChar();
+        ++pos;
+        return c;
+    }
+    void skipChar() override { ++pos; }
+    void unreadChar(int ch) override {
+        if (pos == 0) __quorlax_fail("StringInputStreamReader::unreadChar(int): pos == 0.");
+        --pos;
+        // Giving back a different character changes the content on purpose.
+        if (pos < content.size()) content[pos] = static_cast<char>(ch);
+    }
+    std::string getName() override { return __quorlax_part(content); }
+    bool eof() override { return pos >= content.size(); }
+    void close() override {}
+    int getLine() override { return -1; }
+
+private:
+    std::string content;
+    // May run past the end: reads at the end still advance it.
+    size_t pos;
+};
+// ---- stream/read_log.h ----
+// The log of characters a validator consumed from standard input, one byte
+// per character, kept in fixed blocks so that it never holds much more than
+// the input (a doubling buffer would peak at twice it). The rare entries that
+// are not bytes (an attempt to read past the end, a test-case mark) are kept
+// aside with their positions.
+
+#include <memory>
+
+
+class CompactReadLog {
+public:
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+
+    /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
+    __QUORLAX_HOT void push_back(int value) {
+        if (static_cast<unsigned>(value) <= 255u && writePos != blockEnd) {
+            *writePos++ = static_cast<char>(value);
+            ++byteCount;
+        } else {
+            pushSlow(value);
+        }
+    }
+    size_t size() const { return byteCount + specials.size(); }
+    bool empty() const { return size() == 0; }
+    int back() const {
+        if (!specials.empty() && specials.back().first == size() - 1) return specials.back().second;
+        return static_cast<unsigned char>(byteAt(byteCount - 1));
+    }
+    void pop_back() {
+        if (!specials.empty() && specials.back().first == size() - 1) {
+            specials.pop_back();
+        } else {
+            --byteCount;
+            if (writePos == blockStart)
+                seek();
+            else
+                --writePos;
+        }
+    }
+    /// Calls f(value) for every entry in order.
+    template <typename F>
+    void forEach(F&& f) const {
+        size_t b = 0, s = 0, n = size();
+        for (size_t i = 0; i < n; ++i) {
+            if (s < specials.size() && specials[s].first == i)
+                f(specials[s++].second);
+            else
+                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
+        }
+    }
+    std::vector<int> toVector() const {
+        std::vector<int> result;
+        result.reserve(size());
+        forEach([&](int v) { result.push_back(v); });
+        return result;
+    }
+
+private:
+    __QUORLAX_COLD void pushSlow(int value) {
+        if (value >= 0 && value <= 255)
+            pushByte(static_cast<char>(value));
+        else
+            specials.emplace_back(size(), value);
+    }
+    void pushByte(char c) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = c;
+        ++byteCount;
+    }
+    /// Points the write position at byte byteCount, making its block if needed.
+    __QUORLAX_COLD void seek() {
+        size_t block = byteCount / BLOCK_SIZE;
+        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        blockStart = blocks[block].get();
+        blockEnd = blockStart + BLOCK_SIZE;
+        writePos = blockStart + byteCount % BLOCK_SIZE;
+    }
+    char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t byteCount = 0;
+    // Where the next byte goes, within the block [blockStart, blockEnd).
+    char* writePos = nullptr;
+    char* blockStart = nullptr;
+    char* blockEnd = nullptr;
+    std::vector<std::pair<size_t, int>> specials;
+};
+// ---- stream/file_input_stream_reader.h ----
+// The source for standard handles. It reads one character at a time and only
+// when one is needed (an interactor's input is a pipe: reading ahead would
+// deadlock it), and logs every consumed character for the validator's files.
+
+
+
+class FileInputStreamReader final : public InputStreamReader {
+public:
+    static const int TEST_CASE_LIMIT = 1073741823;
+
+    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
+
+    void setTestCase(int testCase) override {
+        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+        readLog.push_back(256 + testCase);
+    }
+    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    const CompactReadLog& log() const { return readLog; }
+
+    int curChar() override {
+        if (atEnd()) return END_OF_FILE;
+        int ch = take();
+        giveBack(ch);
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    __QUORLAX_HOT int nextChar() override {
+        if (pushedBack.empty()) {
+            // The common case, kept small enough to inline into token loops.
+            if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
+            int ch = getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch == -1 ? END_OF_FILE : ch;
+        }
+        int ch = take();
+        return ch == -1 ? END_OF_FILE : ch;
+    }
+    void skipChar() override { take(); }
+    void unreadChar(int ch) override { giveBack(ch); }
+    std::string getName() override { return name; }
+    bool eof() override {
+        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+        int ch = nextChar();
+        if (ch == END_OF_FILE) return true;
+        unreadChar(ch);
+        return false;
+    }
+    void close() override {
+        if (file != nullptr) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    int getLine() override { return line; }
+
+private:
+    // The process has one thread, so the unlocked forms are safe and much cheaper.
+    bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
+
+    __QUORLAX_COLD int take() {
+        if (pushedBack.empty()) {
+            int ch = file == nullptr ? -1 : getc_unlocked(file);
+            if (ch == '\n') ++line;
+            readLog.push_back(ch);
+            return ch;
+        }
+        int ch = pushedBack.back();
+        pushedBack.pop_back();
+        if (ch == '\n') ++line;
+        // A character given back while the log was empty has no raw value.
+        if (!pushedBackRaw.empty()) {
+            readLog.push_back(pushedBackRaw.back());
+            pushedBackRaw.pop_back();
+        }
+        return ch;
+    }
+
+    void giveBack(int ch) {
+        // The log keeps the file's bytes even when another character is given back.
+        if (!readLog.empty()) {
+            pushedBackRaw.push_back(readLog.back());
+            readLog.pop_back();
+        }
+        if (ch == '\n') --line;
+        pushedBack.push_back(ch);
+    }
+
+    std::FILE* file;
+    std::string name;
+    int line;
+    std::vector<int> pushedBack;
+    CompactReadLog readLog;
+    std::vector<int> pushedBackRaw;
+};
+// ---- stream/buffered_file_input_stream_reader.h ----
+// The source for named files: chunks of 1,000,000 bytes behind a room for
+// given-back characters, so that each character costs an index and a flag.
+
+
+
+class BufferedFileInputStreamReader final : public InputStreamReader {
+public:
+    static const long long BUFFER_SIZE = 2000000;
+    static const long long MAX_UNREAD_COUNT = 1000000;
+
+    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
+        : file(file),
+          name(name),
+          line(1),
+          buffer(new char[BUFFER_SIZE]),
+          eofMarks(new bool[BUFFER_SIZE]),
+          bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
+          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
+
+    void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
+    std::vector<int> getReadChars() override {
+        __quorlax_fail("getReadChars not implemented in BufferedFileInputStreamReader");
+    }
+
+    int curChar() override { return current(); }
+    int nextChar() override {
+        int ch = current();
+        // A byte reads as a signed char, so 255 is only ever the end.
+        if (ch == END_OF_FILE) return END_OF_FILE;
+        ++bufferPos;
+        if (ch == '\n') ++line;
+        return ch;
+    }
+    void skipChar() override {
+        if (!refill() || eofMarks[bufferPos]) return;
+        if (buffer[bufferPos] == '\n') ++line;
+        ++bufferPos;
+    }
+    void unreadChar(int ch) override {
+        --bufferPos;
+        if (bufferPos < 0) __quorlax_fail("BufferedFileInputStreamReader::unreadChar(int): bufferPos < 0");
+        eofMarks[bufferPos] = (ch == END_OF_FILE);
+        if (ch == END_OF_FILE && bufferPos >= markEnd) markEnd = bufferPos + 1;
+        buffer[bufferPos] = static_cast<char>(ch);
+        if (ch == '\n') --line;
+    }
+    std::string getName() override { return name; }
+    bool eof() override { return !refill() || eofMarks[bufferPos]; }
+    void close() override {
+        if (file != nullptr) {
+            std::fclose(file);
+            file = nullptr;
+        }
+    }
+    int getLine() override { return line; }
+
+    /// Appends the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark or the end of the data read
+    /// so far, and moves past them. The run holds no line feed unless stop lets
+    /// it through, so the caller counts lines.
+    template <typename Stop>
+    void appendRun(std::string& out, Stop stop) {
+        const char* b = buffer.get();
+        const bool* marks = eofMarks.get();
+        long long p = bufferPos;
+        const long long end = static_cast<long long>(bufferFill);
+        // Past the last given-back end there are no marks to look at.
+        while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
+        if (p >= markEnd)
+            while (p < end && !stop(b[p])) ++p;
+        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        bufferPos = static_cast<int>(p);
+    }
+
+    /// Skips blanks in bulk, counting the line feeds passed.
+    void skipBlanks() {
+        for (;;) {
+            if (!refill()) return;
+            const char* b = buffer.get();
+            const bool* marks = eofMarks.get();
+            long long p = bufferPos;
+            const long long end = static_cast<long long>(bufferFill);
+            while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
+                if (b[p] == '\n') ++line;
+                ++p;
+            }
+            bufferPos = static_cast<int>(p);
+            if (p < end) return;
+        }
+    }
+
+    /// Whether a character is available at the current position.
+    bool refill() {
+        if (file != nullptr && bufferPos < static_cast<long long>(bufferFill)) return true;
+        return readChunk();
+    }
+
+private:
+    // Kept out of line: the common case of refill is one comparison.
+    __QUORLAX_COLD bool readChunk() {
+        if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
+        if (bufferPos < static_cast<long long>(bufferFill)) return true;
+        size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
+        if (n < want && std::ferror(file))
+            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+        bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
+        bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
+        std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
+        // Marks below the fresh data are rewritten by the give-backs that
+        // would reach them.
+        markEnd = 0;
+        return n > 0;
+    }
+
+    int current() {
+        if (!refill()) return END_OF_FILE;
+        if (eofMarks[bufferPos]) return END_OF_FILE;
+        return static_cast<signed char>(buffer[bufferPos]);
+    }
+
+    std::FILE* file;
+    std::string name;
+    int line;
+    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<bool[]> eofMarks;
+    int bufferPos;
+    size_t bufferFill;
+    /// No end-of-file mark is set at this position or above.
+    long long markEnd = 0;
+};
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
 
@@ -3140,6 +3138,27 @@ inline std::vector<std::string> InStream::readLines(int size, const std::string&
     return readLines(size, p, itemName, indexBase);
 }
 
+// ---- numbers/nan.h ----
+// The NaN test of the real reads and of the start-up self-test.
+
+
+/// A NaN test that still works when the compiler was told no value is NaN.
+inline bool __quorlax_isNaN(double r) {
+    volatile double copy = r;
+    double value = copy;
+    if (value != value && !(value == value) && !(value < 1.0) && !(value > 1.0)) return true;
+    unsigned long long bits, negatedBits;
+    double negated = -r;
+    std::memcpy(&bits, &r, sizeof bits);
+    std::memcpy(&negatedBits, &negated, sizeof negatedBits);
+    return bits == 0xFFF8000000000000ULL || negatedBits == 0xFFF8000000000000ULL;
+}
+
+inline double __quorlax_doubleFromBits(unsigned long long bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 // ---- numbers/integer.h ----
 // Integer text and the three unranged integer readers.
 
@@ -3348,58 +3367,6 @@ inline int InStream::readInt(int minv, int maxv, const std::string& variableName
 // library, with optional ranges and the tolerance used for bounds hits.
 
 
-// ---- startup/preconditions.h ----
-// What every registration function does first: the NaN self-test, and the
-// test-set and group options shared by several command lines.
-
-
-
-/// A NaN test that still works when the compiler was told no value is NaN.
-inline bool __quorlax_isNaN(double r) {
-    volatile double copy = r;
-    double value = copy;
-    if (value != value && !(value == value) && !(value < 1.0) && !(value > 1.0)) return true;
-    unsigned long long bits, negatedBits;
-    double negated = -r;
-    std::memcpy(&bits, &r, sizeof bits);
-    std::memcpy(&negatedBits, &negated, sizeof negatedBits);
-    return bits == 0xFFF8000000000000ULL || negatedBits == 0xFFF8000000000000ULL;
-}
-
-inline double __quorlax_doubleFromBits(unsigned long long bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline void __quorlax_ensuresPreconditions() {
-    if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
-        !__quorlax_isNaN(__quorlax_doubleFromBits(0xFFF8000000000000ULL)))
-        quit(ResultFail, "Function __quorlax_isNaN is not working correctly: possible reason is '-ffast-math'");
-}
-
-inline void __quorlax_set_testset_and_group(int argc, char* argv[]) {
-    for (int i = 1; i < argc;) {
-        if (std::strcmp(argv[i], "--testset") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0')
-                quit(ResultFail, "Expected non-empty testset after --testset command line parameter");
-            __quorlax_testset = argv[i + 1];
-            i += 2;
-        } else if (std::strcmp(argv[i], "--group") == 0) {
-            if (i + 1 >= argc) quit(ResultFail, "Expected group after --group command line parameter");
-            __quorlax_group = argv[i + 1];
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-}
-
-/// The test set of the command line, empty when none was given.
-inline std::string getTestset() { return __quorlax_testset; }
-
-/// The group of the command line, empty when none was given.
-inline std::string getGroup() { return __quorlax_group; }
 
 /// The smaller of the absolute and the relative difference of result from
 /// expected; near zero (|expected| <= 1e-9) only the absolute one.
@@ -3846,6 +3813,7 @@ inline void Validator::writeTestCase() {
     if (!__quorlax_closeReportFile(file))
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
 }
+
 // ---- options/options.h ----
 // Generator options: the command line parsed once into named options, kept
 // whole for access by position, and read as text, flags or numbers (numbers
@@ -4209,6 +4177,7 @@ inline std::string opt(int index, const std::string& defaultValue) {
     return static_cast<long long>(index) < static_cast<long long>(__quorlax_argv.size()) ? __quorlax_indexToArgv(index)
                                                                                          : defaultValue;
 }
+
 // ---- scoring/test_result_text.h ----
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
@@ -4393,23 +4362,10 @@ inline TestResult deserializeTestResult(std::string line) {
     return r;
 }
 // ---- scoring/scorer.h ----
-// Scorer mode: main only registers the scoring function; the results are read
-// and scored at exit, so the function sees every line of the input.
+// Scorer mode at exit: the results are read and scored only then, so the
+// scoring function sees every line of the input.
 
 
-
-/// Puts the process into scorer mode; scorer is called once, at exit, with
-/// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
-    (void)argc;
-    (void)argv;
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunScorer;
-    inf.init(stdin, InputMode);
-    inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-}
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
@@ -4441,412 +4397,6 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     std::fflush(stdout);
 }
 
-// ---- startup/version.h ----
-// The one place the version is written; the build and the package files read it from here.
-
-#define QUORLAX_VERSION "0.1.0"
-// ---- startup/release_notes.h ----
-// The release notes the help text prints.
-
-/// One line per feature, in the order the help prints them.
-inline const char* const latestFeatures[91] = {
-    "One header, quorlax.h, for checkers, validators, interactors, generators and scorers",
-    "Header-only: build with g++ -std=c++17 -O2 -I framework prog.cpp",
-    "A generated single-file header in single_include/ for judges that accept one file",
-    "The header can be included by several source files of one program",
-    "registerQuorlaxCmd opens the input, output and answer files of a checker",
-    "Options --testset and --group anywhere on a checker's command line",
-    "Plain result file as the fourth argument",
-    "XML result file with the -olvex switch",
-    "setOlvexModeEncoding chooses the encoding declared by the XML result file",
-    "Exit codes: 0 accepted, 1 wrong answer, 2 presentation error, 3 failure, 7 points",
-    "Partially correct verdicts with ResultPartially + n, exit code n",
-    "Coloured verdict line when the standard error stream is a terminal",
-    "Broken input or answer files are failures naming the file, never the contestant's fault",
-    "Extra data after an accepted output is a presentation error",
-    "A UTF-8 byte-order mark at the start of the output is skipped",
-    "Named files over 128 MiB are refused with their true size",
-    "Tokens over 32 MiB are refused",
-    "Verdict messages are capped at 32000 characters",
-    "Every verdict message is trimmed and annotated with the current test case",
-    "quitf formats through one static 16 MiB buffer",
-    "quitif, ensuref and the stream's own ensuref",
-    "quitp with double, float, long double and int points",
-    "quitpi with free-form points information",
-    "expectedButFound for strings, texts, reals and integers",
-    "Long tokens in messages are shortened to their first 30 and last 31 characters",
-    "NUL bytes in quoted tokens are shown as ~",
-    "readWord and readToken read one token",
-    "readWordTo fills a string the caller owns",
-    "readLine and readString read one line; CR LF is accepted outside validators",
-    "nextLine skips a line",
-    "readInteger, readInt, readLong and readUnsignedLong with one exact integer grammar",
-    "Leading zeros, plus signs and -0 are rejected by the integer readers",
-    "Ranged integer reads with a variable name in the message",
-    "Range bounds with many trailing zeros are shown as powers of ten",
-    "readReal and readDouble with explicit syntax limits",
-    "Ranged real reads with six significant digits in messages",
-    "readStrictReal checks the count of digits after the point",
-    "readStrictReal rejects a redundant minus sign",
-    "Strict reals are limited to 1e300 in magnitude",
-    "doubleDelta: the smaller of the absolute and relative difference",
-    "vtos turns values into text for messages",
-    "Pattern-checked token reads",
-    "Pattern-checked line reads",
-    "Pattern mismatches name the variable or the batch element",
-    "readWords, readTokens, readLines and readStrings read counted batches",
-    "readInts, readLongs, readReals and the other numeric batches",
-    "Batch elements are separated by exactly one space in validators",
-    "Batch messages name the element by its index",
-    "eof, seekEof, eoln and seekEoln",
-    "readEoln, readEof, readSpace and readChar",
-    "Named files are read in chunks of 1,000,000 bytes",
-    "Standard input is read one character at a time, only when needed",
-    "Streams over in-memory strings",
-    "registerValidation reads the test from standard input under strict rules",
-    "Validators require an explicit readEof",
-    "Validator options --testOverviewLogFileName and --testMarkupFileName",
-    "Validator options --testCase and --testCaseFileName",
-    "Validator failures are annotated with the line of the failing item",
-    "Bounds hits recorded for named ranged reads",
-    "A tilde before or after a variable name counts that bound as hit",
-    "addFeature and feature declare and mark test features",
-    "The overview log lists bounds hits and features in byte order",
-    "The test markup shows where each test case begins",
-    "One test case can be extracted from a multi-test input",
-    "Report files are written only when the validator succeeds",
-    "setTestCase and unsetTestCase annotate messages with the test case",
-    "Zero-based test case numbers are detected from the first call",
-    "startTest sends a generator's output for one test to its own file",
-    "registerInteraction for interactors, with a test-output file",
-    "The interactor reads the contestant's program from standard input",
-    "The answer file of an interactor is optional",
-    "registerGen seeds rnd from a hash of the command line",
-    "rnd.next(n) draws uniformly from [0, n)",
-    "The same command line always generates the same test",
-    "Calls of rand() and srand() end the run with a failure",
-    "Patterns with classes, ranges, counts, alternatives and groups",
-    "Patterns match greedily and never backtrack",
-    "Patterns generate random strings of their shape",
-    "Pattern syntax errors quote the part being parsed",
-    "Generator options by key: -n 10, -n=10, --n 10",
-    "Generator options by position with opt(index)",
-    "Typed options: opt<int>, opt<long long>, opt<double>, opt<bool> and more",
-    "Options in exponential notation such as 1e5, converted exactly",
-    "Unused generator options are reported at exit once has_opt was used",
-    "suppressEnsureNoUnusedOpts turns the unused-option check off",
-    "TestResult records with a one-line text form",
-    "registerScorer computes one score from all test results",
-    "readTestResults reads a file of serialized results",
-    "split and tokenize cut strings at separators",
-    "println prints values separated by blanks",
-    "A checker or validator that ends without its final call fails at exit",
-};
-// ---- startup/help.h ----
-// The help text of checkers and interactors, and the program's name in it.
-
-
-
-/// Prints the help to the standard error stream and ends the process with 3.
-[[noreturn]] inline void __quorlax_help() {
-    InStream::textColor(ConsoleCyan);
-    std::fprintf(stderr, "quorlax %s, the framework for judging programs\n", QUORLAX_VERSION);
-    std::fprintf(stderr, "Checker name: \"%s\"\n", checkerName.c_str());
-    InStream::textColor(ConsoleGray);
-    std::fprintf(stderr, "\n");
-    std::fprintf(stderr, "Latest features: \n");
-    for (const char* feature : latestFeatures) std::fprintf(stderr, "*) %s\n", feature);
-    std::fprintf(stderr, "\n");
-    std::fprintf(stderr, "Program must be run with the following arguments: \n");
-    std::fprintf(stderr,
-                 "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
-                 "[<report-file> [<-olvex>]]\n\n");
-    __quorlax_exitCode = 3;
-    std::exit(3);
-}
-
-/// Names the program in the help text (printf-style).
-inline void setName(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
-inline void setName(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    checkerName = __quorlax_vformat(fmt, ap);
-    va_end(ap);
-}
-// ---- startup/test_case.h ----
-// The current test case of a multi-test file, which every verdict message
-// names, and the per-test output file of generators.
-
-
-
-/// Makes testCase current. Programs that count from 0 (decided by the first
-/// call alone) are shown counting from 1.
-inline void setTestCase(int testCase) {
-    static bool first_run = true;
-    static bool zero_based = false;
-    if (first_run && testCase == 0) zero_based = true;
-    // Unsigned arithmetic keeps the shift defined even at the int maximum.
-    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
-    __quorlax_hasTestCase = true;
-    if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
-    first_run = false;
-}
-
-/// No test case is current any more.
-inline void unsetTestCase() {
-    __quorlax_hasTestCase = false;
-    __quorlax_testCase = -1;
-}
-
-/// Sends the standard output to the file named by test in decimal.
-inline void startTest(int test) {
-    std::string fileName = vtos(test);
-    if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
-        __quorlax_fail("Unable to write file '" + fileName + "'");
-}
-// ---- startup/register_checker.h ----
-// Registration of a checker and its command line.
-
-
-
-/// Registers the checker: options, result file, and the three judged files.
-inline void registerQuorlaxCmd(int argc, char* argv[]) {
-    __quorlax_ensuresPreconditions();
-    __quorlax_set_testset_and_group(argc, argv);
-
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunChecker;
-
-    std::vector<std::string> args;
-    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    checker.initialized = true;
-    for (int i = 1; i < argc;) {
-        if (std::strcmp(argv[i], "--testset") == 0) {
-            checker.testset = argv[i + 1];
-            i += 2;
-        } else if (std::strcmp(argv[i], "--group") == 0) {
-            checker.group = argv[i + 1];
-            i += 2;
-        } else {
-            args.push_back(argv[i]);
-            ++i;
-        }
-    }
-
-    size_t k = args.size();
-    if (k >= 2 && args[1] == "--help") __quorlax_help();
-
-    if (k < 4 || k > 6)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "[--testset testset] [--group group] <input-file> <output-file> <answer-file> [<report-file> "
-             "[<-olvex>]]\nUse \"--help\" to get help information");
-
-    if (k == 4) {
-        resultName = "";
-        olvexMode = false;
-    } else if (k == 5) {
-        resultName = args[4];
-        olvexMode = false;
-    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
-        resultName = args[4];
-        olvexMode = true;
-    } else {
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-    }
-
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
-    ouf.skipBom();
-    ans.init(args[3], AnswerMode);
-}
-
-/// The older form: argc file names follow as NUL-terminated texts.
-inline void registerQuorlax(int argc, ...) {
-    if (argc < 3 || argc > 5)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-    std::vector<char*> argv(static_cast<size_t>(argc) + 1);
-    static char emptyName[] = "";
-    argv[0] = emptyName;
-    va_list ap;
-    va_start(ap, argc);
-    for (int i = 1; i <= argc; ++i) argv[static_cast<size_t>(i)] = va_arg(ap, char*);
-    va_end(ap);
-    registerQuorlaxCmd(argc + 1, argv.data());
-}
-// ---- startup/register_validator.h ----
-// Validator registration: inf on the standard input under strict rules, and
-// the command line that names the validator's report files.
-
-
-
-/// Registers a validator without a command line.
-inline void registerValidation() {
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunValidator;
-    inf.init(stdin, InputMode);
-    inf.strict = true;
-}
-
-/// Registers a validator and reads its options; other arguments are ignored.
-inline void registerValidation(int argc, char* argv[]) {
-    registerValidation();
-    __quorlax_set_testset_and_group(argc, argv);
-    validator.registeredWithArgs = true;
-    QuorlaxFinalizeGuard::registered = true;
-
-    const int maxTestCase = 1073741822;
-    for (int i = 1; i < argc; ++i) {
-        const char* option = argv[i];
-        std::string* target = nullptr;
-        if (!std::strcmp(option, "--testset"))
-            target = &validator._testset;
-        else if (!std::strcmp(option, "--group"))
-            target = &validator._group;
-        else if (!std::strcmp(option, "--testOverviewLogFileName"))
-            target = &validator.testOverviewLogFileName;
-        else if (!std::strcmp(option, "--testMarkupFileName"))
-            target = &validator.testMarkupFileName;
-        else if (!std::strcmp(option, "--testCaseFileName"))
-            target = &validator.testCaseFileName;
-        else if (std::strcmp(option, "--testCase"))
-            continue;
-
-        bool testsetWithoutValue = target == &validator._testset && i + 1 < argc && argv[i + 1][0] == '\0';
-        if (i + 1 >= argc || testsetWithoutValue)
-            quit(ResultFail,
-                 "Validator must be run with the following arguments: [--testset testset] [--group group] "
-                 "[--testOverviewLogFileName fileName] [--testMarkupFileName fileName] [--testCase testCase] "
-                 "[--testCaseFileName fileName]");
-        const char* value = argv[++i];
-        if (target != nullptr) {
-            *target = value;
-            continue;
-        }
-        long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
-        validator.testCase = static_cast<int>(testCase);
-    }
-}
-// ---- startup/register_interactor.h ----
-// Interactor mode: the contestant's program talks to us through our standard
-// input (ouf) and output; what we want kept goes to the test-output file.
-
-#include <ios>
-
-
-/// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
-/// Positions count every argument: --testset and --group are recorded, not
-/// removed.
-inline void registerInteraction(int argc, char* argv[]) {
-    __quorlax_ensuresPreconditions();
-    __quorlax_set_testset_and_group(argc, argv);
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunInteractor;
-
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
-
-    if (argc < 3 || argc > 6)
-        quit(ResultFail,
-             "Program must be run with the following arguments: "
-             "<input-file> <output-file> [<answer-file> [<report-file> [<-olvex>]]]"
-             "\nUse \"--help\" to get help information");
-
-    if (argc <= 4) {
-        resultName = "";
-        olvexMode = false;
-    } else if (argc == 5) {
-        resultName = argv[4];
-        olvexMode = false;
-    } else {
-        if (std::strcmp(argv[5], "-OLVEX") != 0 && std::strcmp(argv[5], "-olvex") != 0)
-            quit(ResultFail,
-                 "Program must be run with the following arguments: "
-                 "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
-        resultName = argv[4];
-        olvexMode = true;
-    }
-
-    inf.init(std::string(argv[1]), InputMode);
-
-    tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
-
-    ouf.init(stdin, OutputMode);
-
-    if (argc == 3)
-        ans.name = "unopened answer stream";
-    else
-        ans.init(std::string(argv[3]), AnswerMode);
-}
-// ---- pattern/generator_registration.h ----
-// Generator registration: the run mode, the seed of rnd as a hash of the
-// command line (so the same command line always gives the same test), the
-// options, and the traps that keep the standard library's generator out.
-
-
-
-/// The seed of rnd for a command line: every byte of argv[1..argc-1] in
-/// order, each argument closed by a constant, so that "ab c" and "abc" differ.
-/// The program name takes no part: renaming a generator keeps its tests.
-inline unsigned long long __quorlax_commandLineSeed(int argc, char* argv[]) {
-    unsigned long long s = 3905348978240129619ULL;
-    for (int i = 1; i < argc; ++i) {
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            // A byte of 0x80 or more is taken as a negative int, then as unsigned.
-            unsigned long long v = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(*c)));
-            s = s * random_t::multiplier + v + random_t::addend;
-        }
-        s += 0x88A12C38ULL;
-    }
-    return s & random_t::mask;
-}
-
-/// Registers the process as a generator of the given random generator version (0 or 1).
-inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
-    if (static_cast<unsigned int>(randomGeneratorVersion) > 1)
-        quitf(ResultFail, "Random generator version is expected to be 0 or 1.");
-    random_t::version = randomGeneratorVersion;
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunGenerator;
-    rnd.seed = __quorlax_commandLineSeed(argc, argv);
-    prepareOpts(argc, argv);
-}
-
-/// The older form: warns, then registers as version 0.
-inline void registerGen(int argc, char* argv[]) {
-    std::fputs(
-        "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
-        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
-        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
-        stderr);
-    registerGen(argc, argv, 0);
-}
-
-// The standard generator's two functions, defined once more with the C names
-// and the noexcept that <stdlib.h> declares them with, so that every call in
-// the program, from any source file, lands here and ends the run. Weak, so
-// that each source file including the framework may emit them and the link
-// keeps one; not inline, so that they are emitted even where nothing here
-// calls them.
-extern "C" __attribute__((weak)) int rand() noexcept { quitf(ResultFail, "Don't use rand(), use rnd.next() instead"); }
-
-extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
-    quitf(ResultFail,
-          "Don't use srand(), you should use 'registerGen(argc, argv, 1);' to initialize generator seed by hash code "
-          "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
-          "[ignored seed=%u].",
-          seed);
-}
 // ---- generate/edges.h ----
 // Edge lists, the form every tree and graph of this room can be turned into:
 // vertices are 0, 1, ..., n - 1 (the printing helpers add one), an edge is a
@@ -5328,6 +4878,465 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
             w.number(static_cast<long long>(values[i]) + add);
     }
     w.character('\n');
+}
+
+// ---- startup/version.h ----
+// The one place the version is written; the build and the package files read it from here.
+
+#define QUORLAX_VERSION "0.1.0"
+// ---- startup/preconditions.h ----
+// What every registration function does first: the NaN self-test, and the
+// test-set and group options shared by several command lines.
+
+
+
+inline void __quorlax_ensuresPreconditions() {
+    if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
+        !__quorlax_isNaN(__quorlax_doubleFromBits(0xFFF8000000000000ULL)))
+        quit(ResultFail, "Function __quorlax_isNaN is not working correctly: possible reason is '-ffast-math'");
+}
+
+inline void __quorlax_set_testset_and_group(int argc, char* argv[]) {
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                quit(ResultFail, "Expected non-empty testset after --testset command line parameter");
+            __quorlax_testset = argv[i + 1];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            if (i + 1 >= argc) quit(ResultFail, "Expected group after --group command line parameter");
+            __quorlax_group = argv[i + 1];
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+}
+
+/// The test set of the command line, empty when none was given.
+inline std::string getTestset() { return __quorlax_testset; }
+
+/// The group of the command line, empty when none was given.
+inline std::string getGroup() { return __quorlax_group; }
+// ---- startup/release_notes.h ----
+// The release notes the help text prints.
+
+/// One line per feature, in the order the help prints them.
+inline const char* const latestFeatures[91] = {
+    "One header, quorlax.h, for checkers, validators, interactors, generators and scorers",
+    "Header-only: build with g++ -std=c++17 -O2 -I framework prog.cpp",
+    "A generated single-file header in single_include/ for judges that accept one file",
+    "The header can be included by several source files of one program",
+    "registerQuorlaxCmd opens the input, output and answer files of a checker",
+    "Options --testset and --group anywhere on a checker's command line",
+    "Plain result file as the fourth argument",
+    "XML result file with the -olvex switch",
+    "setOlvexModeEncoding chooses the encoding declared by the XML result file",
+    "Exit codes: 0 accepted, 1 wrong answer, 2 presentation error, 3 failure, 7 points",
+    "Partially correct verdicts with ResultPartially + n, exit code n",
+    "Coloured verdict line when the standard error stream is a terminal",
+    "Broken input or answer files are failures naming the file, never the contestant's fault",
+    "Extra data after an accepted output is a presentation error",
+    "A UTF-8 byte-order mark at the start of the output is skipped",
+    "Named files over 128 MiB are refused with their true size",
+    "Tokens over 32 MiB are refused",
+    "Verdict messages are capped at 32000 characters",
+    "Every verdict message is trimmed and annotated with the current test case",
+    "quitf formats through one static 16 MiB buffer",
+    "quitif, ensuref and the stream's own ensuref",
+    "quitp with double, float, long double and int points",
+    "quitpi with free-form points information",
+    "expectedButFound for strings, texts, reals and integers",
+    "Long tokens in messages are shortened to their first 30 and last 31 characters",
+    "NUL bytes in quoted tokens are shown as ~",
+    "readWord and readToken read one token",
+    "readWordTo fills a string the caller owns",
+    "readLine and readString read one line; CR LF is accepted outside validators",
+    "nextLine skips a line",
+    "readInteger, readInt, readLong and readUnsignedLong with one exact integer grammar",
+    "Leading zeros, plus signs and -0 are rejected by the integer readers",
+    "Ranged integer reads with a variable name in the message",
+    "Range bounds with many trailing zeros are shown as powers of ten",
+    "readReal and readDouble with explicit syntax limits",
+    "Ranged real reads with six significant digits in messages",
+    "readStrictReal checks the count of digits after the point",
+    "readStrictReal rejects a redundant minus sign",
+    "Strict reals are limited to 1e300 in magnitude",
+    "doubleDelta: the smaller of the absolute and relative difference",
+    "vtos turns values into text for messages",
+    "Pattern-checked token reads",
+    "Pattern-checked line reads",
+    "Pattern mismatches name the variable or the batch element",
+    "readWords, readTokens, readLines and readStrings read counted batches",
+    "readInts, readLongs, readReals and the other numeric batches",
+    "Batch elements are separated by exactly one space in validators",
+    "Batch messages name the element by its index",
+    "eof, seekEof, eoln and seekEoln",
+    "readEoln, readEof, readSpace and readChar",
+    "Named files are read in chunks of 1,000,000 bytes",
+    "Standard input is read one character at a time, only when needed",
+    "Streams over in-memory strings",
+    "registerValidation reads the test from standard input under strict rules",
+    "Validators require an explicit readEof",
+    "Validator options --testOverviewLogFileName and --testMarkupFileName",
+    "Validator options --testCase and --testCaseFileName",
+    "Validator failures are annotated with the line of the failing item",
+    "Bounds hits recorded for named ranged reads",
+    "A tilde before or after a variable name counts that bound as hit",
+    "addFeature and feature declare and mark test features",
+    "The overview log lists bounds hits and features in byte order",
+    "The test markup shows where each test case begins",
+    "One test case can be extracted from a multi-test input",
+    "Report files are written only when the validator succeeds",
+    "setTestCase and unsetTestCase annotate messages with the test case",
+    "Zero-based test case numbers are detected from the first call",
+    "startTest sends a generator's output for one test to its own file",
+    "registerInteraction for interactors, with a test-output file",
+    "The interactor reads the contestant's program from standard input",
+    "The answer file of an interactor is optional",
+    "registerGen seeds rnd from a hash of the command line",
+    "rnd.next(n) draws uniformly from [0, n)",
+    "The same command line always generates the same test",
+    "Calls of rand() and srand() end the run with a failure",
+    "Patterns with classes, ranges, counts, alternatives and groups",
+    "Patterns match greedily and never backtrack",
+    "Patterns generate random strings of their shape",
+    "Pattern syntax errors quote the part being parsed",
+    "Generator options by key: -n 10, -n=10, --n 10",
+    "Generator options by position with opt(index)",
+    "Typed options: opt<int>, opt<long long>, opt<double>, opt<bool> and more",
+    "Options in exponential notation such as 1e5, converted exactly",
+    "Unused generator options are reported at exit once has_opt was used",
+    "suppressEnsureNoUnusedOpts turns the unused-option check off",
+    "TestResult records with a one-line text form",
+    "registerScorer computes one score from all test results",
+    "readTestResults reads a file of serialized results",
+    "split and tokenize cut strings at separators",
+    "println prints values separated by blanks",
+    "A checker or validator that ends without its final call fails at exit",
+};
+// ---- startup/help.h ----
+// The help text of checkers and interactors, and the program's name in it.
+
+
+
+/// Prints the help to the standard error stream and ends the process with 3.
+[[noreturn]] inline void __quorlax_help() {
+    InStream::textColor(ConsoleCyan);
+    std::fprintf(stderr, "quorlax %s, the framework for judging programs\n", QUORLAX_VERSION);
+    std::fprintf(stderr, "Checker name: \"%s\"\n", checkerName.c_str());
+    InStream::textColor(ConsoleGray);
+    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "Latest features: \n");
+    for (const char* feature : latestFeatures) std::fprintf(stderr, "*) %s\n", feature);
+    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, "Program must be run with the following arguments: \n");
+    std::fprintf(stderr,
+                 "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
+                 "[<report-file> [<-olvex>]]\n\n");
+    __quorlax_exitCode = 3;
+    std::exit(3);
+}
+
+/// Names the program in the help text (printf-style).
+inline void setName(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
+inline void setName(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    checkerName = __quorlax_vformat(fmt, ap);
+    va_end(ap);
+}
+// ---- startup/test_case.h ----
+// The current test case of a multi-test file, which every verdict message
+// names, and the per-test output file of generators.
+
+
+
+/// Makes testCase current. Programs that count from 0 (decided by the first
+/// call alone) are shown counting from 1.
+inline void setTestCase(int testCase) {
+    static bool first_run = true;
+    static bool zero_based = false;
+    if (first_run && testCase == 0) zero_based = true;
+    // Unsigned arithmetic keeps the shift defined even at the int maximum.
+    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
+    __quorlax_hasTestCase = true;
+    if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
+    first_run = false;
+}
+
+/// No test case is current any more.
+inline void unsetTestCase() {
+    __quorlax_hasTestCase = false;
+    __quorlax_testCase = -1;
+}
+
+/// Sends the standard output to the file named by test in decimal.
+inline void startTest(int test) {
+    std::string fileName = vtos(test);
+    if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
+        __quorlax_fail("Unable to write file '" + fileName + "'");
+}
+// ---- startup/register_checker.h ----
+// Registration of a checker and its command line.
+
+
+
+/// Registers the checker: options, result file, and the three judged files.
+inline void registerQuorlaxCmd(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
+
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunChecker;
+
+    std::vector<std::string> args;
+    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    checker.initialized = true;
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--testset") == 0) {
+            checker.testset = argv[i + 1];
+            i += 2;
+        } else if (std::strcmp(argv[i], "--group") == 0) {
+            checker.group = argv[i + 1];
+            i += 2;
+        } else {
+            args.push_back(argv[i]);
+            ++i;
+        }
+    }
+
+    size_t k = args.size();
+    if (k >= 2 && args[1] == "--help") __quorlax_help();
+
+    if (k < 4 || k > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "[--testset testset] [--group group] <input-file> <output-file> <answer-file> [<report-file> "
+             "[<-olvex>]]\nUse \"--help\" to get help information");
+
+    if (k == 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (k == 5) {
+        resultName = args[4];
+        olvexMode = false;
+    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
+        resultName = args[4];
+        olvexMode = true;
+    } else {
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    }
+
+    inf.init(args[1], InputMode);
+    ouf.init(args[2], OutputMode);
+    ouf.skipBom();
+    ans.init(args[3], AnswerMode);
+}
+
+/// The older form: argc file names follow as NUL-terminated texts.
+inline void registerQuorlax(int argc, ...) {
+    if (argc < 3 || argc > 5)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+    std::vector<char*> argv(static_cast<size_t>(argc) + 1);
+    static char emptyName[] = "";
+    argv[0] = emptyName;
+    va_list ap;
+    va_start(ap, argc);
+    for (int i = 1; i <= argc; ++i) argv[static_cast<size_t>(i)] = va_arg(ap, char*);
+    va_end(ap);
+    registerQuorlaxCmd(argc + 1, argv.data());
+}
+// ---- startup/register_validator.h ----
+// Validator registration: inf on the standard input under strict rules, and
+// the command line that names the validator's report files.
+
+
+
+/// Registers a validator without a command line.
+inline void registerValidation() {
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunValidator;
+    inf.init(stdin, InputMode);
+    inf.strict = true;
+}
+
+/// Registers a validator and reads its options; other arguments are ignored.
+inline void registerValidation(int argc, char* argv[]) {
+    registerValidation();
+    __quorlax_set_testset_and_group(argc, argv);
+    validator.registeredWithArgs = true;
+    QuorlaxFinalizeGuard::registered = true;
+
+    const int maxTestCase = 1073741822;
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        std::string* target = nullptr;
+        if (!std::strcmp(option, "--testset"))
+            target = &validator._testset;
+        else if (!std::strcmp(option, "--group"))
+            target = &validator._group;
+        else if (!std::strcmp(option, "--testOverviewLogFileName"))
+            target = &validator.testOverviewLogFileName;
+        else if (!std::strcmp(option, "--testMarkupFileName"))
+            target = &validator.testMarkupFileName;
+        else if (!std::strcmp(option, "--testCaseFileName"))
+            target = &validator.testCaseFileName;
+        else if (std::strcmp(option, "--testCase"))
+            continue;
+
+        bool testsetWithoutValue = target == &validator._testset && i + 1 < argc && argv[i + 1][0] == '\0';
+        if (i + 1 >= argc || testsetWithoutValue)
+            quit(ResultFail,
+                 "Validator must be run with the following arguments: [--testset testset] [--group group] "
+                 "[--testOverviewLogFileName fileName] [--testMarkupFileName fileName] [--testCase testCase] "
+                 "[--testCaseFileName fileName]");
+        const char* value = argv[++i];
+        if (target != nullptr) {
+            *target = value;
+            continue;
+        }
+        long long testCase = stringToLongLong(inf, value);
+        if (testCase < 1 || testCase > maxTestCase)
+            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
+                                 vtos(testCase) + " found");
+        validator.testCase = static_cast<int>(testCase);
+    }
+}
+// ---- startup/register_interactor.h ----
+// Interactor mode: the contestant's program talks to us through our standard
+// input (ouf) and output; what we want kept goes to the test-output file.
+
+#include <ios>
+
+
+/// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
+/// Positions count every argument: --testset and --group are recorded, not
+/// removed.
+inline void registerInteraction(int argc, char* argv[]) {
+    __quorlax_ensuresPreconditions();
+    __quorlax_set_testset_and_group(argc, argv);
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunInteractor;
+
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+
+    if (argc < 3 || argc > 6)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> [<answer-file> [<report-file> [<-olvex>]]]"
+             "\nUse \"--help\" to get help information");
+
+    if (argc <= 4) {
+        resultName = "";
+        olvexMode = false;
+    } else if (argc == 5) {
+        resultName = argv[4];
+        olvexMode = false;
+    } else {
+        if (std::strcmp(argv[5], "-OLVEX") != 0 && std::strcmp(argv[5], "-olvex") != 0)
+            quit(ResultFail,
+                 "Program must be run with the following arguments: "
+                 "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
+        resultName = argv[4];
+        olvexMode = true;
+    }
+
+    inf.init(std::string(argv[1]), InputMode);
+
+    tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
+    if (tout.fail() || !tout.is_open())
+        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+
+    ouf.init(stdin, OutputMode);
+
+    if (argc == 3)
+        ans.name = "unopened answer stream";
+    else
+        ans.init(std::string(argv[3]), AnswerMode);
+}
+// ---- startup/register_generator.h ----
+// Generator registration: the run mode, the seed of rnd as a hash of the
+// command line (so the same command line always gives the same test), the
+// options, and the traps that keep the standard library's generator out.
+
+
+
+/// The seed of rnd for a command line: every byte of argv[1..argc-1] in
+/// order, each argument closed by a constant, so that "ab c" and "abc" differ.
+/// The program name takes no part: renaming a generator keeps its tests.
+inline unsigned long long __quorlax_commandLineSeed(int argc, char* argv[]) {
+    unsigned long long s = 3905348978240129619ULL;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* c = argv[i]; *c != '\0'; ++c) {
+            // A byte of 0x80 or more is taken as a negative int, then as unsigned.
+            unsigned long long v = static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(*c)));
+            s = s * random_t::multiplier + v + random_t::addend;
+        }
+        s += 0x88A12C38ULL;
+    }
+    return s & random_t::mask;
+}
+
+/// Registers the process as a generator of the given random generator version (0 or 1).
+inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
+    if (static_cast<unsigned int>(randomGeneratorVersion) > 1)
+        quitf(ResultFail, "Random generator version is expected to be 0 or 1.");
+    random_t::version = randomGeneratorVersion;
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunGenerator;
+    rnd.seed = __quorlax_commandLineSeed(argc, argv);
+    prepareOpts(argc, argv);
+}
+
+/// The older form: warns, then registers as version 0.
+inline void registerGen(int argc, char* argv[]) {
+    std::fputs(
+        "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
+        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
+        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        stderr);
+    registerGen(argc, argv, 0);
+}
+
+// The standard generator's two functions, defined once more with the C names
+// and the noexcept that <stdlib.h> declares them with, so that every call in
+// the program, from any source file, lands here and ends the run. Weak, so
+// that each source file including the framework may emit them and the link
+// keeps one; not inline, so that they are emitted even where nothing here
+// calls them.
+extern "C" __attribute__((weak)) int rand() noexcept { quitf(ResultFail, "Don't use rand(), use rnd.next() instead"); }
+
+extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
+    quitf(ResultFail,
+          "Don't use srand(), you should use 'registerGen(argc, argv, 1);' to initialize generator seed by hash code "
+          "of the command line params. The third parameter is randomGeneratorVersion (currently the latest is 1) "
+          "[ignored seed=%u].",
+          seed);
+}
+// ---- startup/register_scorer.h ----
+// Scorer registration: main only stores the scoring function; the scorer's
+// exit action reads and scores the results.
+
+
+
+/// Puts the process into scorer mode; scorer is called once, at exit, with
+/// every result read from the standard input. A scorer takes no arguments.
+inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+    (void)argc;
+    (void)argv;
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunScorer;
+    inf.init(stdin, InputMode);
+    inf.strict = false;
+    __quorlax_scorer = std::move(scorer);
 }
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its

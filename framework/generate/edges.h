@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "../startup/process_state.h"
-#include "../verdict/quit.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
 
 /// Edges as pairs of 0-based vertices.
 using EdgeList = std::vector<std::pair<int, int>>;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "../startup/process_state.h"
-#include "../verdict/quit.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
 #include "edges.h"
 #include "trees.h"
 

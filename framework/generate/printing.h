@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "../pattern/random.h"
-#include "../verdict/quit.h"
+#include "../core/quit.h"
+#include "../core/random.h"
 #include "edges.h"
 
 /// The output buffer of one printing call.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../startup/process_state.h"
-#include "../verdict/quit.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
 #include "edges.h"
 
 inline void __quorlax_checkTreeSize(const char* what, int n) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../core/in_stream.h"
 #include "../stream/batch_reads.h"
-#include "../stream/in_stream.h"
 #include "integer.h"
 #include "ranged_integer.h"
 #include "real.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "vtos.h"
+#include "../text/vtos.h"
 
 /// Signed integers.
 template <typename T>

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "../stream/in_stream.h"
+#include "../core/in_stream.h"
 #include "../stream/tokens.h"
+#include "../text/message.h"
 #include "../verdict/delivery.h"
-#include "../verdict/message.h"
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {

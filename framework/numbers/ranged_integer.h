@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "../startup/process_state.h"
-#include "../stream/in_stream.h"
-#include "../validator/validator_bounds_hit.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../core/validator_bounds_hit.h"
+#include "../text/vtos.h"
 #include "human_readable.h"
 #include "integer.h"
-#include "vtos.h"
 
 /// The range-violation message shared by every ranged reader; kind is
 /// "Integer", "Unsigned integer", "Double" or "Strict double".

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "../startup/preconditions.h"
-#include "../startup/process_state.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../core/validator_bounds_hit.h"
 #include "../stream/characters.h"
-#include "../stream/in_stream.h"
 #include "../stream/tokens.h"
-#include "../validator/validator_bounds_hit.h"
-#include "../verdict/message.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
 #include "integer.h"
+#include "nan.h"
 #include "ranged_integer.h"
-#include "vtos.h"
 
 /// The smaller of the absolute and the relative difference of result from
 /// expected; near zero (|expected| <= 1e-9) only the absolute one.

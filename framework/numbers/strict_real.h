@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "../startup/preconditions.h"
+#include "../core/in_stream.h"
 #include "../stream/characters.h"
-#include "../stream/in_stream.h"
 #include "../stream/tokens.h"
-#include "../verdict/message.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
+#include "nan.h"
 #include "ranged_integer.h"
 #include "real.h"
-#include "vtos.h"
 
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
                                        int maxAfterPointDigitCount, const std::string& variableName) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <type_traits>
 
-#include "../startup/finalize_guard.h"
-#include "../startup/process_state.h"
-#include "../verdict/format.h"
-#include "../verdict/message.h"
-#include "../verdict/quit.h"
-#include "quorlax_opt.h"
+#include "../core/finalize_guard.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/quorlax_opt.h"
+#include "../text/format.h"
+#include "../text/message.h"
 
 /// 0 when s is null or not an option, else its number of leading dashes (1 or 2).
 inline int getOptType(char* s) {

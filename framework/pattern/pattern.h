@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "../verdict/quit.h"
-#include "random.h"
+#include "../core/quit.h"
+#include "../core/random.h"
 
 /// Whether s[pos] is c as syntax: present and not escaped by an odd run of backslashes.
 inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {

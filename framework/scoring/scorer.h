@@ -1,6 +1,6 @@
 #pragma once
-// Scorer mode: main only registers the scoring function; the results are read
-// and scored at exit, so the function sees every line of the input.
+// Scorer mode at exit: the results are read and scored only then, so the
+// scoring function sees every line of the input.
 
 #include <cstdio>
 #include <fstream>
@@ -9,28 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "../startup/preconditions.h"
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
+#include "../core/scorer_guard.h"
+#include "../core/test_result.h"
 #include "../stream/characters.h"
 #include "../stream/opening.h"
 #include "../stream/tokens.h"
 #include "../verdict/quit_family.h"
-#include "scorer_guard.h"
-#include "test_result.h"
 #include "test_result_text.h"
-
-/// Puts the process into scorer mode; scorer is called once, at exit, with
-/// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
-    (void)argc;
-    (void)argv;
-    __quorlax_ensuresPreconditions();
-    QuorlaxFinalizeGuard::registered = true;
-    quorlaxMode = RunScorer;
-    inf.init(stdin, InputMode);
-    inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-}
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../core/test_result.h"
 #include "../verdict/quit_family.h"
-#include "test_result.h"
 
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 

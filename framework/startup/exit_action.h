@@ -2,11 +2,11 @@
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files.
 
+#include "../core/finalize_guard.h"
+#include "../core/process_state.h"
 #include "../options/options.h"
 #include "../validator/report_files.h"
 #include "../verdict/delivery.h"
-#include "finalize_guard.h"
-#include "process_state.h"
 
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "../core/process_state.h"
+#include "../text/format.h"
 #include "../verdict/delivery.h"
-#include "../verdict/format.h"
-#include "process_state.h"
 #include "release_notes.h"
 #include "version.h"
 

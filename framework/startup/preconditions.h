@@ -5,26 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
+#include "../numbers/nan.h"
 #include "../verdict/delivery.h"
-
-/// A NaN test that still works when the compiler was told no value is NaN.
-inline bool __quorlax_isNaN(double r) {
-    volatile double copy = r;
-    double value = copy;
-    if (value != value && !(value == value) && !(value < 1.0) && !(value > 1.0)) return true;
-    unsigned long long bits, negatedBits;
-    double negated = -r;
-    std::memcpy(&bits, &r, sizeof bits);
-    std::memcpy(&negatedBits, &negated, sizeof negatedBits);
-    return bits == 0xFFF8000000000000ULL || negatedBits == 0xFFF8000000000000ULL;
-}
-
-inline double __quorlax_doubleFromBits(unsigned long long bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 inline void __quorlax_ensuresPreconditions() {
     if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||

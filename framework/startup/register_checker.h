@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../core/process_state.h"
 #include "../stream/opening.h"
 #include "../verdict/delivery.h"
 #include "help.h"
 #include "preconditions.h"
-#include "process_state.h"
 
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {

@@ -7,11 +7,11 @@
 #include <ios>
 #include <string>
 
+#include "../core/process_state.h"
 #include "../stream/opening.h"
 #include "../verdict/quit_family.h"
 #include "help.h"
 #include "preconditions.h"
-#include "process_state.h"
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
 /// Positions count every argument: --testset and --group are recorded, not

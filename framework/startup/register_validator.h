@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "../core/finalize_guard.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/result.h"
 #include "../numbers/integer.h"
-#include "../numbers/vtos.h"
-#include "../stream/in_stream.h"
 #include "../stream/opening.h"
+#include "../text/format.h"
+#include "../text/vtos.h"
 #include "../verdict/delivery.h"
-#include "../verdict/format.h"
-#include "../verdict/quit.h"
-#include "../verdict/result.h"
-#include "finalize_guard.h"
 #include "preconditions.h"
-#include "process_state.h"
 
 /// Registers a validator without a command line.
 inline void registerValidation() {

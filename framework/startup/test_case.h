@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "../numbers/vtos.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/result.h"
 #include "../stream/characters.h"
-#include "../stream/in_stream.h"
+#include "../text/vtos.h"
 #include "../verdict/delivery.h"
-#include "../verdict/quit.h"
-#include "../verdict/result.h"
-#include "process_state.h"
 
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.

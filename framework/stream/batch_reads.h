@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../core/in_stream.h"
+#include "../core/result.h"
 #include "../pattern/pattern.h"
-#include "../verdict/result.h"
 #include "characters.h"
-#include "in_stream.h"
 #include "pattern_reads.h"
 #include "tokens.h"
 

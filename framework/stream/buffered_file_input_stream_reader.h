@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../verdict/quit.h"
-#include "input_stream_reader.h"
+#include "../core/input_stream_reader.h"
+#include "../core/quit.h"
 
 class BufferedFileInputStreamReader final : public InputStreamReader {
 public:

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../startup/process_state.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
-#include "in_stream.h"
 #include "opening.h"
 
 inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../verdict/format.h"
-#include "../verdict/quit.h"
-#include "input_stream_reader.h"
+#include "../core/input_stream_reader.h"
+#include "../core/quit.h"
+#include "../text/format.h"
 #include "read_log.h"
 
 class FileInputStreamReader final : public InputStreamReader {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "../startup/process_state.h"
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../text/format.h"
 #include "../verdict/delivery.h"
-#include "../verdict/format.h"
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
-#include "in_stream.h"
 #include "string_input_stream_reader.h"
 
 inline InStream::InStream()

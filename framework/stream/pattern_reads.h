@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "../core/in_stream.h"
+#include "../core/result.h"
 #include "../pattern/pattern.h"
-#include "../verdict/message.h"
-#include "../verdict/result.h"
-#include "in_stream.h"
+#include "../text/message.h"
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "input_stream_reader.h"
+#include "../core/input_stream_reader.h"
 
 class CompactReadLog {
 public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../verdict/message.h"
-#include "../verdict/quit.h"
-#include "input_stream_reader.h"
+#include "../core/input_stream_reader.h"
+#include "../core/quit.h"
+#include "../text/message.h"
 
 class StringInputStreamReader final : public InputStreamReader {
 public:

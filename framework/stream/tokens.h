@@ -4,11 +4,11 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/in_stream.h"
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "characters.h"
 #include "file_input_stream_reader.h"
-#include "in_stream.h"
 
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/result.h"
+#include "../core/validator.h"
+#include "../core/validator_bounds_hit.h"
 #include "../verdict/delivery.h"
-#include "../verdict/quit.h"
-#include "../verdict/result.h"
-#include "validator.h"
-#include "validator_bounds_hit.h"
 
 inline std::string Validator::testset() const {
     if (!registeredWithArgs)

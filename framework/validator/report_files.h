@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "../numbers/vtos.h"
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/result.h"
+#include "../core/validator.h"
 #include "../stream/file_input_stream_reader.h"
 #include "../stream/read_log.h"
+#include "../text/vtos.h"
 #include "../verdict/delivery.h"
-#include "../verdict/quit.h"
-#include "../verdict/result.h"
-#include "validator.h"
 
 /// Opens a report target: "stdout" and "stderr" name the standard handles;
 /// anything else is a file, replaced. Null when it cannot be opened.

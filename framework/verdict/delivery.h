@@ -11,13 +11,13 @@
 #include <limits>
 #include <string>
 
-#include "../numbers/vtos.h"
-#include "../startup/process_state.h"
-#include "format.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
+#include "../core/result.h"
+#include "../text/format.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
 #include "halt.h"
-#include "message.h"
-#include "quit.h"
-#include "result.h"
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;

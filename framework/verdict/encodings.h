@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "../startup/process_state.h"
-#include "quit.h"
+#include "../core/process_state.h"
+#include "../core/quit.h"
 
 /// Chooses the encoding the XML result form declares, from a fixed list.
 inline void setOlvexModeEncoding(std::string encoding) {

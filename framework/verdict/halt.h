@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
 
 #ifdef QUORLAX_FUZZ_EXIT
 // Defined by the fuzz harness, which runs each input as a whole process and

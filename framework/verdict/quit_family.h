@@ -6,11 +6,11 @@
 #include <string>
 #include <type_traits>
 
-#include "../numbers/vtos.h"
-#include "../startup/process_state.h"
+#include "../core/process_state.h"
+#include "../text/format.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
 #include "delivery.h"
-#include "format.h"
-#include "message.h"
 
 inline void quitif(bool condition, TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
 inline void quitif(bool condition, TResult result, const char* fmt, ...) {

@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "../verdict/quit.h"
-#include "../verdict/result.h"
 #include "input_stream_reader.h"
+#include "quit.h"
+#include "result.h"
 
 class pattern;
 class BufferedFileInputStreamReader;

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "quit.h"
-#include "result.h"
+#include "../core/quit.h"
+#include "../core/result.h"
 
 const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
 inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../core/process_state.h"
+#include "../core/random.h"
 #include "../options/options.h"
-#include "../startup/preconditions.h"
-#include "../startup/process_state.h"
 #include "../verdict/delivery.h"
-#include "random.h"
+#include "preconditions.h"
 
 /// The seed of rnd for a command line: every byte of argv[1..argc-1] in
 /// order, each argument closed by a constant, so that "ab c" and "abc" differ.

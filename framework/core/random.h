@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../verdict/quit.h"
+#include "quit.h"
 
 /// The type a draw over [from, to] returns: the two bounds' common type after promotion.
 template <typename T, typename U>

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "../options/quorlax_opt.h"
-#include "../pattern/random.h"
-#include "../scoring/scorer_guard.h"
-#include "../scoring/test_result.h"
-#include "../stream/in_stream.h"
-#include "../validator/validator.h"
 #include "checker.h"
 #include "finalize_guard.h"
+#include "in_stream.h"
+#include "quorlax_opt.h"
+#include "random.h"
+#include "scorer_guard.h"
+#include "test_result.h"
+#include "validator.h"
 
 // Objects with constant initial values come first, so that they outlive
 // every object with a constructor.

@@ -1,0 +1,25 @@
+#pragma once
+// Scorer registration: main only stores the scoring function; the scorer's
+// exit action reads and scores the results.
+
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "../core/process_state.h"
+#include "../stream/opening.h"
+#include "preconditions.h"
+
+/// Puts the process into scorer mode; scorer is called once, at exit, with
+/// every result read from the standard input. A scorer takes no arguments.
+inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+    (void)argc;
+    (void)argv;
+    __quorlax_ensuresPreconditions();
+    QuorlaxFinalizeGuard::registered = true;
+    quorlaxMode = RunScorer;
+    inf.init(stdin, InputMode);
+    inf.strict = false;
+    __quorlax_scorer = std::move(scorer);
+}
