@@ -8,6 +8,7 @@ static std::string counted(long long n) { return format("%lld token%s", n, n == 
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string found;
     long long n = 0;
     for (;;) {

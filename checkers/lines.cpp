@@ -21,6 +21,7 @@ static bool readTrimmedLine(InStream& in, std::string& line) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string expected, found;
     // n is the line being compared; last is the last line, so far, that is not
     // empty, which is what the files hold once trailing empty lines are dropped.

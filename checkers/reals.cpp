@@ -27,6 +27,7 @@ static double readAnswerValue(long long position) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string found;
     long long n = 0;
     for (;;) {

@@ -7,6 +7,7 @@ static std::string counted(long long n) { return format("%lld token%s", n, n == 
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string expected, found;
     long long n = 0;
     for (;;) {

@@ -17,6 +17,7 @@ static bool equalIgnoringCase(const std::string& a, const std::string& b) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string expected, found;
     long long n = 0;
     for (;;) {

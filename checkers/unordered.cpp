@@ -90,6 +90,7 @@ struct Tally {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string token;
     Tokens all;
     readAll(ans, all, token);

@@ -25,6 +25,7 @@ static bool readsAsYesNo(const std::string& token, bool& yes) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string expected, found;
     bool expectedYes = false, foundYes = false;
     ans.readWordTo(expected);

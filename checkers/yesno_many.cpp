@@ -36,6 +36,7 @@ static bool readYesNo(InStream& in, std::string& token, long long position) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     std::string expected, found;
     long long n = 0;
     for (;;) {
