@@ -7,7 +7,7 @@
 // The byte 0xFE followed by a byte b and a length code k stands for b repeated
 // (16 + (k & 15)) << ((k >> 4) + 6) times: from 1024 (k = 0x00) through
 // 1,048,576 (0xA0, past one refill) and exactly 33,554,432 (0xF0, the token
-// limit) to 65,011,712 (0xFF). A 0xFE too near the end to hold both bytes is
+// limit) to 65,011,712 (0xFF), cut at LONG_RUNS_BUDGET. A 0xFE too near the end to hold both bytes is
 // itself. The dictionaries in fuzz/dictionaries/ offer the escapes to the
 // fuzzer.
 
@@ -17,8 +17,10 @@
 
 namespace fuzz {
 
-/// No input expands beyond this, so one execution stays within a second or so.
-const size_t LONG_RUNS_BUDGET = size_t(96) << 20;
+/// No input expands beyond this (past the token limit, with room for more
+/// bytes around it), so that an execution under the sanitizers stays well
+/// inside the fuzzer's timeout on a busy machine: 62 MiB runs took 20 s there.
+const size_t LONG_RUNS_BUDGET = size_t(40) << 20;
 
 inline size_t runLength(uint8_t code) { return size_t(16 + (code & 15)) << ((code >> 4) + 6); }
 
