@@ -7,9 +7,9 @@
 // The byte 0xFE followed by a byte b and a length code k stands for b repeated
 // (16 + (k & 15)) << ((k >> 4) + 6) times: from 1024 (k = 0x00) through
 // 1,048,576 (0xA0, past one refill) and exactly 33,554,432 (0xF0, the token
-// limit) to 65,011,712 (0xFF), cut at LONG_RUNS_BUDGET. A 0xFE too near the end to hold both bytes is
-// itself. The dictionaries in fuzz/dictionaries/ offer the escapes to the
-// fuzzer.
+// limit) to 65,011,712 (0xFF), cut at LONG_RUNS_BUDGET. A 0xFE too near the
+// end to hold both bytes is itself. The dictionaries in fuzz/dictionaries/
+// offer the escapes to the fuzzer.
 
 #include <cstddef>
 #include <cstdint>
