@@ -31,6 +31,7 @@
 #include "pattern/pattern.h"
 
 #include "verdict/halt.h"
+#include "verdict/verdict_decision.h"
 #include "verdict/delivery.h"
 #include "verdict/quit_family.h"
 #include "verdict/encodings.h"

@@ -1699,10 +1699,241 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+// ---- verdict/verdict_decision.h ----
+// What a verdict becomes, decided from its inputs alone: no stream is read and
+// nothing is written, so the whole table can be walked without a process.
+
+
+
+/// Everything a verdict delivery depends on, gathered by its caller.
+struct __quorlax_VerdictRequest {
+    TResult result = ResultOk;
+    /// As given to quit: not yet trimmed, annotated or capped.
+    std::string message;
+    TMode streamMode = InputMode;
+    std::string streamName;
+    long long itemLine = -1;
+    size_t messageLengthLimit = 32000;
+    int runMode = RunUnknown;
+    bool hasTestCase = false;
+    int testCase = -1;
+    /// Whether anything but blanks is left in the contestant's output; only
+    /// read where __quorlax_checksOutputEnd says it matters.
+    bool outputRemains = false;
+    double points = std::numeric_limits<double>::infinity();
+    bool resultFile = false;
+    bool xml = false;
+    std::string encoding = "windows-1251";
+};
+
+enum __quorlax_ResultForm { __quorlax_NoResultFile, __quorlax_PlainResultFile, __quorlax_XmlResultFile };
+
+/// A decided verdict: what goes where, and the exit code.
+struct __quorlax_Verdict {
+    /// The final code: extra output and an early end already folded into 2.
+    TResult code = ResultFail;
+    int exitCode = 3;
+    std::string prefix;
+    unsigned short color = ConsoleGray;
+    /// Trimmed, annotated, capped, with its annotation in parentheses.
+    std::string message;
+    bool partial = false;
+    int partialNumber = 0;
+    /// The points as the XML form writes them; empty for other verdicts.
+    std::string pointsText;
+    /// The prefix goes to the console; the message and a line feed always do.
+    bool console = true;
+    __quorlax_ResultForm form = __quorlax_NoResultFile;
+    /// The result file's whole content.
+    std::string resultText;
+    /// How many deliveries it took: a redirected verdict is delivered anew,
+    /// and each delivery counts as a quit.
+    int deliveries = 0;
+};
+
+/// The points as the XML result form writes them; no format buffer, since a
+/// delivery may start while the buffer is reported busy.
+inline std::string __quorlax_pointsText(double points) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.10f", points);
+    return removeDoubleTrailingZeroes(text);
+}
+
+/// msg as XML character data: markup characters as entities, control bytes as ".".
+inline std::string __quorlax_xmlSafe(const char* msg) {
+    std::string out;
+    for (const char* p = msg; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += static_cast<char>(c < 0x20 ? '.' : c);
+                break;
+        }
+    }
+    return out;
+}
+
+/// Whether the verdict first looks for extra output: only then must the
+/// caller find out whether output remains.
+inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
+    return streamMode == OutputMode && runMode != RunScorer && runMode != RunInteractor &&
+           (result == ResultOk || result == ResultPoints || result >= ResultPartially);
+}
+
+inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
+    __quorlax_Verdict verdict;
+    TResult result = request.result;
+    std::string given = request.message;
+    // Each pass is one delivery; a redirect starts the next with a new code
+    // and message, annotated and capped again.
+    for (;;) {
+        verdict.deliveries++;
+        std::string message = trim(given);
+
+        if (request.hasTestCase) {
+            std::string extra;
+            if (result == ResultOk)
+                extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
+            else
+                extra = "test case " + vtos(request.testCase);
+            message = __quorlax_appendMessage(message, extra);
+        }
+
+        size_t limit = request.messageLengthLimit;
+        if (message.length() > limit) {
+            std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+            size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+            message = prefix + message.substr(0, keep);
+        }
+
+        // Where the requested code goes: straight to the verdict, to the blame
+        // of the test data, or to the scorer's misuse.
+        enum { Select, Blame, ScorerMisuse } path = Select;
+        TResult code = result;
+        if (code == ResultUnexpectedEof) {
+            if (request.runMode == RunScorer) {
+                path = ScorerMisuse;
+            } else {
+                code = ResultPresentationError;
+                path = request.streamMode == OutputMode ? Select : Blame;
+            }
+        } else if (request.runMode == RunScorer) {
+            path = code == ResultFail ? Select : ScorerMisuse;
+        } else if (request.streamMode == OutputMode) {
+            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
+                result = ResultExtraOutput;
+                given = "Extra information in the output file";
+                continue;
+            }
+        } else {
+            path = code == ResultFail ? Select : Blame;
+        }
+
+        if (path == ScorerMisuse) {
+            result = ResultFail;
+            given = "Scorer should return points only. Don't use a quit function.";
+            continue;
+        }
+        if (path == Blame) {
+            std::string blamed = __quorlax_appendMessage(message, request.streamName);
+            if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
+                blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
+            result = ResultFail;
+            given = blamed;
+            continue;
+        }
+
+        verdict.code = code;
+        verdict.partial = false;
+        verdict.partialNumber = 0;
+        switch (code) {
+            case ResultOk:
+                verdict.prefix = "ok ";
+                verdict.color = ConsoleGreen;
+                break;
+            case ResultWrongAnswer:
+                verdict.prefix = "wrong answer ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultPresentationError:
+                verdict.prefix = "wrong output format ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultFail:
+                verdict.prefix = "FAIL ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultExtraOutput:
+                verdict.prefix = "wrong output format ";
+                verdict.color = ConsoleCyan;
+                verdict.code = ResultPresentationError;
+                break;
+            case ResultPoints:
+                verdict.prefix = "points ";
+                verdict.color = ConsoleYellow;
+                break;
+            default:
+                if (code < ResultPartially) {
+                    result = ResultFail;
+                    given = "What is the code ??? ";
+                    continue;
+                }
+                verdict.prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
+                verdict.color = ConsoleYellow;
+                verdict.partial = true;
+                verdict.partialNumber = code - ResultPartially;
+                break;
+        }
+
+        verdict.message = __quorlax_toPrintableMessage(message);
+        verdict.console = !request.resultFile;
+        verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        if (!request.resultFile) {
+            verdict.form = __quorlax_NoResultFile;
+            verdict.resultText.clear();
+        } else if (!request.xml) {
+            verdict.form = __quorlax_PlainResultFile;
+            // Written as C text: the file ends at a NUL, as the console does not.
+            verdict.resultText = verdict.message.c_str();
+        } else {
+            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
+                result = ResultFail;
+                given = "Expected points, but infinity found";
+                continue;
+            }
+            verdict.form = __quorlax_XmlResultFile;
+            std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
+            if (verdict.partial)
+                text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
+                        vtos(verdict.partialNumber) + "\">";
+            else if (verdict.code == ResultPoints)
+                text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
+            else
+                text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
+            text += __quorlax_xmlSafe(verdict.message.c_str());
+            text += "</result>\n";
+            verdict.resultText = text;
+        }
+        verdict.exitCode = resultExitCode(verdict.code);
+        return verdict;
+    }
+}
 // ---- verdict/delivery.h ----
-// The one routine that delivers a verdict: it decides the final verdict from
-// the requested one, the stream's role and the run mode, writes the console
-// line and the result file, closes the streams and ends the process.
+// The verdict delivery: it gathers what the decision needs, then writes the
+// decided verdict to the console and the result file, closes the streams and
+// ends the process.
 
 #include <unistd.h>
 
@@ -1747,34 +1978,60 @@ inline void InStream::quitscrS(unsigned short color, std::string msg) {
 }
 
 inline void InStream::xmlSafeWrite(std::FILE* file, const char* msg) {
-    for (const char* p = msg; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-            case '&':
-                std::fputs("&amp;", file);
-                break;
-            case '<':
-                std::fputs("&lt;", file);
-                break;
-            case '>':
-                std::fputs("&gt;", file);
-                break;
-            case '"':
-                std::fputs("&quot;", file);
-                break;
-            default:
-                std::fputc(c < 0x20 ? '.' : c, file);
-                break;
-        }
-    }
+    std::fputs(__quorlax_xmlSafe(msg).c_str(), file);
 }
 
-/// The points as the XML result form writes them; no format buffer, since a
-/// delivery may start while the buffer is reported busy.
-inline std::string __quorlax_pointsText(double points) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.10f", points);
-    return removeDoubleTrailingZeroes(text);
+/// The request for a verdict on this stream, from the process's state.
+inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream, TResult result, const char* msg) {
+    __quorlax_VerdictRequest request;
+    request.result = result;
+    request.message = msg;
+    request.streamMode = stream.mode;
+    request.streamName = stream.name;
+    request.itemLine = stream.itemLine;
+    request.messageLengthLimit = stream.messageLengthLimit;
+    request.runMode = quorlaxMode;
+    request.hasTestCase = __quorlax_hasTestCase;
+    request.testCase = __quorlax_testCase;
+    request.points = __quorlax_points;
+    request.resultFile = !resultName.empty();
+    request.xml = olvexMode;
+    request.encoding = olvexModeEncoding;
+    return request;
+}
+
+/// Writes a decided verdict to the console and the result file and ends the
+/// process.
+[[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
+    if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
+
+    if (verdict.form != __quorlax_NoResultFile) {
+        std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
+        if (resultFile == nullptr) {
+            resultName = "";
+            stream.quit(ResultFail, "Can not write to the result file");
+        }
+        std::fwrite(verdict.resultText.data(), 1, verdict.resultText.size(), resultFile);
+        bool failed = std::ferror(resultFile) != 0;
+        if (std::fclose(resultFile) != 0 || failed) {
+            resultName = "";
+            stream.quit(ResultFail, "Can not write to the result file");
+        }
+    }
+
+    InStream::quitscrS(ConsoleGray, verdict.message);
+    std::fputc('\n', stderr);
+
+    inf.close();
+    ouf.close();
+    ans.close();
+    if (tout.is_open()) tout.close();
+
+    InStream::textColor(ConsoleGray);
+
+    if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
+
+    halt(verdict.exitCode);
 }
 
 /// Closes tout if it is open; false when a write, a flush or the close failed.
@@ -1791,145 +2048,14 @@ inline std::string __quorlax_testOutputFailure() {
 
 inline void InStream::quit(TResult result, const char* msg) {
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount++;
-
     // What the checker will need is in the test-output file: losing it is a
     // failure, and it is known before anything reaches the console.
     if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
-
-    std::string message = trim(msg);
-
-    if (__quorlax_hasTestCase) {
-        std::string extra;
-        if (result == ResultOk)
-            extra = vtos(__quorlax_testCase) + (__quorlax_testCase == 1 ? " test case" : " test cases");
-        else
-            extra = "test case " + vtos(__quorlax_testCase);
-        message = __quorlax_appendMessage(message, extra);
-    }
-
-    if (message.length() > messageLengthLimit) {
-        std::string prefix = "message length exceeds " + vtos(messageLengthLimit) + ", the message is truncated: ";
-        size_t keep = messageLengthLimit > prefix.length() ? messageLengthLimit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-
-    // Where the requested code goes: straight to the verdict, to the blame of
-    // the test data, or to the scorer's misuse.
-    enum { Select, Blame, ScorerMisuse } path = Select;
-    TResult code = result;
-    if (code == ResultUnexpectedEof) {
-        if (quorlaxMode == RunScorer) {
-            path = ScorerMisuse;
-        } else {
-            code = ResultPresentationError;
-            path = mode == OutputMode ? Select : Blame;
-        }
-    } else if (quorlaxMode == RunScorer) {
-        path = code == ResultFail ? Select : ScorerMisuse;
-    } else if (mode == OutputMode) {
-        if ((code == ResultOk || code == ResultPoints || code >= ResultPartially) && quorlaxMode != RunInteractor &&
-            !ouf.seekEof())
-            quit(ResultExtraOutput, "Extra information in the output file");
-    } else {
-        path = code == ResultFail ? Select : Blame;
-    }
-
-    if (path == ScorerMisuse) quit(ResultFail, "Scorer should return points only. Don't use a quit function.");
-    if (path == Blame) {
-        std::string blamed = __quorlax_appendMessage(message, name);
-        if (mode == InputMode && quorlaxMode == RunValidator && itemLine != -1)
-            blamed = __quorlax_appendMessage(blamed, "line " + vtos(itemLine));
-        quit(ResultFail, blamed.c_str());
-    }
-
-    std::string prefix;
-    unsigned short color;
-    TResult finalCode = code;
-    bool partial = false;
-    switch (code) {
-        case ResultOk:
-            prefix = "ok ";
-            color = ConsoleGreen;
-            break;
-        case ResultWrongAnswer:
-            prefix = "wrong answer ";
-            color = ConsoleRed;
-            break;
-        case ResultPresentationError:
-            prefix = "wrong output format ";
-            color = ConsoleRed;
-            break;
-        case ResultFail:
-            prefix = "FAIL ";
-            color = ConsoleRed;
-            break;
-        case ResultExtraOutput:
-            prefix = "wrong output format ";
-            color = ConsoleCyan;
-            finalCode = ResultPresentationError;
-            break;
-        case ResultPoints:
-            prefix = "points ";
-            color = ConsoleYellow;
-            break;
-        default:
-            if (code < ResultPartially) quit(ResultFail, "What is the code ??? ");
-            prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
-            color = ConsoleYellow;
-            partial = true;
-            break;
-    }
-
-    quitscr(color, prefix.c_str());
-
-    std::string printable = __quorlax_toPrintableMessage(message);
-    if (!resultName.empty()) {
-        std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
-        if (resultFile == nullptr) {
-            resultName = "";
-            quit(ResultFail, "Can not write to the result file");
-        }
-        if (olvexMode) {
-            std::fprintf(resultFile, "<?xml version=\"1.0\" encoding=\"%s\"?>", olvexModeEncoding.c_str());
-            if (partial) {
-                std::fprintf(resultFile, "<result outcome = \"%s\" pctype = \"%d\">", outcomes[16].c_str(),
-                             code - ResultPartially);
-            } else if (finalCode == ResultPoints) {
-                if (__quorlax_points == std::numeric_limits<double>::infinity()) {
-                    // The new delivery rewrites the file from its start.
-                    std::fclose(resultFile);
-                    quit(ResultFail, "Expected points, but infinity found");
-                }
-                std::fprintf(resultFile, "<result outcome = \"%s\" points = \"%s\">", outcomes[finalCode].c_str(),
-                             __quorlax_pointsText(__quorlax_points).c_str());
-            } else {
-                std::fprintf(resultFile, "<result outcome = \"%s\">", outcomes[finalCode].c_str());
-            }
-            xmlSafeWrite(resultFile, printable.c_str());
-            std::fputs("</result>\n", resultFile);
-        } else {
-            std::fputs(printable.c_str(), resultFile);
-        }
-        bool failed = std::ferror(resultFile) != 0;
-        if (std::fclose(resultFile) != 0 || failed) {
-            resultName = "";
-            quit(ResultFail, "Can not write to the result file");
-        }
-    }
-
-    quitscrS(ConsoleGray, printable);
-    std::fputc('\n', stderr);
-
-    inf.close();
-    ouf.close();
-    ans.close();
-    if (tout.is_open()) tout.close();
-
-    textColor(ConsoleGray);
-
-    if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
-
-    halt(resultExitCode(finalCode));
+    __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
+    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) request.outputRemains = !ouf.seekEof();
+    __quorlax_Verdict verdict = __quorlax_decideVerdict(request);
+    if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount += verdict.deliveries - 1;
+    __quorlax_deliverVerdict(*this, verdict);
 }
 
 inline void InStream::quits(TResult result, std::string msg) { quit(result, msg.c_str()); }

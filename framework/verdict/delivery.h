@@ -1,7 +1,7 @@
 #pragma once
-// The one routine that delivers a verdict: it decides the final verdict from
-// the requested one, the stream's role and the run mode, writes the console
-// line and the result file, closes the streams and ends the process.
+// The verdict delivery: it gathers what the decision needs, then writes the
+// decided verdict to the console and the result file, closes the streams and
+// ends the process.
 
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "../text/message.h"
 #include "../text/vtos.h"
 #include "halt.h"
+#include "verdict_decision.h"
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
@@ -57,34 +58,60 @@ inline void InStream::quitscrS(unsigned short color, std::string msg) {
 }
 
 inline void InStream::xmlSafeWrite(std::FILE* file, const char* msg) {
-    for (const char* p = msg; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-            case '&':
-                std::fputs("&amp;", file);
-                break;
-            case '<':
-                std::fputs("&lt;", file);
-                break;
-            case '>':
-                std::fputs("&gt;", file);
-                break;
-            case '"':
-                std::fputs("&quot;", file);
-                break;
-            default:
-                std::fputc(c < 0x20 ? '.' : c, file);
-                break;
-        }
-    }
+    std::fputs(__quorlax_xmlSafe(msg).c_str(), file);
 }
 
-/// The points as the XML result form writes them; no format buffer, since a
-/// delivery may start while the buffer is reported busy.
-inline std::string __quorlax_pointsText(double points) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.10f", points);
-    return removeDoubleTrailingZeroes(text);
+/// The request for a verdict on this stream, from the process's state.
+inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream, TResult result, const char* msg) {
+    __quorlax_VerdictRequest request;
+    request.result = result;
+    request.message = msg;
+    request.streamMode = stream.mode;
+    request.streamName = stream.name;
+    request.itemLine = stream.itemLine;
+    request.messageLengthLimit = stream.messageLengthLimit;
+    request.runMode = quorlaxMode;
+    request.hasTestCase = __quorlax_hasTestCase;
+    request.testCase = __quorlax_testCase;
+    request.points = __quorlax_points;
+    request.resultFile = !resultName.empty();
+    request.xml = olvexMode;
+    request.encoding = olvexModeEncoding;
+    return request;
+}
+
+/// Writes a decided verdict to the console and the result file and ends the
+/// process.
+[[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
+    if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
+
+    if (verdict.form != __quorlax_NoResultFile) {
+        std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
+        if (resultFile == nullptr) {
+            resultName = "";
+            stream.quit(ResultFail, "Can not write to the result file");
+        }
+        std::fwrite(verdict.resultText.data(), 1, verdict.resultText.size(), resultFile);
+        bool failed = std::ferror(resultFile) != 0;
+        if (std::fclose(resultFile) != 0 || failed) {
+            resultName = "";
+            stream.quit(ResultFail, "Can not write to the result file");
+        }
+    }
+
+    InStream::quitscrS(ConsoleGray, verdict.message);
+    std::fputc('\n', stderr);
+
+    inf.close();
+    ouf.close();
+    ans.close();
+    if (tout.is_open()) tout.close();
+
+    InStream::textColor(ConsoleGray);
+
+    if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
+
+    halt(verdict.exitCode);
 }
 
 /// Closes tout if it is open; false when a write, a flush or the close failed.
@@ -101,145 +128,14 @@ inline std::string __quorlax_testOutputFailure() {
 
 inline void InStream::quit(TResult result, const char* msg) {
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount++;
-
     // What the checker will need is in the test-output file: losing it is a
     // failure, and it is known before anything reaches the console.
     if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
-
-    std::string message = trim(msg);
-
-    if (__quorlax_hasTestCase) {
-        std::string extra;
-        if (result == ResultOk)
-            extra = vtos(__quorlax_testCase) + (__quorlax_testCase == 1 ? " test case" : " test cases");
-        else
-            extra = "test case " + vtos(__quorlax_testCase);
-        message = __quorlax_appendMessage(message, extra);
-    }
-
-    if (message.length() > messageLengthLimit) {
-        std::string prefix = "message length exceeds " + vtos(messageLengthLimit) + ", the message is truncated: ";
-        size_t keep = messageLengthLimit > prefix.length() ? messageLengthLimit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-
-    // Where the requested code goes: straight to the verdict, to the blame of
-    // the test data, or to the scorer's misuse.
-    enum { Select, Blame, ScorerMisuse } path = Select;
-    TResult code = result;
-    if (code == ResultUnexpectedEof) {
-        if (quorlaxMode == RunScorer) {
-            path = ScorerMisuse;
-        } else {
-            code = ResultPresentationError;
-            path = mode == OutputMode ? Select : Blame;
-        }
-    } else if (quorlaxMode == RunScorer) {
-        path = code == ResultFail ? Select : ScorerMisuse;
-    } else if (mode == OutputMode) {
-        if ((code == ResultOk || code == ResultPoints || code >= ResultPartially) && quorlaxMode != RunInteractor &&
-            !ouf.seekEof())
-            quit(ResultExtraOutput, "Extra information in the output file");
-    } else {
-        path = code == ResultFail ? Select : Blame;
-    }
-
-    if (path == ScorerMisuse) quit(ResultFail, "Scorer should return points only. Don't use a quit function.");
-    if (path == Blame) {
-        std::string blamed = __quorlax_appendMessage(message, name);
-        if (mode == InputMode && quorlaxMode == RunValidator && itemLine != -1)
-            blamed = __quorlax_appendMessage(blamed, "line " + vtos(itemLine));
-        quit(ResultFail, blamed.c_str());
-    }
-
-    std::string prefix;
-    unsigned short color;
-    TResult finalCode = code;
-    bool partial = false;
-    switch (code) {
-        case ResultOk:
-            prefix = "ok ";
-            color = ConsoleGreen;
-            break;
-        case ResultWrongAnswer:
-            prefix = "wrong answer ";
-            color = ConsoleRed;
-            break;
-        case ResultPresentationError:
-            prefix = "wrong output format ";
-            color = ConsoleRed;
-            break;
-        case ResultFail:
-            prefix = "FAIL ";
-            color = ConsoleRed;
-            break;
-        case ResultExtraOutput:
-            prefix = "wrong output format ";
-            color = ConsoleCyan;
-            finalCode = ResultPresentationError;
-            break;
-        case ResultPoints:
-            prefix = "points ";
-            color = ConsoleYellow;
-            break;
-        default:
-            if (code < ResultPartially) quit(ResultFail, "What is the code ??? ");
-            prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
-            color = ConsoleYellow;
-            partial = true;
-            break;
-    }
-
-    quitscr(color, prefix.c_str());
-
-    std::string printable = __quorlax_toPrintableMessage(message);
-    if (!resultName.empty()) {
-        std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
-        if (resultFile == nullptr) {
-            resultName = "";
-            quit(ResultFail, "Can not write to the result file");
-        }
-        if (olvexMode) {
-            std::fprintf(resultFile, "<?xml version=\"1.0\" encoding=\"%s\"?>", olvexModeEncoding.c_str());
-            if (partial) {
-                std::fprintf(resultFile, "<result outcome = \"%s\" pctype = \"%d\">", outcomes[16].c_str(),
-                             code - ResultPartially);
-            } else if (finalCode == ResultPoints) {
-                if (__quorlax_points == std::numeric_limits<double>::infinity()) {
-                    // The new delivery rewrites the file from its start.
-                    std::fclose(resultFile);
-                    quit(ResultFail, "Expected points, but infinity found");
-                }
-                std::fprintf(resultFile, "<result outcome = \"%s\" points = \"%s\">", outcomes[finalCode].c_str(),
-                             __quorlax_pointsText(__quorlax_points).c_str());
-            } else {
-                std::fprintf(resultFile, "<result outcome = \"%s\">", outcomes[finalCode].c_str());
-            }
-            xmlSafeWrite(resultFile, printable.c_str());
-            std::fputs("</result>\n", resultFile);
-        } else {
-            std::fputs(printable.c_str(), resultFile);
-        }
-        bool failed = std::ferror(resultFile) != 0;
-        if (std::fclose(resultFile) != 0 || failed) {
-            resultName = "";
-            quit(ResultFail, "Can not write to the result file");
-        }
-    }
-
-    quitscrS(ConsoleGray, printable);
-    std::fputc('\n', stderr);
-
-    inf.close();
-    ouf.close();
-    ans.close();
-    if (tout.is_open()) tout.close();
-
-    textColor(ConsoleGray);
-
-    if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
-
-    halt(resultExitCode(finalCode));
+    __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
+    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) request.outputRemains = !ouf.seekEof();
+    __quorlax_Verdict verdict = __quorlax_decideVerdict(request);
+    if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount += verdict.deliveries - 1;
+    __quorlax_deliverVerdict(*this, verdict);
 }
 
 inline void InStream::quits(TResult result, std::string msg) { quit(result, msg.c_str()); }

@@ -1,0 +1,239 @@
+#pragma once
+// What a verdict becomes, decided from its inputs alone: no stream is read and
+// nothing is written, so the whole table can be walked without a process.
+
+#include <cstddef>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "../core/process_state.h"
+#include "../core/result.h"
+#include "../text/message.h"
+#include "../text/vtos.h"
+
+/// Everything a verdict delivery depends on, gathered by its caller.
+struct __quorlax_VerdictRequest {
+    TResult result = ResultOk;
+    /// As given to quit: not yet trimmed, annotated or capped.
+    std::string message;
+    TMode streamMode = InputMode;
+    std::string streamName;
+    long long itemLine = -1;
+    size_t messageLengthLimit = 32000;
+    int runMode = RunUnknown;
+    bool hasTestCase = false;
+    int testCase = -1;
+    /// Whether anything but blanks is left in the contestant's output; only
+    /// read where __quorlax_checksOutputEnd says it matters.
+    bool outputRemains = false;
+    double points = std::numeric_limits<double>::infinity();
+    bool resultFile = false;
+    bool xml = false;
+    std::string encoding = "windows-1251";
+};
+
+enum __quorlax_ResultForm { __quorlax_NoResultFile, __quorlax_PlainResultFile, __quorlax_XmlResultFile };
+
+/// A decided verdict: what goes where, and the exit code.
+struct __quorlax_Verdict {
+    /// The final code: extra output and an early end already folded into 2.
+    TResult code = ResultFail;
+    int exitCode = 3;
+    std::string prefix;
+    unsigned short color = ConsoleGray;
+    /// Trimmed, annotated, capped, with its annotation in parentheses.
+    std::string message;
+    bool partial = false;
+    int partialNumber = 0;
+    /// The points as the XML form writes them; empty for other verdicts.
+    std::string pointsText;
+    /// The prefix goes to the console; the message and a line feed always do.
+    bool console = true;
+    __quorlax_ResultForm form = __quorlax_NoResultFile;
+    /// The result file's whole content.
+    std::string resultText;
+    /// How many deliveries it took: a redirected verdict is delivered anew,
+    /// and each delivery counts as a quit.
+    int deliveries = 0;
+};
+
+/// The points as the XML result form writes them; no format buffer, since a
+/// delivery may start while the buffer is reported busy.
+inline std::string __quorlax_pointsText(double points) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.10f", points);
+    return removeDoubleTrailingZeroes(text);
+}
+
+/// msg as XML character data: markup characters as entities, control bytes as ".".
+inline std::string __quorlax_xmlSafe(const char* msg) {
+    std::string out;
+    for (const char* p = msg; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += static_cast<char>(c < 0x20 ? '.' : c);
+                break;
+        }
+    }
+    return out;
+}
+
+/// Whether the verdict first looks for extra output: only then must the
+/// caller find out whether output remains.
+inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
+    return streamMode == OutputMode && runMode != RunScorer && runMode != RunInteractor &&
+           (result == ResultOk || result == ResultPoints || result >= ResultPartially);
+}
+
+inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
+    __quorlax_Verdict verdict;
+    TResult result = request.result;
+    std::string given = request.message;
+    // Each pass is one delivery; a redirect starts the next with a new code
+    // and message, annotated and capped again.
+    for (;;) {
+        verdict.deliveries++;
+        std::string message = trim(given);
+
+        if (request.hasTestCase) {
+            std::string extra;
+            if (result == ResultOk)
+                extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
+            else
+                extra = "test case " + vtos(request.testCase);
+            message = __quorlax_appendMessage(message, extra);
+        }
+
+        size_t limit = request.messageLengthLimit;
+        if (message.length() > limit) {
+            std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+            size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+            message = prefix + message.substr(0, keep);
+        }
+
+        // Where the requested code goes: straight to the verdict, to the blame
+        // of the test data, or to the scorer's misuse.
+        enum { Select, Blame, ScorerMisuse } path = Select;
+        TResult code = result;
+        if (code == ResultUnexpectedEof) {
+            if (request.runMode == RunScorer) {
+                path = ScorerMisuse;
+            } else {
+                code = ResultPresentationError;
+                path = request.streamMode == OutputMode ? Select : Blame;
+            }
+        } else if (request.runMode == RunScorer) {
+            path = code == ResultFail ? Select : ScorerMisuse;
+        } else if (request.streamMode == OutputMode) {
+            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
+                result = ResultExtraOutput;
+                given = "Extra information in the output file";
+                continue;
+            }
+        } else {
+            path = code == ResultFail ? Select : Blame;
+        }
+
+        if (path == ScorerMisuse) {
+            result = ResultFail;
+            given = "Scorer should return points only. Don't use a quit function.";
+            continue;
+        }
+        if (path == Blame) {
+            std::string blamed = __quorlax_appendMessage(message, request.streamName);
+            if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
+                blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
+            result = ResultFail;
+            given = blamed;
+            continue;
+        }
+
+        verdict.code = code;
+        verdict.partial = false;
+        verdict.partialNumber = 0;
+        switch (code) {
+            case ResultOk:
+                verdict.prefix = "ok ";
+                verdict.color = ConsoleGreen;
+                break;
+            case ResultWrongAnswer:
+                verdict.prefix = "wrong answer ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultPresentationError:
+                verdict.prefix = "wrong output format ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultFail:
+                verdict.prefix = "FAIL ";
+                verdict.color = ConsoleRed;
+                break;
+            case ResultExtraOutput:
+                verdict.prefix = "wrong output format ";
+                verdict.color = ConsoleCyan;
+                verdict.code = ResultPresentationError;
+                break;
+            case ResultPoints:
+                verdict.prefix = "points ";
+                verdict.color = ConsoleYellow;
+                break;
+            default:
+                if (code < ResultPartially) {
+                    result = ResultFail;
+                    given = "What is the code ??? ";
+                    continue;
+                }
+                verdict.prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
+                verdict.color = ConsoleYellow;
+                verdict.partial = true;
+                verdict.partialNumber = code - ResultPartially;
+                break;
+        }
+
+        verdict.message = __quorlax_toPrintableMessage(message);
+        verdict.console = !request.resultFile;
+        verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        if (!request.resultFile) {
+            verdict.form = __quorlax_NoResultFile;
+            verdict.resultText.clear();
+        } else if (!request.xml) {
+            verdict.form = __quorlax_PlainResultFile;
+            // Written as C text: the file ends at a NUL, as the console does not.
+            verdict.resultText = verdict.message.c_str();
+        } else {
+            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
+                result = ResultFail;
+                given = "Expected points, but infinity found";
+                continue;
+            }
+            verdict.form = __quorlax_XmlResultFile;
+            std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
+            if (verdict.partial)
+                text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
+                        vtos(verdict.partialNumber) + "\">";
+            else if (verdict.code == ResultPoints)
+                text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
+            else
+                text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
+            text += __quorlax_xmlSafe(verdict.message.c_str());
+            text += "</result>\n";
+            verdict.resultText = text;
+        }
+        verdict.exitCode = resultExitCode(verdict.code);
+        return verdict;
+    }
+}
