@@ -34,7 +34,8 @@ inline std::string expandRuns(const uint8_t* data, size_t size) {
             continue;
         }
         size_t length = runLength(data[i + 2]);
-        if (out.size() + length > LONG_RUNS_BUDGET) length = LONG_RUNS_BUDGET - out.size();
+        size_t room = out.size() < LONG_RUNS_BUDGET ? LONG_RUNS_BUDGET - out.size() : 0;
+        if (length > room) length = room;
         out.append(length, static_cast<char>(data[i + 1]));
         i += 2;
     }
