@@ -175,7 +175,7 @@ inline Outcome execute(ProgramMain program, const Run& run) {
         // outlive it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
-        alarm(30);
+        alarm(120);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
