@@ -10,23 +10,8 @@
 
 static std::string counted(long long n) { return format("%lld byte%s", n, n == 1 ? "" : "s"); }
 
-/// A byte as it is shown in a message: printable ASCII as itself, the rest escaped.
-static std::string shown(unsigned char c) {
-    switch (c) {
-        case '\n':
-            return "\\n";
-        case '\r':
-            return "\\r";
-        case '\t':
-            return "\\t";
-        case '\0':
-            return "\\0";
-        default:
-            break;
-    }
-    if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
-    return format("\\x%02X", c);
-}
+/// A byte as it is shown in a message.
+static std::string shown(unsigned char c) { return visibleBytes(std::string(1, static_cast<char>(c))); }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);

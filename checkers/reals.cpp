@@ -5,6 +5,7 @@
 // another tolerance.
 
 #include <cmath>
+#include <string>
 
 #include "quorlax.h"
 
@@ -15,45 +16,27 @@
 static const double EPS = QUORLAX_EPS;
 static_assert(QUORLAX_EPS >= 0, "QUORLAX_EPS must not be negative");
 
-static std::string counted(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
+static double readValue(InStream& in, std::string& token, long long position) {
+    double value = in.readReal();
+    token = in.scratchToken;
+    if (!std::isfinite(value)) {
+        if (&in == &ans)
+            ans.quitf(ResultWrongAnswer, "token %lld: '%s' is not finite", position, __quorlax_part(token).c_str());
+        // The answer's token of this position was read just before.
+        quitf(ResultWrongAnswer, "token %lld: expected '%s', but found '%s', which is not finite", position,
+              __quorlax_part(ans.scratchToken).c_str(), __quorlax_part(token).c_str());
+    }
+    return value;
+}
 
-static double readAnswerValue(long long position) {
-    double y = ans.readReal();
-    if (!std::isfinite(y))
-        ans.quitf(ResultWrongAnswer, "token %lld: '%s' is not finite", position,
-                  __quorlax_part(ans.scratchToken).c_str());
-    return y;
+static bool withinTolerance(double y, double x) {
+    // Both finite, so the difference is never NaN; an overflow to infinity fails both tests.
+    double difference = std::fabs(x - y);
+    return difference <= EPS || difference <= EPS * std::fabs(y);
 }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
-    std::string found;
-    long long n = 0;
-    for (;;) {
-        bool answerEnded = ans.seekEof();
-        bool outputEnded = ouf.seekEof();
-        if (answerEnded && outputEnded) break;
-        if (outputEnded) {
-            readAnswerValue(n + 1);
-            quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'", counted(n).c_str(), n + 1,
-                  __quorlax_part(ans.scratchToken).c_str());
-        }
-        if (answerEnded) {
-            ouf.readWordTo(found);
-            quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'", counted(n).c_str(), n + 1,
-                  __quorlax_part(found).c_str());
-        }
-        ++n;
-        double y = readAnswerValue(n);
-        double x = ouf.readReal();
-        if (!std::isfinite(x))
-            quitf(ResultWrongAnswer, "token %lld: expected '%s', but found '%s', which is not finite", n,
-                  __quorlax_part(ans.scratchToken).c_str(), __quorlax_part(ouf.scratchToken).c_str());
-        // Both finite, so the difference is never NaN; an overflow to infinity fails both tests.
-        double difference = std::fabs(x - y);
-        if (!(difference <= EPS || difference <= EPS * std::fabs(y)))
-            expectedButFound(ResultWrongAnswer, ans.scratchToken, ouf.scratchToken, "token %lld", n);
-    }
-    quitf(ResultOk, "%s", counted(n).c_str());
+    compareRemainingTokens(readValue, withinTolerance);
 }

@@ -4,25 +4,6 @@
 
 #include "quorlax.h"
 
-/// Whether token is YES or NO in any case; yes tells which.
-static bool readsAsYesNo(const std::string& token, bool& yes) {
-    auto is = [&token](const char* word) {
-        size_t i = 0;
-        for (; word[i] != '\0'; ++i)
-            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
-        return i == token.size();
-    };
-    if (is("yes")) {
-        yes = true;
-        return true;
-    }
-    if (is("no")) {
-        yes = false;
-        return true;
-    }
-    return false;
-}
-
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();

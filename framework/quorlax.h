@@ -4,8 +4,9 @@
 //
 // The rooms, bottom to top; a header includes only its own room and the rooms
 // below it: core (the shared vocabulary and records, and the process-wide
-// objects), text, pattern, verdict, stream, numbers, validator, options,
-// scoring, generate, startup (registration, help and the exit-time guard).
+// objects), text, pattern, verdict, stream, numbers, compare (the comparisons
+// checkers are built on), validator, options, scoring, generate, startup
+// (registration, help and the exit-time guard).
 
 // clang-format off
 #include "core/result.h"
@@ -27,6 +28,7 @@
 #include "text/vtos.h"
 #include "text/split.h"
 #include "text/print.h"
+#include "text/visible_bytes.h"
 
 #include "pattern/pattern.h"
 
@@ -53,6 +55,9 @@
 #include "numbers/real.h"
 #include "numbers/strict_real.h"
 #include "numbers/batch_numbers.h"
+
+#include "compare/yes_no.h"
+#include "compare/remaining_tokens.h"
 
 #include "validator/bounds_and_features.h"
 #include "validator/report_files.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the checker and the examples, runs each on its bundled test in examples/ and prints
-# what it reported: exit code, standard error, standard output and any file it wrote.
+# what it reported: exit code, standard error, standard output and any file it wrote; then
+# runs the workbench walk-through of docs/workbench.md.
 # A verdict other than "accepted" is still a successful run of this script; a program that
 # is missing or killed by a signal is not.
 set -euo pipefail
@@ -66,5 +67,15 @@ STDIN=results.txt run_example scorer scorer
 "${CXX:-c++}" -std=c++17 -O2 -I "$root/framework" "$root/examples/generator/gen.cpp" -o "$build/examples/gen" || rm -f "$build/examples/gen"; run_example generator gen -n 10 -type tree
 run_example tree_generator tree_generator -n 8 -type deep -depth 3
 run_example graph_generator graph_generator -n 6 -m 8 -type connected -weights 100
+
+# The workbench walk-through: the sh blocks of its first section, as a reader would paste them.
+echo "== workbench: the walk-through of docs/workbench.md"
+awk '/^## A whole problem/ { on = 1; next } on && /^## / { exit } on && /^```sh$/ { block = 1; next }
+     block && /^```$/ { block = 0; next } block' "$root/docs/workbench.md" >"$scratch/walkthrough.sh"
+echo 'rm -rf "$work"' >>"$scratch/walkthrough.sh"
+(cd "$root" && bash -euo pipefail "$scratch/walkthrough.sh") 2>&1 | sed 's/^/  /' || {
+    echo "  the walk-through failed"
+    status=1
+}
 
 exit $status

@@ -7,8 +7,9 @@
 //
 // The rooms, bottom to top; a header includes only its own room and the rooms
 // below it: core (the shared vocabulary and records, and the process-wide
-// objects), text, pattern, verdict, stream, numbers, validator, options,
-// scoring, generate, startup (registration, help and the exit-time guard).
+// objects), text, pattern, verdict, stream, numbers, compare (the comparisons
+// checkers are built on), validator, options, scoring, generate, startup
+// (registration, help and the exit-time guard).
 
 // clang-format off
 // ---- core/result.h ----
@@ -372,8 +373,9 @@ public:
     static const unsigned long long addend = 0xBULL;
     static const unsigned long long mask = (1ULL << 48) - 1;
     static const int lim = 25;
-    /// The generator version registerGen chose; -1 before.
-    static inline int version = -1;
+    /// The generator version registerGen chose; -1 before. Defined with the
+    /// process-wide objects.
+    static int version;
 
     random_t() : seed(3905348978240129619ULL) {}
 
@@ -765,9 +767,10 @@ public:
     std::set<std::string> features;
     std::set<std::string> hitFeatures;
 
-    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
-    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
-    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
+    // Defined with the process-wide objects.
+    static const std::string TEST_MARKUP_HEADER;
+    static const std::string TEST_CASE_OPEN_TAG;
+    static const std::string TEST_CASE_CLOSE_TAG;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -853,8 +856,9 @@ public:
     int quitCount = 0;
     /// Successful readEof calls on inf while the guard was armed.
     int readEofCount = 0;
-    static inline bool alive = true;
-    static inline bool registered = false;
+    // Defined with the process-wide objects.
+    static bool alive;
+    static bool registered;
 
     ~QuorlaxFinalizeGuard();
     /// The unused-options step of the exit action.
@@ -883,6 +887,10 @@ inline std::string __quorlax_testset;
 inline std::string __quorlax_group;
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
+/// Whether setTestCase has not been called yet; its first call decides
+/// whether the program counts from 0.
+inline bool __quorlax_testCaseFirstCall = true;
+inline bool __quorlax_testCaseZeroBased = false;
 inline double __quorlax_points = std::numeric_limits<double>::infinity();
 inline int __quorlax_exitCode = 0;
 inline bool __quorlax_ensureNoUnusedOptsFlag = false;
@@ -893,6 +901,14 @@ inline bool __quorlax_tearingDown = false;
 inline std::string __quorlax_testOutputName;
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
+// The records' static members, defined here to keep all state in one place.
+inline bool QuorlaxFinalizeGuard::alive = true;
+inline bool QuorlaxFinalizeGuard::registered = false;
+inline int random_t::version = -1;
+/// The one scratch buffer of format; the count detects a re-entrant use.
+const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
+inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
+inline int __quorlax_format_buffer_usage_count = 0;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -904,6 +920,10 @@ inline InStream ouf;
 inline InStream ans;
 inline std::string checkerName = "untitled checker";
 inline random_t rnd;
+// The validator's file markers, built before the validator that writes them.
+inline const std::string Validator::TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
+inline const std::string Validator::TEST_CASE_OPEN_TAG = "!c";
+inline const std::string Validator::TEST_CASE_CLOSE_TAG = ";";
 inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
@@ -971,9 +991,9 @@ inline std::string __quorlax_toPrintableMessage(const std::string& message) {
     return message;
 }
 
-/// How a token from a file is quoted: NUL shown as "~", long texts shortened
-/// to their first 30 and last 31 characters.
-inline std::string __quorlax_part(const std::string& s) {
+/// How a token from a file is quoted in a message: NUL shown as "~", texts
+/// over 64 characters shortened to their first 30, "..." and their last 31.
+inline std::string tokenExcerpt(const std::string& s) {
     std::string t;
     if (s.size() <= 64) {
         t = s;
@@ -990,6 +1010,9 @@ inline std::string __quorlax_part(const std::string& s) {
     return t;
 }
 
+/// The framework's own name for tokenExcerpt.
+inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
+
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {
     while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
@@ -1002,10 +1025,6 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
 
 #include <cstdarg>
 
-
-const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
-inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
-inline int __quorlax_format_buffer_usage_count = 0;
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
@@ -1235,6 +1254,43 @@ inline void println(const char* a, const char* b) {
     __quorlax_print_one(b);
     std::cout << '\n';
     std::cout.flush();
+}
+// ---- text/visible_bytes.h ----
+// One way to show raw bytes in a message or a diagnostic, so that a reader
+// sees every byte, and the same byte always looks the same.
+
+
+/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
+/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
+inline std::string visibleBytes(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (c >= 0x20 && c < 0x7F) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                }
+        }
+    }
+    return out;
 }
 
 // ---- pattern/pattern.h ----
@@ -3559,9 +3615,9 @@ inline unsigned long long InStream::readUnsignedLong() {
 
 
 
-/// Signed integers.
-template <typename T>
-inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, false>) {
+// One body for both overloads; only the signed one looks for -10^k.
+template <typename T, bool isUnsigned>
+inline std::string __quorlax_toHumanReadableString(const T& n, std::integral_constant<bool, isUnsigned>) {
     if (n == 0) return "0";
     T b = n;
     int k = 0;
@@ -3571,23 +3627,21 @@ inline std::string toHumanReadableString(const T& n, std::integral_constant<bool
     }
     if (k <= 6) return vtos(n);
     if (b == 1) return "10^" + vtos(k);
-    if (b == -1) return "-10^" + vtos(k);
+    if constexpr (!isUnsigned)
+        if (b == -1) return "-10^" + vtos(k);
     return vtos(b) + "*10^" + vtos(k);
+}
+
+/// Signed integers.
+template <typename T>
+inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, false> isUnsigned) {
+    return __quorlax_toHumanReadableString(n, isUnsigned);
 }
 
 /// Unsigned integers.
 template <typename T>
-inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, true>) {
-    if (n == 0) return "0";
-    T b = n;
-    int k = 0;
-    while (b % 10 == 0) {
-        b /= 10;
-        ++k;
-    }
-    if (k <= 6) return vtos(n);
-    if (b == 1) return "10^" + vtos(k);
-    return vtos(b) + "*10^" + vtos(k);
+inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, true> isUnsigned) {
+    return __quorlax_toHumanReadableString(n, isUnsigned);
 }
 
 template <typename T>
@@ -3904,6 +3958,82 @@ inline std::vector<double> InStream::readStrictDoubles(int size, double minv, do
     return __quorlax_readBatch<double>(*this, "readStrictDoubles", size, indexBase, true, [&](double& item) {
         item = readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
     });
+}
+
+// ---- compare/yes_no.h ----
+// YES and NO as the yes/no checkers take them: either word, in any case.
+
+
+/// Whether token is YES or NO in any letter case; yes tells which.
+inline bool readsAsYesNo(const std::string& token, bool& yes) {
+    auto is = [&token](const char* word) {
+        size_t i = 0;
+        for (; word[i] != '\0'; ++i)
+            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
+        return i == token.size();
+    };
+    if (is("yes")) {
+        yes = true;
+        return true;
+    }
+    if (is("no")) {
+        yes = false;
+        return true;
+    }
+    return false;
+}
+// ---- compare/remaining_tokens.h ----
+// The comparison the token checkers share, offered to setters as well: the
+// rest of the output against the rest of the answer, one token at a time.
+
+
+
+inline std::string __quorlax_countedTokens(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
+
+/// Compares the rest of ouf with the rest of ans token by token and ends the
+/// run. read(in, token, position) reads token number position of in (ans
+/// first, then ouf), leaves its text in token and returns the value to
+/// compare; it may end the run on a malformed token. equal(expected, found)
+/// tells whether the values match. Accepts with "N tokens" when both end
+/// together; a mismatch is a wrong answer naming the token and both texts.
+template <typename Read, typename Equal>
+[[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    std::string expectedToken, foundToken;
+    long long n = 0;
+    for (;;) {
+        bool answerEnded = ans.seekEof();
+        bool outputEnded = ouf.seekEof();
+        if (answerEnded && outputEnded) break;
+        if (outputEnded) {
+            // The answer's token is read as a value first: broken test data is never the contestant's fault.
+            read(ans, expectedToken, n + 1);
+            quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
+                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+        }
+        if (answerEnded) {
+            ouf.readWordTo(foundToken);
+            quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
+                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+        }
+        ++n;
+        // decltype(auto) keeps a reader's reference to its token: no copy per token.
+        decltype(auto) expected = read(ans, expectedToken, n);
+        decltype(auto) found = read(ouf, foundToken, n);
+        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+    }
+    quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
+}
+
+/// The same over plain words compared with equal(expected, found), byte for
+/// byte by default.
+template <typename Equal = std::equal_to<std::string>>
+[[noreturn]] inline void compareRemainingTokens(Equal equal = Equal()) {
+    compareRemainingTokens(
+        [](InStream& in, std::string& token, long long) -> const std::string& {
+            in.readWordTo(token);
+            return token;
+        },
+        equal);
 }
 
 // ---- validator/bounds_and_features.h ----
@@ -5344,14 +5474,13 @@ inline void setName(const char* fmt, ...) {
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.
 inline void setTestCase(int testCase) {
-    static bool first_run = true;
-    static bool zero_based = false;
-    if (first_run && testCase == 0) zero_based = true;
+    if (__quorlax_testCaseFirstCall && testCase == 0) __quorlax_testCaseZeroBased = true;
     // Unsigned arithmetic keeps the shift defined even at the int maximum.
-    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
+    __quorlax_testCase =
+        __quorlax_testCaseZeroBased ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
     __quorlax_hasTestCase = true;
     if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
-    first_run = false;
+    __quorlax_testCaseFirstCall = false;
 }
 
 /// No test case is current any more.
@@ -5599,8 +5728,7 @@ inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
 inline void registerGen(int argc, char* argv[]) {
     std::fputs(
         "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
-        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
-        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        "generator version. Write new generators with version 1.\n\n",
         stderr);
     registerGen(argc, argv, 0);
 }

@@ -8,8 +8,9 @@ public:
     int quitCount = 0;
     /// Successful readEof calls on inf while the guard was armed.
     int readEofCount = 0;
-    static inline bool alive = true;
-    static inline bool registered = false;
+    // Defined with the process-wide objects.
+    static bool alive;
+    static bool registered;
 
     ~QuorlaxFinalizeGuard();
     /// The unused-options step of the exit action.

@@ -29,6 +29,10 @@ inline std::string __quorlax_testset;
 inline std::string __quorlax_group;
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
+/// Whether setTestCase has not been called yet; its first call decides
+/// whether the program counts from 0.
+inline bool __quorlax_testCaseFirstCall = true;
+inline bool __quorlax_testCaseZeroBased = false;
 inline double __quorlax_points = std::numeric_limits<double>::infinity();
 inline int __quorlax_exitCode = 0;
 inline bool __quorlax_ensureNoUnusedOptsFlag = false;
@@ -39,6 +43,14 @@ inline bool __quorlax_tearingDown = false;
 inline std::string __quorlax_testOutputName;
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
+// The records' static members, defined here to keep all state in one place.
+inline bool QuorlaxFinalizeGuard::alive = true;
+inline bool QuorlaxFinalizeGuard::registered = false;
+inline int random_t::version = -1;
+/// The one scratch buffer of format; the count detects a re-entrant use.
+const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
+inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
+inline int __quorlax_format_buffer_usage_count = 0;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -50,6 +62,10 @@ inline InStream ouf;
 inline InStream ans;
 inline std::string checkerName = "untitled checker";
 inline random_t rnd;
+// The validator's file markers, built before the validator that writes them.
+inline const std::string Validator::TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
+inline const std::string Validator::TEST_CASE_OPEN_TAG = "!c";
+inline const std::string Validator::TEST_CASE_CLOSE_TAG = ";";
 inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;

@@ -44,8 +44,9 @@ public:
     static const unsigned long long addend = 0xBULL;
     static const unsigned long long mask = (1ULL << 48) - 1;
     static const int lim = 25;
-    /// The generator version registerGen chose; -1 before.
-    static inline int version = -1;
+    /// The generator version registerGen chose; -1 before. Defined with the
+    /// process-wide objects.
+    static int version;
 
     random_t() : seed(3905348978240129619ULL) {}
 

@@ -24,9 +24,10 @@ public:
     std::set<std::string> features;
     std::set<std::string> hitFeatures;
 
-    static inline const std::string TEST_MARKUP_HEADER = std::string("MU\xF3\x01", 4);
-    static inline const std::string TEST_CASE_OPEN_TAG = "!c";
-    static inline const std::string TEST_CASE_CLOSE_TAG = ";";
+    // Defined with the process-wide objects.
+    static const std::string TEST_MARKUP_HEADER;
+    static const std::string TEST_CASE_OPEN_TAG;
+    static const std::string TEST_CASE_CLOSE_TAG;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;

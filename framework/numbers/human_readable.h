@@ -7,9 +7,9 @@
 
 #include "../text/vtos.h"
 
-/// Signed integers.
-template <typename T>
-inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, false>) {
+// One body for both overloads; only the signed one looks for -10^k.
+template <typename T, bool isUnsigned>
+inline std::string __quorlax_toHumanReadableString(const T& n, std::integral_constant<bool, isUnsigned>) {
     if (n == 0) return "0";
     T b = n;
     int k = 0;
@@ -19,23 +19,21 @@ inline std::string toHumanReadableString(const T& n, std::integral_constant<bool
     }
     if (k <= 6) return vtos(n);
     if (b == 1) return "10^" + vtos(k);
-    if (b == -1) return "-10^" + vtos(k);
+    if constexpr (!isUnsigned)
+        if (b == -1) return "-10^" + vtos(k);
     return vtos(b) + "*10^" + vtos(k);
+}
+
+/// Signed integers.
+template <typename T>
+inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, false> isUnsigned) {
+    return __quorlax_toHumanReadableString(n, isUnsigned);
 }
 
 /// Unsigned integers.
 template <typename T>
-inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, true>) {
-    if (n == 0) return "0";
-    T b = n;
-    int k = 0;
-    while (b % 10 == 0) {
-        b /= 10;
-        ++k;
-    }
-    if (k <= 6) return vtos(n);
-    if (b == 1) return "10^" + vtos(k);
-    return vtos(b) + "*10^" + vtos(k);
+inline std::string toHumanReadableString(const T& n, std::integral_constant<bool, true> isUnsigned) {
+    return __quorlax_toHumanReadableString(n, isUnsigned);
 }
 
 template <typename T>

@@ -44,8 +44,7 @@ inline void registerGen(int argc, char* argv[], int randomGeneratorVersion) {
 inline void registerGen(int argc, char* argv[]) {
     std::fputs(
         "Use registerGen(argc, argv, 0) or registerGen(argc, argv, 1). The third parameter stands for the random "
-        "generator version. If you are trying to compile old generator use macro -DUSE_RND_AS_BEFORE_087 or "
-        "registerGen(argc, argv, 0). Version 1 has been released on Spring, 2013. Use it to write new generators.\n\n",
+        "generator version. Write new generators with version 1.\n\n",
         stderr);
     registerGen(argc, argv, 0);
 }

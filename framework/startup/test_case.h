@@ -16,14 +16,13 @@
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.
 inline void setTestCase(int testCase) {
-    static bool first_run = true;
-    static bool zero_based = false;
-    if (first_run && testCase == 0) zero_based = true;
+    if (__quorlax_testCaseFirstCall && testCase == 0) __quorlax_testCaseZeroBased = true;
     // Unsigned arithmetic keeps the shift defined even at the int maximum.
-    __quorlax_testCase = zero_based ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
+    __quorlax_testCase =
+        __quorlax_testCaseZeroBased ? static_cast<int>(static_cast<unsigned>(testCase) + 1u) : testCase;
     __quorlax_hasTestCase = true;
     if (quorlaxMode == RunValidator) inf.setTestCase(__quorlax_testCase);
-    first_run = false;
+    __quorlax_testCaseFirstCall = false;
 }
 
 /// No test case is current any more.

@@ -7,12 +7,9 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/process_state.h"
 #include "../core/quit.h"
 #include "../core/result.h"
-
-const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
-inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
-inline int __quorlax_format_buffer_usage_count = 0;
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {

@@ -58,9 +58,9 @@ inline std::string __quorlax_toPrintableMessage(const std::string& message) {
     return message;
 }
 
-/// How a token from a file is quoted: NUL shown as "~", long texts shortened
-/// to their first 30 and last 31 characters.
-inline std::string __quorlax_part(const std::string& s) {
+/// How a token from a file is quoted in a message: NUL shown as "~", texts
+/// over 64 characters shortened to their first 30, "..." and their last 31.
+inline std::string tokenExcerpt(const std::string& s) {
     std::string t;
     if (s.size() <= 64) {
         t = s;
@@ -76,6 +76,9 @@ inline std::string __quorlax_part(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// The framework's own name for tokenExcerpt.
+inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
 
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {

@@ -206,24 +206,10 @@ inline Outcome execute(ProgramMain program, const Run& run) {
     return o;
 }
 
-inline std::string printable(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
-            r += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            r += hex;
-        }
-    }
-    return r;
-}
-
 /// Reports a broken property and crashes, so that the fuzzer keeps the input.
 [[noreturn]] inline void violated(const std::string& what, const Outcome& o) {
     std::fprintf(stderr, "\n*** property violated: %s\n*** %s %d\n*** stdout:\n%s\n*** stderr:\n%s\n", what.c_str(),
-                 o.exited ? "exit code" : "signal", o.code, printable(o.out).c_str(), printable(o.err).c_str());
+                 o.exited ? "exit code" : "signal", o.code, visibleBytes(o.out).c_str(), visibleBytes(o.err).c_str());
     std::abort();
 }
 

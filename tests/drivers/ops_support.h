@@ -75,19 +75,13 @@ inline std::string decode(const std::string& s) {
     std::_Exit(100);
 }
 
+// The shared byte convention, with the quote and the backslash escaped too, since
+// the driver prints results between quotes.
 inline std::string escaped(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += visibleBytes(std::string(1, c));
     }
     return out;
 }

@@ -1,0 +1,62 @@
+#pragma once
+// The comparison the token checkers share, offered to setters as well: the
+// rest of the output against the rest of the answer, one token at a time.
+
+#include <functional>
+#include <string>
+
+#include "../core/in_stream.h"
+#include "../core/process_state.h"
+#include "../stream/characters.h"
+#include "../stream/tokens.h"
+#include "../text/format.h"
+#include "../text/message.h"
+#include "../verdict/quit_family.h"
+
+inline std::string __quorlax_countedTokens(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
+
+/// Compares the rest of ouf with the rest of ans token by token and ends the
+/// run. read(in, token, position) reads token number position of in (ans
+/// first, then ouf), leaves its text in token and returns the value to
+/// compare; it may end the run on a malformed token. equal(expected, found)
+/// tells whether the values match. Accepts with "N tokens" when both end
+/// together; a mismatch is a wrong answer naming the token and both texts.
+template <typename Read, typename Equal>
+[[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    std::string expectedToken, foundToken;
+    long long n = 0;
+    for (;;) {
+        bool answerEnded = ans.seekEof();
+        bool outputEnded = ouf.seekEof();
+        if (answerEnded && outputEnded) break;
+        if (outputEnded) {
+            // The answer's token is read as a value first: broken test data is never the contestant's fault.
+            read(ans, expectedToken, n + 1);
+            quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
+                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+        }
+        if (answerEnded) {
+            ouf.readWordTo(foundToken);
+            quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
+                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+        }
+        ++n;
+        // decltype(auto) keeps a reader's reference to its token: no copy per token.
+        decltype(auto) expected = read(ans, expectedToken, n);
+        decltype(auto) found = read(ouf, foundToken, n);
+        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+    }
+    quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
+}
+
+/// The same over plain words compared with equal(expected, found), byte for
+/// byte by default.
+template <typename Equal = std::equal_to<std::string>>
+[[noreturn]] inline void compareRemainingTokens(Equal equal = Equal()) {
+    compareRemainingTokens(
+        [](InStream& in, std::string& token, long long) -> const std::string& {
+            in.readWordTo(token);
+            return token;
+        },
+        equal);
+}

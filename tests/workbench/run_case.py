@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Runs one row of a workbench table: the quorlax program in a fresh folder, checked on
+its exit code, its output, the verdicts of its JSON file and the files it wrote.
+
+  run_case.py --list TABLE...                       the rows, one "table|row|timeout" a line
+  run_case.py --table T --case ROW --quorlax Q --programs DIR --build DIR [--keep]
+
+A row (or each of its "steps", which share one folder) holds:
+  args             the arguments after "quorlax"; {programs}, {build}, {source} and {dir}
+                   stand for the test programs, the build tree, the source tree and the
+                   row's folder
+  files            files written into the folder first (text); in a step, before that step
+  copies           {"name": "{programs}/generator"}: programs copied into the folder
+  touch            files whose modification time moves forward before the step
+  stdin            the standard input
+  exit             the expected exit code
+  stdout_contains, stdout_lacks, stderr_contains   texts, or lists of texts
+  stderr           the expected standard error, exactly
+  verdicts         {"test": "VERDICT"}: the verdicts of the file given to --json, in order
+  points           {"test": value}: the points of the JSON file
+  written          {"file": "text"}: files expected after the step, exactly
+  written_contains {"file": "text"}
+  absent           files that must not exist after the step
+  repeat           run the step this many times, each time expecting the same
+  timeout          seconds before the step is stopped (default 120)
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def as_list(value):
+    if value is None:
+        return []
+    return value if isinstance(value, list) else [value]
+
+
+def substitute(text, places):
+    for key, value in places.items():
+        text = text.replace("{" + key + "}", value)
+    return text
+
+
+def load(table):
+    with open(table, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def list_rows(tables):
+    for table in tables:
+        name = os.path.splitext(os.path.basename(table))[0]
+        for row in load(table)["cases"]:
+            steps = row.get("steps", [row])
+            total = sum(s.get("timeout", 120) * s.get("repeat", 1) for s in steps)
+            print(f"{name}|{row['name']}|{total}")
+
+
+def json_file(args):
+    for i, a in enumerate(args):
+        if a == "--json" and i + 1 < len(args):
+            return args[i + 1]
+        if a.startswith("--json="):
+            return a[len("--json="):]
+    return None
+
+
+def write_files(files, places, folder):
+    for name, text in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(substitute(text, places))
+
+
+def check_step(step, places, folder, quorlax, failures, round_):
+    for name in as_list(step.get("touch")):
+        path = os.path.join(folder, name)
+        later = time.time() + 5
+        os.utime(path, (later, later))
+    args = [substitute(a, places) for a in step.get("args", [])]
+    report = os.path.join(folder, json_file(args)) if json_file(args) else None
+    if report and os.path.exists(report):
+        os.remove(report)
+    try:
+        done = subprocess.run([quorlax] + args, cwd=folder, input=step.get("stdin", "").encode(),
+                              capture_output=True, timeout=step.get("timeout", 120))
+    except subprocess.TimeoutExpired:
+        failures.append(f"run {round_}: still running after {step.get('timeout', 120)} s")
+        return
+    out = done.stdout.decode(errors="replace")
+    err = done.stderr.decode(errors="replace")
+    problems = []
+    if done.returncode != step["exit"]:
+        problems.append(f"exit code {done.returncode}, expected {step['exit']}")
+    for text in as_list(step.get("stdout_contains")):
+        if substitute(text, places) not in out:
+            problems.append(f"stdout lacks {text!r}")
+    for text in as_list(step.get("stdout_lacks")):
+        if substitute(text, places) in out:
+            problems.append(f"stdout holds {text!r}")
+    for text in as_list(step.get("stderr_contains")):
+        if substitute(text, places) not in err:
+            problems.append(f"stderr lacks {text!r}")
+    if "stderr" in step and err != substitute(step["stderr"], places):
+        problems.append(f"stderr is {err!r}, expected {step['stderr']!r}")
+    if "verdicts" in step or "points" in step:
+        try:
+            with open(report, encoding="utf-8") as f:
+                results = json.load(f)
+            got = {t["name"]: t["verdict"] for t in results["tests"]}
+            if "verdicts" in step and list(got.items()) != list(step["verdicts"].items()):
+                problems.append(f"verdicts {got}, expected {step['verdicts']}")
+            points = {t["name"]: t["points"] for t in results["tests"]}
+            for test, value in step.get("points", {}).items():
+                if points.get(test) != value:
+                    problems.append(f"points of {test}: {points.get(test)}, expected {value}")
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            problems.append(f"no readable JSON results ({e})")
+    for name, text in step.get("written", {}).items():
+        path = os.path.join(folder, name)
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                content = f.read()
+            if content != substitute(text, places):
+                problems.append(f"{name} holds {content!r}, expected {text!r}")
+        except OSError:
+            problems.append(f"{name} was not written")
+    for name, text in step.get("written_contains", {}).items():
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                content = f.read()
+            for t in as_list(text):
+                if substitute(t, places) not in content:
+                    problems.append(f"{name} lacks {t!r}")
+        except OSError:
+            problems.append(f"{name} was not written")
+    for name in as_list(step.get("absent")):
+        if os.path.exists(os.path.join(folder, name)):
+            problems.append(f"{name} exists")
+    if problems:
+        failures.append(f"run {round_} of quorlax {' '.join(args)}:\n    " + "\n    ".join(problems) +
+                        f"\n  stdout:\n{out}  stderr:\n{err}")
+
+
+def run_row(options):
+    table = load(options.table)
+    rows = [r for r in table["cases"] if r["name"] == options.case]
+    if len(rows) != 1:
+        print(f"no row {options.case} in {options.table}")
+        return 1
+    row = rows[0]
+    folder = tempfile.mkdtemp(prefix="quorlax-workbench-test-")
+    places = {"programs": os.path.abspath(options.programs), "build": os.path.abspath(options.build),
+              "source": os.path.abspath(options.source), "dir": folder}
+    failures = []
+    try:
+        write_files(row.get("files", {}), places, folder)
+        for name, source in row.get("copies", {}).items():
+            path = os.path.join(folder, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            shutil.copy2(substitute(source, places), path)
+        for step in row.get("steps", [row]):
+            if step is not row:
+                write_files(step.get("files", {}), places, folder)
+            for round_ in range(1, step.get("repeat", 1) + 1):
+                check_step(step, places, folder, options.quorlax, failures, round_)
+                if failures:
+                    break
+            if failures:
+                break
+    finally:
+        if options.keep:
+            print(f"kept {folder}")
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--list", nargs="+")
+    parser.add_argument("--table")
+    parser.add_argument("--case")
+    parser.add_argument("--quorlax")
+    parser.add_argument("--programs")
+    parser.add_argument("--build")
+    parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--keep", action="store_true")
+    options = parser.parse_args()
+    if options.list:
+        list_rows(options.list)
+        return 0
+    return run_row(options)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

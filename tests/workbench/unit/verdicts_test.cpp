@@ -1,0 +1,96 @@
+// What a checker's or interactor's exit code and console line mean, and who decides an
+// interaction's verdict.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "judge.h"
+
+namespace {
+
+using workbench::decideInteraction;
+using workbench::Decider;
+using workbench::Outcome;
+using workbench::readReport;
+using workbench::Verdict;
+
+Outcome exitedWith(int code) {
+    Outcome o;
+    o.started = true;
+    o.exited = true;
+    o.code = code;
+    return o;
+}
+
+TEST(CheckerReport, ExitCodeAndPrefix) {
+    struct Case {
+        int code;
+        std::string console;
+        Verdict verdict;
+        bool hasPoints;
+        double points;
+        std::string message;
+    } cases[] = {
+        {0, "ok 3 tokens\n", Verdict::OK, false, 0, "3 tokens"},
+        {1, "wrong answer expected 3, found 4\n", Verdict::WA, false, 0, "expected 3, found 4"},
+        {2, "wrong output format Unexpected end of file\n", Verdict::PE, false, 0, "Unexpected end of file"},
+        {3, "FAIL Answer is broken (ans)\n", Verdict::FAIL, false, 0, "Answer is broken (ans)"},
+        {7, "points 2.5 half\n", Verdict::POINTS, true, 2.5, "2.5 half"},
+        {5, "partially correct (5) most\n", Verdict::PARTIAL, true, 5, "most"},
+        {1, "partially correct (1) one\n", Verdict::PARTIAL, true, 1, "one"},
+        {0, "\x1b[1;32mok \x1b[0mcoloured\x1b[0m\n", Verdict::OK, false, 0, "coloured"},
+        {1, "a warning first\nwrong answer last line\n", Verdict::WA, false, 0, "last line"},
+        {0, "", Verdict::OK, false, 0, ""},
+        {7, "points many\n", Verdict::FAIL, false, 0, "checker gave points but no value: points many"},
+        {5, "five\n", Verdict::FAIL, false, 0, "checker ended with exit code 5, which is no verdict: five"},
+        {3, "", Verdict::FAIL, false, 0, "checker failed with exit code 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.console);
+        workbench::Report r = readReport(exitedWith(c.code), c.console, "checker");
+        EXPECT_EQ(r.verdict, c.verdict);
+        EXPECT_EQ(r.hasPoints, c.hasPoints);
+        EXPECT_EQ(r.points, c.points);
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST(CheckerReport, CrashOrHangIsAFail) {
+    Outcome killed = exitedWith(0);
+    killed.exited = false;
+    killed.signal = 11;
+    EXPECT_EQ(readReport(killed, "ok fine\n", "checker").message, "checker killed by signal 11 (SIGSEGV)");
+    Outcome stopped = exitedWith(0);
+    stopped.exited = false;
+    stopped.signal = 9;
+    stopped.wallKilled = true;
+    EXPECT_EQ(readReport(stopped, "", "interactor").verdict, Verdict::FAIL);
+    Outcome never;
+    never.startError = "cannot run x: Permission denied";
+    EXPECT_EQ(readReport(never, "", "checker").message, "checker: cannot run x: Permission denied");
+}
+
+TEST(InteractionVerdict, Precedence) {
+    struct Case {
+        Verdict interactor, run;
+        bool hasChecker;
+        Decider decider;
+    } cases[] = {
+        {Verdict::FAIL, Verdict::OK, false, Decider::Interactor},
+        {Verdict::FAIL, Verdict::TLE, true, Decider::Interactor},
+        {Verdict::WA, Verdict::RE, false, Decider::Interactor},
+        {Verdict::PE, Verdict::TLE, false, Decider::Interactor},
+        {Verdict::OK, Verdict::RE, false, Decider::Solution},
+        {Verdict::OK, Verdict::TLE, true, Decider::Solution},
+        {Verdict::POINTS, Verdict::MLE, false, Decider::Solution},
+        {Verdict::OK, Verdict::OK, true, Decider::Checker},
+        {Verdict::OK, Verdict::OK, false, Decider::Interactor},
+        {Verdict::POINTS, Verdict::OK, true, Decider::Interactor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(workbench::verdictName(c.interactor)) + " " + workbench::verdictName(c.run));
+        EXPECT_EQ(decideInteraction(c.interactor, c.run, c.hasChecker), c.decider);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The subcommands. Each returns the exit code; misuse throws UsageError.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace workbench {
+
+int commandRun(const std::vector<std::string>& words);
+int commandInteract(const std::vector<std::string>& words);
+int commandStress(const std::vector<std::string>& words);
+int commandValidate(const std::vector<std::string>& words);
+
+// A command given as one option value, split into words as a script line is.
+std::vector<std::string> splitCommand(const std::string& text, const std::string& option);
+
+}  // namespace workbench

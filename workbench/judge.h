@@ -1,0 +1,71 @@
+// Judging one test: the solution under its limits, then the checker; or the solution
+// wired to the interactor, then the checker on the test-output file.
+#pragma once
+
+#include <string>
+
+#include "process.h"
+#include "testset.h"
+
+namespace workbench {
+
+enum class Verdict { OK, WA, PE, FAIL, TLE, MLE, RE, POINTS, PARTIAL };
+
+const char* verdictName(Verdict v);
+bool parseVerdict(const std::string& text, Verdict& v);
+
+struct Settings {
+    double timeLimit = 1;
+    double wallLimit = 0;  // 0: three times the time limit
+    double memoryLimitMb = 256;
+    Command solution;
+    bool hasChecker = false;
+    Command checker;
+    bool hasInteractor = false;
+    Command interactor;
+    std::string outputs;     // folder for what the programs write
+    std::string transcript;  // file for the interaction, when wanted
+    // The comparison when there is no checker (stress): tokens separated by blanks.
+    bool compareTokens = false;
+
+    Limits solutionLimits() const;
+    double wall() const { return wallLimit > 0 ? wallLimit : 3 * timeLimit; }
+};
+
+struct Result {
+    std::string test;
+    Verdict verdict = Verdict::FAIL;
+    bool hasPoints = false;
+    double points = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    long long peakBytes = 0;
+    std::string message;
+    std::string output;  // the solution's output file, or the test-output file
+};
+
+// What a quorlax-style program reported: the verdict its exit code and console line
+// give, the points or the partial value, and its message.
+struct Report {
+    Verdict verdict = Verdict::FAIL;
+    bool hasPoints = false;
+    double points = 0;
+    std::string message;
+};
+Report readReport(const Outcome& o, const std::string& console, const std::string& who);
+
+// The verdict of the solution's own run when it broke a limit or failed; OK when it ran clean.
+Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& errPath, std::string& message);
+
+// Whitespace-separated tokens of two files compared; message says the first difference.
+bool sameTokens(const std::string& expectedPath, const std::string& foundPath, std::string& message);
+
+// Who gives an interaction its verdict: the interactor when it rejects or fails (a solution
+// cut off often crashes or waits), else the solution when its run broke a limit or crashed,
+// else the interactor's accept, judged again by the checker when there is one.
+enum class Decider { Interactor, Solution, Checker };
+Decider decideInteraction(Verdict interactor, Verdict run, bool hasChecker);
+
+Result judgeTest(const Settings& settings, const Test& test);
+
+}  // namespace workbench

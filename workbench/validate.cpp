@@ -1,0 +1,191 @@
+// quorlax validate: the validator on every test, and what the overview logs of the
+// whole set say about the bounds and features the tests reach.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "args.h"
+#include "commands.h"
+#include "judge.h"
+#include "report.h"
+#include "testset.h"
+
+namespace workbench {
+
+namespace {
+
+const char* const kValidateHelp =
+    "usage: quorlax validate --validator V --tests T [--generated DIR] [-j N]\n"
+    "\n"
+    "Runs 'V --testOverviewLogFileName LOG' on every input of T (a folder or a script, as for\n"
+    "run), reports each rejected test with the validator's message, then for every ranged\n"
+    "variable whether some test reaches its minimum and its maximum, and for every feature\n"
+    "whether some test has it, with the tests that do. What no test reaches comes first.\n"
+    "\n"
+    "Exit code: 0 when every test was accepted, 1 when some test was rejected, 2 for misuse.\n";
+
+struct Checked {
+    bool accepted = false;
+    std::string message;
+    bool hasLog = false;
+    // name -> (min hit, max hit); feature -> hit
+    std::map<std::string, std::pair<bool, bool>> bounds;
+    std::map<std::string, bool> features;
+};
+
+// One line of an overview log: "name": [min-value-hit] [max-value-hit], or feature "name": [hit].
+void readLog(const std::string& text, Checked& c) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool isFeature = line.compare(0, 9, "feature \"") == 0;
+        size_t open = isFeature ? 8 : 0;
+        if (line.size() <= open || line[open] != '"') continue;
+        size_t close = line.rfind("\":");
+        if (close == std::string::npos || close <= open) continue;
+        std::string name = line.substr(open + 1, close - open - 1);
+        std::string marks = line.substr(close + 2);
+        if (isFeature) {
+            c.features[name] = marks.find("hit") != std::string::npos;
+        } else {
+            c.bounds[name] = {marks.find("min-value-hit") != std::string::npos,
+                              marks.find("max-value-hit") != std::string::npos};
+        }
+    }
+}
+
+std::string listTests(const std::vector<std::string>& names) {
+    std::string s;
+    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? " " : "") + names[i];
+    if (names.size() > 12) s += " ... (" + std::to_string(names.size()) + " tests)";
+    return s;
+}
+
+}  // namespace
+
+int commandValidate(const std::vector<std::string>& words) {
+    Args args(words, {{"--validator", true}, {"--tests", true}, {"--generated", true}, {"-j", true}}, false);
+    if (args.help()) {
+        std::fputs(kValidateHelp, stdout);
+        return 0;
+    }
+    if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
+    if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
+    Command validator = resolveCommand({args.text("--validator")}, "validator");
+    int jobs = static_cast<int>(args.count("-j", defaultJobs()));
+    TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
+    std::string scratch = makeTemporaryFolder("validate");
+
+    std::vector<Checked> checked(set.tests.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+        for (;;) {
+            size_t i = next++;
+            if (i >= set.tests.size()) return;
+            Test& test = set.tests[i];
+            Checked& c = checked[i];
+            std::string why = prepareTest(set, test, Limits{});
+            if (!why.empty()) {
+                c.message = why;
+                continue;
+            }
+            std::string base = scratch + "/" + std::to_string(i);
+            Spawn spawn;
+            spawn.command = validator;
+            spawn.command.args = {"--testOverviewLogFileName", base + ".log"};
+            spawn.in = openForReading(test.input);
+            spawn.err = openForWriting(base + ".err");
+            spawn.limits.wallSeconds = 60;
+            Outcome o = runToEnd(spawn);
+            closeFd(spawn.in);
+            closeFd(spawn.err);
+            Report r = readReport(o, readHead(base + ".err", 65536), "validator");
+            if (r.verdict != Verdict::OK || !o.exited || o.code != 0) {
+                c.message = r.message.empty() ? "rejected" : r.message;
+                continue;
+            }
+            c.accepted = true;
+            std::string log;
+            c.hasLog = readFile(base + ".log", log);
+            readLog(log, c);
+        }
+    };
+    int threads = std::max(1, std::min<int>(jobs, static_cast<int>(set.tests.size())));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+
+    size_t width = 4;
+    for (const Test& t : set.tests) width = std::max(width, t.name.size());
+    std::vector<size_t> rejected;
+    for (size_t i = 0; i < checked.size(); ++i)
+        if (!checked[i].accepted) rejected.push_back(i);
+    std::printf("%zu of %zu %s accepted\n", checked.size() - rejected.size(), checked.size(),
+                checked.size() == 1 ? "test" : "tests");
+    if (!rejected.empty()) {
+        std::printf("rejected:\n");
+        for (size_t i : rejected)
+            std::printf("  %-*s  %s\n", static_cast<int>(width), set.tests[i].name.c_str(),
+                        shorten(checked[i].message, 150).c_str());
+    }
+
+    // Which tests reach what, over the accepted tests.
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> bounds;
+    std::map<std::string, std::vector<std::string>> features;
+    bool anyLog = false;
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const Checked& c = checked[i];
+        if (!c.accepted) continue;
+        anyLog |= c.hasLog;
+        for (const auto& b : c.bounds) {
+            auto& entry = bounds[b.first];
+            if (b.second.first) entry.first.push_back(set.tests[i].name);
+            if (b.second.second) entry.second.push_back(set.tests[i].name);
+        }
+        for (const auto& f : c.features) {
+            auto& entry = features[f.first];
+            if (f.second) entry.push_back(set.tests[i].name);
+        }
+    }
+    if (!anyLog && rejected.size() < checked.size()) {
+        std::printf("the validator wrote no overview log\n");
+    } else if (!bounds.empty() || !features.empty()) {
+        std::vector<std::string> never, reached;
+        for (const auto& b : bounds) {
+            std::string name = "\"" + b.first + "\"";
+            if (b.second.first.empty()) never.push_back(name + " minimum");
+            if (b.second.second.empty()) never.push_back(name + " maximum");
+            if (!b.second.first.empty()) reached.push_back(name + " minimum: " + listTests(b.second.first));
+            if (!b.second.second.empty()) reached.push_back(name + " maximum: " + listTests(b.second.second));
+        }
+        for (const auto& f : features) {
+            std::string name = "feature \"" + f.first + "\"";
+            if (f.second.empty())
+                never.push_back(name);
+            else
+                reached.push_back(name + ": " + listTests(f.second));
+        }
+        if (!never.empty()) {
+            std::printf("never reached:\n");
+            for (const std::string& s : never) std::printf("  %s\n", s.c_str());
+        }
+        if (!reached.empty()) {
+            std::printf("reached:\n");
+            for (const std::string& s : reached) std::printf("  %s\n", s.c_str());
+        }
+    }
+    std::fflush(stdout);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    unregisterScratch(scratch);
+    releaseTests(set);
+    return rejected.empty() ? 0 : 1;
+}
+
+}  // namespace workbench
