@@ -164,6 +164,7 @@ public:
     size_t tokenLengthLimit;
     size_t messageLengthLimit;
 
+    // The source lookups, construction and destruction: stream/opening.h.
     /// The source's concrete type, looked up once per source, so that the
     /// hot loops call a final class directly instead of through the vtable.
     BufferedFileInputStreamReader* __quorlax_bufferedSource();
@@ -176,7 +177,7 @@ public:
     InStream(const InStream&) = delete;
     InStream& operator=(const InStream&) = delete;
 
-    // Opening and closing.
+    // Opening and closing: stream/opening.h.
     void init(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
@@ -188,7 +189,7 @@ public:
     /// missing input) or its file cannot be read.
     void requireReadable();
 
-    // One-character operations.
+    // One-character operations: stream/characters.h.
     int curChar();
     int nextChar();
     int readChar();
@@ -206,11 +207,12 @@ public:
     char readChar(char expected);
     char readSpace();
 
-    // Validator support.
+    // Validator support: stream/characters.h.
     std::vector<int> getReadChars();
     void setTestCase(int testCase);
 
-    // Verdicts about this stream.
+    // Verdicts about this stream: verdict/delivery.h; quitif, ensuref and
+    // __quorlax_ensure: verdict/quit_family.h.
     [[noreturn]] void quit(TResult result, const char* msg);
     [[noreturn]] void quits(TResult result, std::string msg);
     [[noreturn]] void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(3, 4);
@@ -222,7 +224,7 @@ public:
     static void quitscrS(unsigned short color, std::string msg);
     void xmlSafeWrite(std::FILE* file, const char* msg);
 
-    // Tokens and lines.
+    // Tokens and lines: stream/tokens.h.
     void readWordTo(std::string& result);
     void readTokenTo(std::string& result);
     std::string readWord();
@@ -233,7 +235,7 @@ public:
     std::string readLine();
     void nextLine();
 
-    // Tokens and lines that must match a pattern.
+    // Tokens and lines that must match a pattern: stream/pattern_reads.h.
     std::string readWord(const pattern& p, const std::string& itemName = "");
     std::string readToken(const pattern& p, const std::string& itemName = "");
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
@@ -251,7 +253,7 @@ public:
     std::string readString(const std::string& patternText, const std::string& itemName = "");
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
 
-    // Counted batches of tokens and lines.
+    // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
     std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
@@ -271,7 +273,7 @@ public:
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
-    // Integers.
+    // Integers: numbers/integer.h; with a range: numbers/ranged_integer.h.
     int readInteger();
     int readInt();
     long long readLong();
@@ -288,7 +290,7 @@ public:
     int readInteger(int minv, int maxv, const std::string& variableName = "");
     int readInt(int minv, int maxv, const std::string& variableName = "");
 
-    // Reals.
+    // Reals: numbers/real.h; strict reals: numbers/strict_real.h.
     double readReal();
     double readDouble();
     double readReal(double minv, double maxv, const std::string& variableName = "");
@@ -298,7 +300,7 @@ public:
     double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
                             const std::string& variableName = "");
 
-    // Counted batches of numbers.
+    // Counted batches of numbers: numbers/batch_numbers.h.
     std::vector<int> readInts(int size, int indexBase = 1);
     std::vector<int> readIntegers(int size, int indexBase = 1);
     std::vector<long long> readLongs(int size, int indexBase = 1);
@@ -324,6 +326,7 @@ public:
                                           int indexBase = 1);
 
 private:
+    // stream/opening.h.
     void __quorlax_findKind();
     InputStreamReader* __quorlax_kindOf = nullptr;
     BufferedFileInputStreamReader* __quorlax_buffered = nullptr;

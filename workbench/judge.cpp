@@ -157,16 +157,14 @@ private:
 };
 
 Report runChecker(const Settings& settings, const Test& test, const std::string& output, const std::string& base) {
-    Spawn spawn;
-    spawn.command = settings.checker;
-    spawn.command.args.push_back(test.input);
-    spawn.command.args.push_back(output);
-    spawn.command.args.push_back(test.answer.empty() ? "/dev/null" : test.answer);
+    Command checker = settings.checker;
+    checker.args.push_back(test.input);
+    checker.args.push_back(output);
+    checker.args.push_back(test.answer.empty() ? "/dev/null" : test.answer);
     std::string console = base + ".check";
-    spawn.err = openForWriting(console);
-    spawn.limits.wallSeconds = std::max(kHelperWall, 3 * settings.wall());
-    Outcome o = runToEnd(spawn);
-    closeFd(spawn.err);
+    Limits limits;
+    limits.wallSeconds = std::max(kHelperWall, 3 * settings.wall());
+    Outcome o = runWithFiles(checker, "", "", console, limits);
     return readReport(o, consoleOf(console), "checker");
 }
 

@@ -312,6 +312,29 @@ Outcome runToEnd(const Spawn& spawn) {
     return r.outcome();
 }
 
+Outcome runWithFiles(const Command& command, const std::string& in, const std::string& out, const std::string& err,
+                     const Limits& limits) {
+    Spawn spawn;
+    spawn.command = command;
+    spawn.limits = limits;
+    Outcome o;
+    struct Named {
+        const std::string& path;
+        int& fd;
+        bool writing;
+    } files[] = {{in, spawn.in, false}, {out, spawn.out, true}, {err, spawn.err, true}};
+    for (Named& f : files) {
+        if (f.path.empty()) continue;
+        f.fd = f.writing ? openForWriting(f.path) : openForReading(f.path);
+        if (f.fd < 0 && o.startError.empty()) o.startError = "cannot open " + f.path + ": " + std::strerror(errno);
+    }
+    if (o.startError.empty()) o = runToEnd(spawn);
+    closeFd(spawn.in);
+    closeFd(spawn.out);
+    closeFd(spawn.err);
+    return o;
+}
+
 namespace {
 
 void stopEverything(int signal) {

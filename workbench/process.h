@@ -90,6 +90,10 @@ private:
 
 // Runs one program to its end.
 Outcome runToEnd(const Spawn& spawn);
+// The same with its standard streams on files ("" for /dev/null); a file that cannot be
+// opened is a start error.
+Outcome runWithFiles(const Command& command, const std::string& in, const std::string& out, const std::string& err,
+                     const Limits& limits);
 
 double monotonicSeconds();
 double selfCpuSeconds();

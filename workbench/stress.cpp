@@ -79,6 +79,8 @@ int commandStress(const std::vector<std::string>& words) {
     std::string scratch = makeTemporaryFolder("stress");
     settings.outputs = scratch;
     Limits limits = settings.solutionLimits();
+    Limits helperLimits;
+    helperLimits.wallSeconds = 60;
     bool terminal = isatty(1) != 0;
     double start = monotonicSeconds();
     long long passed = 0;
@@ -91,14 +93,7 @@ int commandStress(const std::vector<std::string>& words) {
         if (duration > 0 && monotonicSeconds() - start >= duration) break;
         Command made = generator;
         made.args.push_back(std::to_string(i));
-        Spawn gen;
-        gen.command = made;
-        gen.out = openForWriting(test.input);
-        gen.err = openForWriting(scratch + "/generator.err");
-        gen.limits.wallSeconds = 60;
-        Outcome g = runToEnd(gen);
-        closeFd(gen.out);
-        closeFd(gen.err);
+        Outcome g = runWithFiles(made, "", test.input, scratch + "/generator.err", helperLimits);
         if (!g.started || !g.exited || g.code != 0) {
             std::string m;
             classifyRun(g, Limits{}, scratch + "/generator.err", m);
@@ -106,30 +101,14 @@ int commandStress(const std::vector<std::string>& words) {
             break;
         }
         if (hasValidator) {
-            Spawn val;
-            val.command = validator;
-            val.in = openForReading(test.input);
-            val.err = openForWriting(scratch + "/validator.err");
-            val.limits.wallSeconds = 60;
-            Outcome v = runToEnd(val);
-            closeFd(val.in);
-            closeFd(val.err);
+            Outcome v = runWithFiles(validator, test.input, "", scratch + "/validator.err", helperLimits);
             if (!v.started || !v.exited || v.code != 0) {
                 Report r = readReport(v, readHead(scratch + "/validator.err", 65536), "validator");
                 found = "the validator rejected the test: " + r.message;
                 break;
             }
         }
-        Spawn ref;
-        ref.command = reference;
-        ref.in = openForReading(test.input);
-        ref.out = openForWriting(test.answer);
-        ref.err = openForWriting(scratch + "/reference.err");
-        ref.limits = limits;
-        Outcome ro = runToEnd(ref);
-        closeFd(ref.in);
-        closeFd(ref.out);
-        closeFd(ref.err);
+        Outcome ro = runWithFiles(reference, test.input, test.answer, scratch + "/reference.err", limits);
         std::string refMessage;
         Verdict rv = classifyRun(ro, limits, scratch + "/reference.err", refMessage);
         if (rv != Verdict::OK) {

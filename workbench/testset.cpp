@@ -317,14 +317,9 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     std::string kept;
     if (!(readFile(meta + ".in.stamp", kept) && kept == stamp && isFile(test.input))) {
         std::string temporary = test.input + ".making";
-        Spawn spawn;
-        spawn.command = test.generator;
-        spawn.out = openForWriting(temporary);
-        spawn.err = openForWriting(meta + ".generator.err");
-        spawn.limits.wallSeconds = 60;
-        Outcome o = runToEnd(spawn);
-        closeFd(spawn.out);
-        closeFd(spawn.err);
+        Limits limits;
+        limits.wallSeconds = 60;
+        Outcome o = runWithFiles(test.generator, "", temporary, meta + ".generator.err", limits);
         if (!o.started || !o.exited || o.code != 0) {
             ::unlink(temporary.c_str());
             ::unlink((meta + ".in.stamp").c_str());
@@ -340,16 +335,7 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     for (const std::string& a : set.reference.args) answerStamp += a + '\x1f';
     if (!test.madeInput && readFile(meta + ".ans.stamp", kept) && kept == answerStamp && isFile(test.answer)) return "";
     std::string temporary = test.answer + ".making";
-    Spawn spawn;
-    spawn.command = set.reference;
-    spawn.in = openForReading(test.input);
-    spawn.out = openForWriting(temporary);
-    spawn.err = openForWriting(meta + ".reference.err");
-    spawn.limits = referenceLimits;
-    Outcome o = runToEnd(spawn);
-    closeFd(spawn.in);
-    closeFd(spawn.out);
-    closeFd(spawn.err);
+    Outcome o = runWithFiles(set.reference, test.input, temporary, meta + ".reference.err", referenceLimits);
     bool limitHit = o.cpuKilled || o.wallKilled ||
                     (referenceLimits.cpuSeconds > 0 && o.cpuSeconds > referenceLimits.cpuSeconds) ||
                     (referenceLimits.addressBytes > 0 && o.peakBytes > referenceLimits.addressBytes);

@@ -95,15 +95,11 @@ int commandValidate(const std::vector<std::string>& words) {
                 continue;
             }
             std::string base = scratch + "/" + std::to_string(i);
-            Spawn spawn;
-            spawn.command = validator;
-            spawn.command.args = {"--testOverviewLogFileName", base + ".log"};
-            spawn.in = openForReading(test.input);
-            spawn.err = openForWriting(base + ".err");
-            spawn.limits.wallSeconds = 60;
-            Outcome o = runToEnd(spawn);
-            closeFd(spawn.in);
-            closeFd(spawn.err);
+            Command run = validator;
+            run.args = {"--testOverviewLogFileName", base + ".log"};
+            Limits limits;
+            limits.wallSeconds = 60;
+            Outcome o = runWithFiles(run, test.input, "", base + ".err", limits);
             Report r = readReport(o, readHead(base + ".err", 65536), "validator");
             if (r.verdict != Verdict::OK || !o.exited || o.code != 0) {
                 c.message = r.message.empty() ? "rejected" : r.message;

@@ -11,6 +11,7 @@ A row (or each of its "steps", which share one folder) holds:
                    row's folder
   files            files written into the folder first (text); in a step, before that step
   copies           {"name": "{programs}/generator"}: programs copied into the folder
+  executable       files of "files" to mark executable (scripts standing for programs)
   touch            files whose modification time moves forward before the step
   stdin            the standard input
   exit             the expected exit code
@@ -161,6 +162,8 @@ def run_row(options):
     failures = []
     try:
         write_files(row.get("files", {}), places, folder)
+        for name in as_list(row.get("executable")):
+            os.chmod(os.path.join(folder, name), 0o755)
         for name, source in row.get("copies", {}).items():
             path = os.path.join(folder, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
