@@ -22,6 +22,7 @@ static bool readTrimmedLine(InStream& in, std::string& line) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.skipBom();
     std::string expected, found;
     // n is the line being compared; last is the last line, so far, that is not
     // empty, which is what the files hold once trailing empty lines are dropped.
@@ -32,14 +33,15 @@ int main(int argc, char* argv[]) {
         if (!answerHasLine && !outputHasLine) break;
         ++n;
         if (answerHasLine && outputHasLine) {
-            if (expected != found) expectedButFound(ResultWrongAnswer, expected, found, "line %lld", n);
+            if (expected != found)
+                expectedButFound(ResultWrongAnswer, visibleBytes(expected), visibleBytes(found), "line %lld", n);
         } else if (answerHasLine) {
             if (!expected.empty())
                 quitf(ResultWrongAnswer, "output ran out after %s: expected line %lld '%s'", counted(last).c_str(), n,
-                      __quorlax_part(expected).c_str());
+                      visibleExcerpt(expected).c_str());
         } else if (!found.empty()) {
             quitf(ResultWrongAnswer, "answer ran out after %s: output has line %lld '%s'", counted(last).c_str(), n,
-                  __quorlax_part(found).c_str());
+                  visibleExcerpt(found).c_str());
         }
         if (answerHasLine ? !expected.empty() : !found.empty()) last = n;
     }

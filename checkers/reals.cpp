@@ -21,10 +21,10 @@ static double readValue(InStream& in, std::string& token, long long position) {
     token = in.scratchToken;
     if (!std::isfinite(value)) {
         if (&in == &ans)
-            ans.quitf(ResultWrongAnswer, "token %lld: '%s' is not finite", position, __quorlax_part(token).c_str());
+            ans.quitf(ResultWrongAnswer, "token %lld: '%s' is not finite", position, visibleExcerpt(token).c_str());
         // The answer's token of this position was read just before.
         quitf(ResultWrongAnswer, "token %lld: expected '%s', but found '%s', which is not finite", position,
-              __quorlax_part(ans.scratchToken).c_str(), __quorlax_part(token).c_str());
+              visibleExcerpt(ans.scratchToken).c_str(), visibleExcerpt(token).c_str());
     }
     return value;
 }

@@ -84,13 +84,14 @@ struct Tally {
 };
 
 [[noreturn]] static void differs(std::string_view value, long long expected, long long found) {
-    quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", __quorlax_part(std::string(value)).c_str(),
+    quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", visibleExcerpt(std::string(value)).c_str(),
           times(expected).c_str(), times(found).c_str());
 }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.skipBom();
     std::string token;
     Tokens all;
     readAll(ans, all, token);

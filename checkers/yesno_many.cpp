@@ -12,7 +12,7 @@ static bool readYesNo(InStream& in, std::string& token, long long position) {
     in.readWordTo(token);
     if (!readsAsYesNo(token, yes))
         in.quitf(ResultPresentationError, "token %lld: expected YES or NO, but found '%s'", position,
-                 __quorlax_part(token).c_str());
+                 visibleExcerpt(token).c_str());
     return yes;
 }
 

@@ -941,6 +941,44 @@ inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 // attached to a message and shown.
 
 
+// ---- text/visible_bytes.h ----
+// One way to show raw bytes in a message or a diagnostic, so that a reader
+// sees every byte, and the same byte always looks the same.
+
+
+/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
+/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
+inline std::string visibleBytes(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (c >= 0x20 && c < 0x7F) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                }
+        }
+    }
+    return out;
+}
+
 /// Opens the one annotation part of a message; shown as "(".
 const char MessageOpenMark = 0x0B;
 /// Closes the annotation part; shown as ")".
@@ -1012,6 +1050,11 @@ inline std::string tokenExcerpt(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// A text from a file as the ready-made checkers show it: every byte visible,
+/// then shortened, so that two different tokens never look alike for a byte
+/// a terminal does not show.
+inline std::string visibleExcerpt(const std::string& s) { return tokenExcerpt(visibleBytes(s)); }
 
 /// The framework's own name for tokenExcerpt.
 inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
@@ -1257,43 +1300,6 @@ inline void println(const char* a, const char* b) {
     __quorlax_print_one(b);
     std::cout << '\n';
     std::cout.flush();
-}
-// ---- text/visible_bytes.h ----
-// One way to show raw bytes in a message or a diagnostic, so that a reader
-// sees every byte, and the same byte always looks the same.
-
-
-/// s with every byte visible: printable ASCII (0x20-0x7E) as itself; LF, CR,
-/// tab and NUL as \n, \r, \t and \0; every other byte as \xHH, upper-case hex.
-inline std::string visibleBytes(const std::string& s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c >= 0x20 && c < 0x7F) {
-                    out += static_cast<char>(c);
-                } else {
-                    out += "\\x";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                }
-        }
-    }
-    return out;
 }
 
 // ---- pattern/pattern.h ----
@@ -3998,9 +4004,13 @@ inline std::string __quorlax_countedTokens(long long n) { return format("%lld to
 /// first, then ouf), leaves its text in token and returns the value to
 /// compare; it may end the run on a malformed token. equal(expected, found)
 /// tells whether the values match. Accepts with "N tokens" when both end
-/// together; a mismatch is a wrong answer naming the token and both texts.
+/// together; a mismatch is a wrong answer naming the token and both texts,
+/// shown with visibleExcerpt. A byte-order mark where the answer stands is
+/// skipped first.
 template <typename Read, typename Equal>
 [[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    // Registration skips the output's mark; skipping the answer's keeps two identical files equal.
+    ans.skipBom();
     std::string expectedToken, foundToken;
     long long n = 0;
     for (;;) {
@@ -4011,18 +4021,19 @@ template <typename Read, typename Equal>
             // The answer's token is read as a value first: broken test data is never the contestant's fault.
             read(ans, expectedToken, n + 1);
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedToken).c_str());
         }
         if (answerEnded) {
             ouf.readWordTo(foundToken);
             quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(foundToken).c_str());
         }
         ++n;
         // decltype(auto) keeps a reader's reference to its token: no copy per token.
         decltype(auto) expected = read(ans, expectedToken, n);
         decltype(auto) found = read(ouf, foundToken, n);
-        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+        if (!equal(expected, found))
+            expectedButFound(ResultWrongAnswer, visibleBytes(expectedToken), visibleBytes(foundToken), "token %lld", n);
     }
     quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
 }

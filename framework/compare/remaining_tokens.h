@@ -20,9 +20,13 @@ inline std::string __quorlax_countedTokens(long long n) { return format("%lld to
 /// first, then ouf), leaves its text in token and returns the value to
 /// compare; it may end the run on a malformed token. equal(expected, found)
 /// tells whether the values match. Accepts with "N tokens" when both end
-/// together; a mismatch is a wrong answer naming the token and both texts.
+/// together; a mismatch is a wrong answer naming the token and both texts,
+/// shown with visibleExcerpt. A byte-order mark where the answer stands is
+/// skipped first.
 template <typename Read, typename Equal>
 [[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
+    // Registration skips the output's mark; skipping the answer's keeps two identical files equal.
+    ans.skipBom();
     std::string expectedToken, foundToken;
     long long n = 0;
     for (;;) {
@@ -33,18 +37,19 @@ template <typename Read, typename Equal>
             // The answer's token is read as a value first: broken test data is never the contestant's fault.
             read(ans, expectedToken, n + 1);
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(expectedToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedToken).c_str());
         }
         if (answerEnded) {
             ouf.readWordTo(foundToken);
             quitf(ResultWrongAnswer, "answer ran out after %s: output has token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, __quorlax_part(foundToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(foundToken).c_str());
         }
         ++n;
         // decltype(auto) keeps a reader's reference to its token: no copy per token.
         decltype(auto) expected = read(ans, expectedToken, n);
         decltype(auto) found = read(ouf, foundToken, n);
-        if (!equal(expected, found)) expectedButFound(ResultWrongAnswer, expectedToken, foundToken, "token %lld", n);
+        if (!equal(expected, found))
+            expectedButFound(ResultWrongAnswer, visibleBytes(expectedToken), visibleBytes(foundToken), "token %lld", n);
     }
     quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
 }

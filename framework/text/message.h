@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "visible_bytes.h"
+
 /// Opens the one annotation part of a message; shown as "(".
 const char MessageOpenMark = 0x0B;
 /// Closes the annotation part; shown as ")".
@@ -76,6 +78,11 @@ inline std::string tokenExcerpt(const std::string& s) {
         if (c == '\0') c = '~';
     return t;
 }
+
+/// A text from a file as the ready-made checkers show it: every byte visible,
+/// then shortened, so that two different tokens never look alike for a byte
+/// a terminal does not show.
+inline std::string visibleExcerpt(const std::string& s) { return tokenExcerpt(visibleBytes(s)); }
 
 /// The framework's own name for tokenExcerpt.
 inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s); }
