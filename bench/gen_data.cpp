@@ -101,6 +101,19 @@ int main(int argc, char** argv) {
     std::fprintf(f, "%lld\n", 100000 / scale);
     std::fclose(f);
 
+    // The reals again, each token with a 0 appended: the same values in other
+    // text, so that a comparison cannot take a token's bytes for its value.
+    {
+        std::FILE* in = std::fopen((dir + "/reals.txt").c_str(), "rb");
+        f = create(dir, "reals_close.txt");
+        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
+            if (c == ' ' || c == '\n') std::fputc('0', f);
+            std::fputc(c, f);
+        }
+        std::fclose(in);
+        std::fclose(f);
+    }
+
     f = create(dir, "empty.txt");
     std::fclose(f);
     return 0;

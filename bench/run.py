@@ -35,6 +35,9 @@ CHECKERS = {
     "yesno_many": ("yesno_many", []),
     "unordered": ("unordered", []),
     "exact": ("exact", []),
+    "tokens_flags": ("tokens_flags", []),
+    "tokens_flags_space": ("tokens_flags", ["-DQUORLAX_TOKENS_FLAGS=space_change_sensitive"]),
+    "tokens_flags_1e-6": ("tokens_flags", ["-DQUORLAX_TOKENS_FLAGS=float_tolerance 1e-6"]),
 }
 
 # The interaction programs, built from bench/.
@@ -64,12 +67,16 @@ GROUPS = [
     ("structures", "shuffle", [("distinct", False), ("distinct_dense", False), ("tree", False), ("graph", False),
                                ("connected_graph", False)], "empty.txt", 2_000_000, "empty.txt"),
     ("checkers/ints", "limit_compare", [("tokens", False), ("tokens_icase", False), ("integers", False),
-                                        ("exact", False)], "ints.txt", 10_000_000, "ints.txt"),
-    ("checkers/words", "limit_compare", [("tokens", False), ("tokens_icase", False)], "words.txt", 10_000_000,
-     "words.txt"),
+                                        ("exact", False), ("tokens_flags", False), ("tokens_flags_space", False),
+                                        ("tokens_flags_1e-6", False)], "ints.txt", 10_000_000, "ints.txt"),
+    ("checkers/words", "limit_compare", [("tokens", False), ("tokens_icase", False), ("tokens_flags", False)],
+     "words.txt", 10_000_000, "words.txt"),
     ("checkers/sort", "limit_sort", [("unordered", False)], "ints.txt", 10_000_000, "ints.txt"),
     ("checkers/lines", "limit_compare_lines", [("lines", False)], "lines.txt", 1_000_000, "lines.txt"),
-    ("checkers/reals", "strtod_compare", [("reals_1e-6", False)], "reals.txt", 2_000_000, "reals.txt"),
+    ("checkers/reals", "strtod_compare", [("reals_1e-6", False), ("tokens_flags_1e-6", False)], "reals.txt",
+     2_000_000, "reals.txt"),
+    ("checkers/reals text", "strtod_compare", [("reals_1e-6", False), ("tokens_flags_1e-6", False)], "reals.txt",
+     2_000_000, "reals_close.txt"),
     ("checkers/yesno", "limit_compare", [("yesno_many", False)], "yesno.txt", 10_000_000, "yesno.txt"),
 ]
 
@@ -83,11 +90,10 @@ def ensure_gnu_time():
     subprocess.check_call(install)
 
 
-def checker_source(tree, source):
-    # A checker the measured tree lacks (one newer than it) is built from this
-    # tree's source against the measured framework.
-    path = os.path.join(tree, "checkers", source + ".cpp")
-    return path if os.path.exists(path) else os.path.join(ROOT, "checkers", source + ".cpp")
+def missing_checkers(tree):
+    """The checkers the measured tree does not have (ones newer than it): their rows are left out."""
+    return {name for name, (source, _) in CHECKERS.items()
+            if not os.path.exists(os.path.join(tree, "checkers", source + ".cpp"))}
 
 
 def build(groups, tree, build_dir):
@@ -98,10 +104,10 @@ def build(groups, tree, build_dir):
     targets = [("gen_data", os.path.join(bench, "gen_data.cpp"), []),
                ("readers", os.path.join(bench, "readers.cpp"), framework)]
     targets += [(name, os.path.join(bench, name + ".cpp"), framework) for name in INTERACTION]
-    wanted = {mode for group in groups for mode, _ in group[2] if mode in CHECKERS}
+    wanted = {mode for group in groups for mode, _ in group[2] if mode in CHECKERS} - missing_checkers(tree)
     for name in sorted(wanted):
         source, flags = CHECKERS[name]
-        targets.append((name, checker_source(tree, source), framework + flags))
+        targets.append((name, os.path.join(tree, "checkers", source + ".cpp"), framework + flags))
     newest = newest_source(tree)
     jobs = []
     for name, src, extra in targets:
@@ -115,8 +121,7 @@ def build(groups, tree, build_dir):
 
 def newest_source(tree):
     newest = 0.0
-    for top in (os.path.join(tree, "framework"), os.path.join(tree, "checkers"), os.path.join(ROOT, "bench"),
-                os.path.join(ROOT, "checkers")):
+    for top in (os.path.join(tree, "framework"), os.path.join(tree, "checkers"), os.path.join(ROOT, "bench")):
         for dirpath, _, files in os.walk(top):
             for f in files:
                 newest = max(newest, os.path.getmtime(os.path.join(dirpath, f)))
@@ -235,6 +240,9 @@ def markdown(files):
         for fig in figures:
             rows = {(r["scale"], r["group"], r["reader"]): r for r in fig["rows"]}
             full, tenth = rows.get((1, group, reader)), rows.get((10, group, reader))
+            # A row added to a file later names the commit it was measured at.
+            if full and full.get("commit", fig.get("commit")) != fig.get("commit"):
+                cells[1] += " (at %s)" % full["commit"]
             cells += ["%.3f" % full["cpu"] if full else "", "%.2f" % full["ratio"] if full else ""]
             if tenths:
                 cells.append("%.2f" % tenth["ratio"] if tenth else "")
@@ -261,8 +269,10 @@ def main():
         return
     if opts.only and opts.only not in [g[0] for g in GROUPS]:
         parser.error("unknown group %r; the groups: %s" % (opts.only, ", ".join(g[0] for g in GROUPS)))
-    groups = [g for g in GROUPS if not opts.only or opts.only == g[0]]
     tree = os.path.abspath(opts.tree)
+    absent = missing_checkers(tree)
+    groups = [(g[0], g[1], [m for m in g[2] if m[0] not in absent]) + g[3:] for g in GROUPS
+              if not opts.only or opts.only == g[0]]
     build_dir = os.path.join(ROOT, "build-bench" if tree == ROOT else "build-bench-" + os.path.basename(tree))
     before = {}
     if opts.against:
@@ -276,13 +286,15 @@ def main():
     commit = subprocess.run(["git", "-C", tree, "describe", "--always", "--dirty"], capture_output=True,
                             text=True).stdout.strip()
     print("commit: %s" % (commit or "unknown"))
+    if absent:
+        print("left out, not in that tree: %s" % ", ".join(sorted(absent)))
     results = {"tree": tree, "commit": commit, "cpu": cpu, "rounds": opts.rounds, "load_start": os.getloadavg(), "rows": []}
     scales = {"full": [1], "tenth": [10], "both": [1, 10]}[opts.scale]
     for scale in scales:
         data = generate(build_dir, scale)
         print("\n== %s data: ratios of CPU time, medians of %d pairs ==" % ("full" if scale == 1 else "1/10",
                                                                            opts.rounds))
-        header = "%-16s %-21s %8s %8s %8s %7s %7s %7s" % ("group", "reader", "cpu s", "wall s", "peak MB", "ratio",
+        header = "%-19s %-21s %8s %8s %8s %7s %7s %7s" % ("group", "reader", "cpu s", "wall s", "peak MB", "ratio",
                                                           "wall r", "mem r")
         print(header + ("  %7s %7s" % ("before", "change") if before else ""))
         for group, reference, modes, fname, full_count, second in groups:
@@ -307,7 +319,7 @@ def main():
                 peak = max(r[2] for r in own)
                 ratio = statistics.median(a[0] / max(b[0], 1e-6) for a, b in zip(own, ref))
                 wall_ratio = statistics.median(a[1] / b[1] for a, b in zip(own, ref))
-                line = "%-16s %-21s %8.3f %8.3f %8.1f %7.2f %7.2f %7.2f" % (
+                line = "%-19s %-21s %8.3f %8.3f %8.1f %7.2f %7.2f %7.2f" % (
                     group, mode, cpu_s, wall_s, peak / 1e6, ratio, wall_ratio, peak / max(ref_peak, 1))
                 old = before.get((scale, group, mode))
                 if old is not None:
@@ -319,7 +331,7 @@ def main():
                 size = os.path.getsize(path)
                 for mode, _ in modes:
                     peak = max(r[2] for r in runs[mode])
-                    print("%-16s %-21s %.2f bytes of peak memory per input byte above %s" % (
+                    print("%-19s %-21s %.2f bytes of peak memory per input byte above %s" % (
                         "", mode, (peak - ref_peak) / size, reference))
     results["load_end"] = os.getloadavg()
     print("\nload average at the end %.2f %.2f %.2f" % os.getloadavg())

@@ -58,6 +58,7 @@
 
 #include "compare/yes_no.h"
 #include "compare/remaining_tokens.h"
+#include "compare/token_comparison.h"
 
 #include "validator/bounds_and_features.h"
 #include "validator/report_files.h"
