@@ -44,6 +44,7 @@
 #include "stream/buffered_file_input_stream_reader.h"
 #include "stream/opening.h"
 #include "stream/characters.h"
+#include "stream/token_text.h"
 #include "stream/tokens.h"
 #include "stream/pattern_reads.h"
 #include "stream/batch_reads.h"

@@ -120,7 +120,8 @@ public:
     virtual std::string getName() = 0;
     virtual bool eof() = 0;
     virtual void close() = 0;
-    virtual int getLine() = 0;
+    /// Counted in 64 bits: a pipe can carry more than 2^31 line feeds.
+    virtual long long getLine() = 0;
     virtual ~InputStreamReader() {}
 };
 // ---- core/in_stream.h ----
@@ -151,7 +152,7 @@ class InStream {
 public:
     InputStreamReader* reader;
     /// The reader's line just before the current item; -1 when unknown.
-    int itemLine;
+    long long itemLine;
     std::string name;
     TMode mode;
     bool isOpen;
@@ -162,6 +163,9 @@ public:
     int batchIndex;
     size_t fileSizeLimit;
     size_t tokenLengthLimit;
+    /// Longest accepted line; by default the file-size limit, since a file
+    /// of that size may hold a single line.
+    size_t lineLengthLimit;
     size_t messageLengthLimit;
 
     // The source lookups, construction and destruction: stream/opening.h.
@@ -206,6 +210,11 @@ public:
     void readEof();
     char readChar(char expected);
     char readSpace();
+
+    /// What follows, for the accepting verdict's check that nothing but
+    /// blanks is left: skips at most most blanks.
+    enum class __quorlax_Rest { End, Data, TooLong };
+    __quorlax_Rest __quorlax_restAfterBlanks(unsigned long long most);
 
     // Validator support: stream/characters.h.
     std::vector<int> getReadChars();
@@ -1785,6 +1794,10 @@ struct __quorlax_VerdictRequest {
     /// Whether anything but blanks is left in the contestant's output; only
     /// read where __quorlax_checksOutputEnd says it matters.
     bool outputRemains = false;
+    /// Whether more blanks than outputLimit are left in it (a pipe has no
+    /// size refused at opening); read as outputRemains is.
+    bool outputTooLong = false;
+    unsigned long long outputLimit = 134217728;
     double points = std::numeric_limits<double>::infinity();
     bool resultFile = false;
     bool xml = false;
@@ -1897,6 +1910,11 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
         } else if (request.runMode == RunScorer) {
             path = code == ResultFail ? Select : ScorerMisuse;
         } else if (request.streamMode == OutputMode) {
+            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputTooLong) {
+                result = ResultPresentationError;
+                given = "Output exceeds " + vtos(request.outputLimit) + " bytes";
+                continue;
+            }
             if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
                 result = ResultExtraOutput;
                 given = "Extra information in the output file";
@@ -2117,7 +2135,12 @@ inline void InStream::quit(TResult result, const char* msg) {
     // failure, and it is known before anything reaches the console.
     if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
     __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
-    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) request.outputRemains = !ouf.seekEof();
+    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) {
+        InStream::__quorlax_Rest rest = ouf.__quorlax_restAfterBlanks(ouf.fileSizeLimit);
+        request.outputRemains = rest == InStream::__quorlax_Rest::Data;
+        request.outputTooLong = rest == InStream::__quorlax_Rest::TooLong;
+        request.outputLimit = ouf.fileSizeLimit;
+    }
     __quorlax_Verdict verdict = __quorlax_decideVerdict(request);
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount += verdict.deliveries - 1;
     __quorlax_deliverVerdict(*this, verdict);
@@ -2421,7 +2444,7 @@ public:
     std::string getName() override { return __quorlax_part(content); }
     bool eof() override { return pos >= content.size(); }
     void close() override {}
-    int getLine() override { return -1; }
+    long long getLine() override { return -1; }
 
 private:
     std::string content;
@@ -2519,7 +2542,8 @@ private:
 // ---- stream/file_input_stream_reader.h ----
 // The source for standard handles. It reads one character at a time and only
 // when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and logs every consumed character for the validator's files.
+// deadlock it), and, for the validator's files, can log every consumed
+// character.
 
 
 
@@ -2527,7 +2551,10 @@ class FileInputStreamReader final : public InputStreamReader {
 public:
     static const int TEST_CASE_LIMIT = 1073741823;
 
-    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
+    /// Without logging, nothing is kept of what was read: an interactor reads
+    /// without bound, and only a validator writes the log out.
+    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true)
+        : file(file), name(name), line(1), logging(logging) {}
 
     void setTestCase(int testCase) override {
         if (testCase < 1 || testCase > TEST_CASE_LIMIT)
@@ -2549,7 +2576,7 @@ public:
             if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
             int ch = getc_unlocked(file);
             if (ch == '\n') ++line;
-            readLog.push_back(ch);
+            if (logging) readLog.push_back(ch);
             return ch == -1 ? END_OF_FILE : ch;
         }
         int ch = take();
@@ -2571,7 +2598,7 @@ public:
             file = nullptr;
         }
     }
-    int getLine() override { return line; }
+    long long getLine() override { return line; }
 
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
@@ -2581,7 +2608,7 @@ private:
         if (pushedBack.empty()) {
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
-            readLog.push_back(ch);
+            if (logging) readLog.push_back(ch);
             return ch;
         }
         int ch = pushedBack.back();
@@ -2597,7 +2624,7 @@ private:
 
     void giveBack(int ch) {
         // The log keeps the file's bytes even when another character is given back.
-        if (!readLog.empty()) {
+        if (logging && !readLog.empty()) {
             pushedBackRaw.push_back(readLog.back());
             readLog.pop_back();
         }
@@ -2607,7 +2634,8 @@ private:
 
     std::FILE* file;
     std::string name;
-    int line;
+    long long line;
+    bool logging;
     std::vector<int> pushedBack;
     CompactReadLog readLog;
     std::vector<int> pushedBackRaw;
@@ -2667,24 +2695,28 @@ public:
             file = nullptr;
         }
     }
-    int getLine() override { return line; }
+    long long getLine() override { return line; }
 
-    /// Appends the characters from the current position up to the first for
-    /// which stop(byte) holds, an end-of-file mark or the end of the data read
-    /// so far, and moves past them. The run holds no line feed unless stop lets
-    /// it through, so the caller counts lines.
+    /// Takes the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark, the end of the data read so
+    /// far or most characters: run points at them, and the count is returned.
+    /// The run holds no line feed unless stop lets it through, so the caller
+    /// counts lines.
     template <typename Stop>
-    void appendRun(std::string& out, Stop stop) {
+    size_t takeRun(const char*& run, size_t most, Stop stop) {
         const char* b = buffer.get();
         const bool* marks = eofMarks.get();
         long long p = bufferPos;
-        const long long end = static_cast<long long>(bufferFill);
+        long long end = static_cast<long long>(bufferFill);
+        if (static_cast<unsigned long long>(end - p) > most) end = p + static_cast<long long>(most);
         // Past the last given-back end there are no marks to look at.
         while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
         if (p >= markEnd)
             while (p < end && !stop(b[p])) ++p;
-        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        run = b + bufferPos;
+        size_t n = static_cast<size_t>(p - bufferPos);
         bufferPos = static_cast<int>(p);
+        return n;
     }
 
     /// Copies up to count characters from the current position into out and
@@ -2700,7 +2732,7 @@ public:
             bool atMark = q < stop && q < markEnd;
             if (!atMark) q = stop;
             const char* b = buffer.get();
-            line += static_cast<int>(std::count(b + p, b + q, '\n'));
+            line += std::count(b + p, b + q, '\n');
             std::copy(b + p, b + q, out + done);
             done += static_cast<size_t>(q - p);
             bufferPos = static_cast<int>(q);
@@ -2709,20 +2741,25 @@ public:
         return done;
     }
 
-    /// Skips blanks in bulk, counting the line feeds passed.
-    void skipBlanks() {
+    /// Skips at most most blanks in bulk, counting the line feeds passed;
+    /// returns how many were skipped.
+    unsigned long long skipBlanks(unsigned long long most = ~0ULL) {
+        unsigned long long skipped = 0;
         for (;;) {
-            if (!refill()) return;
+            if (skipped == most || !refill()) return skipped;
             const char* b = buffer.get();
             const bool* marks = eofMarks.get();
             long long p = bufferPos;
-            const long long end = static_cast<long long>(bufferFill);
+            long long end = static_cast<long long>(bufferFill);
+            if (static_cast<unsigned long long>(end - p) > most - skipped)
+                end = p + static_cast<long long>(most - skipped);
             while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
                 if (b[p] == '\n') ++line;
                 ++p;
             }
+            skipped += static_cast<unsigned long long>(p - bufferPos);
             bufferPos = static_cast<int>(p);
-            if (p < end) return;
+            if (p < end) return skipped;
         }
     }
 
@@ -2738,9 +2775,15 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
-        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
-        if (n < want && std::ferror(file))
-            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+        size_t n = 0;
+        // A short read is the end (or an error): the file is not asked again,
+        // so a reader waiting at the end costs no system call per look.
+        if (!reachedEnd) {
+            n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
+            if (n < want && std::ferror(file))
+                __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+            if (n < want) reachedEnd = true;
+        }
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
         std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
@@ -2758,13 +2801,14 @@ private:
 
     std::FILE* file;
     std::string name;
-    int line;
+    long long line;
     std::unique_ptr<char[]> buffer;
     std::unique_ptr<bool[]> eofMarks;
     int bufferPos;
     size_t bufferFill;
     /// No end-of-file mark is set at this position or above.
     long long markEnd = 0;
+    bool reachedEnd = false;
 };
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
@@ -2787,6 +2831,7 @@ inline InStream::InStream()
       batchIndex(NO_BATCH_INDEX),
       fileSizeLimit(134217728),
       tokenLengthLimit(33554432),
+      lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
 inline InStream::InStream(const InStream& base, std::string content)
@@ -2800,6 +2845,7 @@ inline InStream::InStream(const InStream& base, std::string content)
       batchIndex(NO_BATCH_INDEX),
       fileSizeLimit(134217728),
       tokenLengthLimit(33554432),
+      lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
 inline InStream::~InStream() {
@@ -2948,7 +2994,8 @@ inline void InStream::reset(std::FILE* f) {
     if (isStdHandle) {
         if (f != nullptr) {
             isOpen = true;
-            reader = new FileInputStreamReader(f, name);
+            // Only the validator's input is logged: only it writes the log out.
+            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf);
         } else {
             isOpen = false;
             reader = nullptr;
@@ -3066,6 +3113,18 @@ inline void InStream::skipBlanks() {
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
 
+inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+    if (reader == nullptr) return __quorlax_Rest::End;
+    unsigned long long skipped = 0;
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+        skipped = buffered->skipBlanks(most);
+    } else {
+        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+    }
+    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
+    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+}
+
 inline bool InStream::seekEof() {
     if (reader == nullptr) return true;
     skipBlanks();
@@ -3142,44 +3201,183 @@ inline void InStream::setTestCase(int testCase) {
             "function instead of InStream member");
     inf.reader->setTestCase(testCase);
 }
+// ---- stream/token_text.h ----
+// What a token or line read collects. Short texts go straight into the
+// caller's string, so that repeated reads reuse its storage. Past a head the
+// text either goes on in blocks of their own, so that a long text is never
+// copied while it grows and is assembled once at the end, or is dropped,
+// keeping only what a number read decides on and what a message quotes: the
+// length, whether a NUL came by, and the last characters.
+
+#include <sys/mman.h>
+
+
+
+class __quorlax_TokenText {
+public:
+    /// Enough head for any short text to be kept whole.
+    static const size_t KEPT_HEAD = size_t(1) << 20;
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+    /// How many last characters a message quotes.
+    static const size_t TAIL = 31;
+
+    /// Collects into text (emptied); past head characters, the rest is kept
+    /// only when keepAll is set.
+    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : text(text), head(head), keepAll(keepAll) {
+        text.clear();
+    }
+    ~__quorlax_TokenText() {
+        for (char* block : blocks) releaseBlock(block);
+    }
+    __quorlax_TokenText(const __quorlax_TokenText&) = delete;
+    __quorlax_TokenText& operator=(const __quorlax_TokenText&) = delete;
+
+    size_t size() const { return length; }
+
+    inline void append(const char* p, size_t n) {
+        if (length + n <= head) {
+            text.append(p, n);
+            length += n;
+        } else {
+            appendPast(p, n);
+        }
+    }
+
+    /// Whether text holds the whole text.
+    bool whole() const { return length == text.size(); }
+
+    bool hasNul() const { return nulPast || std::memchr(text.data(), '\0', text.size()) != nullptr; }
+
+    /// The text as messages quote it (what __quorlax_part gives for the whole text).
+    std::string part() const {
+        if (whole()) return __quorlax_part(text);
+        std::string shown = text.substr(0, 30) + "..." + std::string(tail + TAIL - tailSize(), tailSize());
+        for (char& c : shown)
+            if (c == '\0') c = '~';
+        return shown;
+    }
+
+    /// With keepAll, makes text the whole text: one allocation of its final
+    /// size, each block released as soon as it is copied.
+    void finish() {
+        if (whole() || !keepAll) return;
+        std::string all;
+        all.reserve(length);
+        all.append(text);
+        size_t left = length - text.size();
+        for (char*& block : blocks) {
+            size_t n = left < BLOCK_SIZE ? left : BLOCK_SIZE;
+            all.append(block, n);
+            left -= n;
+            releaseBlock(block);
+            block = nullptr;
+        }
+        blocks.clear();
+        text.swap(all);
+    }
+
+private:
+    __QUORLAX_COLD void appendPast(const char* p, size_t n) {
+        if (length <= head) {
+            // The first characters past the head: the head ends the last ones so far.
+            size_t take = head - length;
+            text.append(p, take);
+            length += take;
+            p += take;
+            n -= take;
+            size_t start = text.size() > TAIL ? text.size() - TAIL : 0;
+            std::memcpy(tail + TAIL - (text.size() - start), text.data() + start, text.size() - start);
+        }
+        if (std::memchr(p, '\0', n) != nullptr) nulPast = true;
+        if (keepAll) keep(p, n);
+        if (n >= TAIL) {
+            std::memcpy(tail, p + n - TAIL, TAIL);
+        } else {
+            std::memmove(tail, tail + n, TAIL - n);
+            std::memcpy(tail + TAIL - n, p, n);
+        }
+        length += n;
+    }
+
+    void keep(const char* p, size_t n) {
+        size_t kept = length - head;
+        while (n > 0) {
+            size_t inBlock = kept % BLOCK_SIZE;
+            if (inBlock == 0) blocks.push_back(newBlock());
+            size_t take = BLOCK_SIZE - inBlock < n ? BLOCK_SIZE - inBlock : n;
+            std::memcpy(blocks.back() + inBlock, p, take);
+            p += take;
+            n -= take;
+            kept += take;
+        }
+    }
+
+    size_t tailSize() const { return length < TAIL ? length : TAIL; }
+
+    // Blocks are mapped directly, so that each one goes back to the system
+    // the moment it is released, whatever the allocator keeps.
+    char* newBlock() {
+        void* block = mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) __quorlax_fail("no memory for a long token");
+        return static_cast<char*>(block);
+    }
+    static void releaseBlock(char* block) {
+        if (block != nullptr) munmap(block, BLOCK_SIZE);
+    }
+
+    std::string& text;
+    size_t head;
+    bool keepAll;
+    size_t length = 0;
+    bool nulPast = false;
+    char tail[TAIL] = {};
+    std::vector<char*> blocks;
+};
 // ---- stream/tokens.h ----
 // Tokens (maximal runs of non-blank characters) and lines.
 
 
 
+[[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
+    in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
+             static_cast<int>(in.tokenLengthLimit), token.part().c_str());
+}
+
+[[noreturn]] inline void __quorlax_lineTooLong(InStream& in, const __quorlax_TokenText& line) {
+    in.quitf(ResultPresentationError, "Length of line exceeds %llu, line is '%s...'",
+             static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
+}
+
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& result) {
+inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
     int ch = reader->nextChar();
     if (ch == END_OF_FILE) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (__quorlax_isBlankChar(ch)) in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    result.clear();
     const size_t limit = in.tokenLengthLimit;
-    // Characters gather in a small buffer and reach the string in pieces.
+    // Characters gather in a small buffer and reach the token in pieces.
     char piece[64];
     size_t fill = 0;
     while (!__quorlax_isBlankChar(ch) && ch != END_OF_FILE) {
         piece[fill++] = static_cast<char>(ch);
-        if (fill == sizeof piece || result.size() + fill > limit) {
-            result.append(piece, fill);
+        if (fill == sizeof piece || token.size() + fill > limit) {
+            token.append(piece, fill);
             fill = 0;
-            if (result.size() > limit)
-                in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
-                         static_cast<int>(limit), __quorlax_part(result).c_str());
+            if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         }
         ch = reader->nextChar();
     }
-    result.append(piece, fill);
+    token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
-inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, __quorlax_TokenText& token) {
     if (!in.strict) reader->skipBlanks();
     in.itemLine = reader->getLine();
     int ch = reader->curChar();
@@ -3188,15 +3386,12 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
         reader->skipChar();
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    result.clear();
     const size_t limit = in.tokenLengthLimit;
     for (;;) {
-        reader->appendRun(result, [](char c) { return __quorlax_isBlankByte(c); });
-        if (result.size() > limit) {
-            result.resize(limit + 1);
-            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
-                     __quorlax_part(result).c_str());
-        }
+        const char* run;
+        size_t n = reader->takeRun(run, limit + 1 - token.size(), [](char c) { return __quorlax_isBlankByte(c); });
+        token.append(run, n);
+        if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         ch = reader->curChar();
         // Reading the end and giving it back leaves an end mark, as the
         // character loop does; a blank is simply left in place.
@@ -3208,27 +3403,44 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
-inline void InStream::readWordTo(std::string& result) {
-    if (reader == nullptr) quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
-        __quorlax_readTokenFrom(*this, buffered, result);
-    else if (FileInputStreamReader* handle = __quorlax_handleSource())
-        __quorlax_readTokenFrom(*this, handle, result);
+/// Reads one token by the rules of readWordTo into token.
+inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
+        __quorlax_readTokenFrom(in, buffered, token);
+    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
+        __quorlax_readTokenFrom(in, handle, token);
     else
-        __quorlax_readTokenFrom(*this, reader, result);
+        __quorlax_readTokenFrom(in, in.reader, token);
+}
+
+/// A read text as a new string: a long one is moved out of the scratch
+/// buffer rather than copied, so that it is held once.
+inline std::string __quorlax_takeText(std::string& scratch) {
+    if (scratch.size() <= __quorlax_TokenText::KEPT_HEAD) return scratch;
+    std::string taken = std::move(scratch);
+    scratch.clear();
+    return taken;
+}
+
+inline void InStream::readWordTo(std::string& result) {
+    __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
+    __quorlax_readTokenInto(*this, token);
+    token.finish();
 }
 
 inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
 inline std::string InStream::readWord() {
     readWordTo(scratchToken);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& result) {
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+    const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
         if (ch == '\n' || ch == END_OF_FILE) break;
@@ -3245,23 +3457,31 @@ inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& r
         } else if constexpr (std::is_same<Reader, BufferedFileInputStreamReader>::value) {
             // A run without line ends changes no line number.
             in.itemLine = reader->getLine();
-            reader->appendRun(result, [](char c) { return c == '\n' || c == '\r'; });
+            const char* run;
+            size_t n = reader->takeRun(run, limit + 1 - line.size(), [](char c) { return c == '\n' || c == '\r'; });
+            line.append(run, n);
+            if (line.size() > limit) __quorlax_lineTooLong(in, line);
             continue;
         }
         in.itemLine = reader->getLine();
-        result += static_cast<char>(reader->nextChar());
+        char c = static_cast<char>(reader->nextChar());
+        line.append(&c, 1);
+        if (line.size() > limit) __quorlax_lineTooLong(in, line);
     }
 }
 
 inline void InStream::readStringTo(std::string& result) {
     if (reader == nullptr) quit(ResultPresentationError, "Expected line");
-    result.clear();
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
-        __quorlax_readLineChars(*this, buffered, result);
-    else if (FileInputStreamReader* handle = __quorlax_handleSource())
-        __quorlax_readLineChars(*this, handle, result);
-    else
-        __quorlax_readLineChars(*this, reader, result);
+    {
+        __quorlax_TokenText line(result, __quorlax_TokenText::KEPT_HEAD, true);
+        if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
+            __quorlax_readLineChars(*this, buffered, line);
+        else if (FileInputStreamReader* handle = __quorlax_handleSource())
+            __quorlax_readLineChars(*this, handle, line);
+        else
+            __quorlax_readLineChars(*this, reader, line);
+        line.finish();
+    }
     if (strict)
         readEoln();
     else
@@ -3272,7 +3492,7 @@ inline void InStream::readLineTo(std::string& result) { readStringTo(result); }
 
 inline std::string InStream::readString() {
     readStringTo(scratchToken);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine() { return readString(); }
@@ -3304,7 +3524,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
     readWordTo(scratchToken);
     if (!p.matches(scratchToken))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
@@ -3356,14 +3576,14 @@ inline void InStream::readLineTo(std::string& result, const std::string& pattern
 
 inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
 
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
@@ -3411,14 +3631,14 @@ inline std::vector<T> __quorlax_readBatch(InStream& in, const char* operation, i
 inline std::vector<std::string> InStream::readWords(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true, [this](std::string& item) {
         readWordTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
 inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true, [this](std::string& item) {
         readWordTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -3454,14 +3674,14 @@ inline std::vector<std::string> InStream::readTokens(int size, const std::string
 inline std::vector<std::string> InStream::readStrings(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [this](std::string& item) {
         readStringTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
 inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [this](std::string& item) {
         readStringTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -3469,7 +3689,7 @@ inline std::vector<std::string> InStream::readStrings(int size, const pattern& p
                                                       int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -3477,7 +3697,7 @@ inline std::vector<std::string> InStream::readLines(int size, const pattern& p, 
                                                     int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -3579,28 +3799,33 @@ inline long long stringToLongLong(InStream& stream, const char* text) {
 
 inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
 
+/// Integer text is at most 20 characters, and a message quotes at most 64: a
+/// longer token is kept only as far as that.
+const size_t __QUORLAX_INTEGER_HEAD = 64;
+
 // A valid number holds no NUL, so the NUL test is only made for a token
 // that failed, to choose between the two messages.
-inline long long __quorlax_signedToken(InStream& in) {
+inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (__quorlax_hasNul(in.scratchToken))
-            __quorlax_notInteger(in, in.scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, in.scratchToken, "integer");
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
+        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(in, token.part(), "integer");
     }
     return value;
 }
 
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    readWordTo(scratchToken);
-    return __quorlax_signedToken(*this);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
+    return __quorlax_signedToken(*this, token);
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-    readWordTo(scratchToken);
-    long long value = __quorlax_signedToken(*this);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
+    long long value = __quorlax_signedToken(*this, token);
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -3609,12 +3834,12 @@ inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    readWordTo(scratchToken);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "unsigned integer");
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, token.part(), "unsigned integer");
     }
     return value;
 }
@@ -3814,11 +4039,14 @@ inline double InStream::readDouble(double minv, double maxv, const std::string& 
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
                                        int maxAfterPointDigitCount, const std::string& variableName) {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
-    readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token,
+    // Strict real text is at most 1000 characters: a longer token is kept
+    // only as far as a message quotes it.
+    __quorlax_TokenText read(scratchToken, 1000, false);
+    __quorlax_readTokenInto(*this, read);
+    if (read.hasNul())
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", read.part(),
                             "\" found (it contains \\0)");
+    const std::string& token = scratchToken;
 
     // These texts keep the conversion routine's name: they are part of the message contract.
     if (minAfterPointDigitCount < 0)
@@ -3832,6 +4060,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
         __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
     };
 
+    if (!read.whole())
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
     size_t n = token.size();
     if (n == 0 || n > 1000) syntaxFailure();
     if (token[0] != '-' && !isDigit(token[0])) syntaxFailure();

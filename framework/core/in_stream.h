@@ -31,7 +31,7 @@ class InStream {
 public:
     InputStreamReader* reader;
     /// The reader's line just before the current item; -1 when unknown.
-    int itemLine;
+    long long itemLine;
     std::string name;
     TMode mode;
     bool isOpen;
@@ -42,6 +42,9 @@ public:
     int batchIndex;
     size_t fileSizeLimit;
     size_t tokenLengthLimit;
+    /// Longest accepted line; by default the file-size limit, since a file
+    /// of that size may hold a single line.
+    size_t lineLengthLimit;
     size_t messageLengthLimit;
 
     // The source lookups, construction and destruction: stream/opening.h.
@@ -86,6 +89,11 @@ public:
     void readEof();
     char readChar(char expected);
     char readSpace();
+
+    /// What follows, for the accepting verdict's check that nothing but
+    /// blanks is left: skips at most most blanks.
+    enum class __quorlax_Rest { End, Data, TooLong };
+    __quorlax_Rest __quorlax_restAfterBlanks(unsigned long long most);
 
     // Validator support: stream/characters.h.
     std::vector<int> getReadChars();

@@ -42,6 +42,7 @@ public:
     virtual std::string getName() = 0;
     virtual bool eof() = 0;
     virtual void close() = 0;
-    virtual int getLine() = 0;
+    /// Counted in 64 bits: a pipe can carry more than 2^31 line feeds.
+    virtual long long getLine() = 0;
     virtual ~InputStreamReader() {}
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../core/in_stream.h"
+#include "../stream/token_text.h"
 #include "../stream/tokens.h"
 #include "../text/message.h"
 #include "../verdict/delivery.h"
@@ -69,28 +70,33 @@ inline long long stringToLongLong(InStream& stream, const char* text) {
 
 inline bool __quorlax_hasNul(const std::string& token) { return token.find('\0') != std::string::npos; }
 
+/// Integer text is at most 20 characters, and a message quotes at most 64: a
+/// longer token is kept only as far as that.
+const size_t __QUORLAX_INTEGER_HEAD = 64;
+
 // A valid number holds no NUL, so the NUL test is only made for a token
 // that failed, to choose between the two messages.
-inline long long __quorlax_signedToken(InStream& in) {
+inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (__quorlax_hasNul(in.scratchToken))
-            __quorlax_notInteger(in, in.scratchToken, "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, in.scratchToken, "integer");
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
+        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(in, token.part(), "integer");
     }
     return value;
 }
 
 inline long long InStream::readLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    readWordTo(scratchToken);
-    return __quorlax_signedToken(*this);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
+    return __quorlax_signedToken(*this, token);
 }
 
 inline int InStream::readInteger() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-    readWordTo(scratchToken);
-    long long value = __quorlax_signedToken(*this);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
+    long long value = __quorlax_signedToken(*this, token);
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -99,12 +105,12 @@ inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    readWordTo(scratchToken);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (__quorlax_hasNul(scratchToken))
-            __quorlax_notInteger(*this, scratchToken, "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, scratchToken, "unsigned integer");
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
+        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
+        __quorlax_notInteger(*this, token.part(), "unsigned integer");
     }
     return value;
 }

@@ -7,6 +7,7 @@
 
 #include "../core/in_stream.h"
 #include "../stream/characters.h"
+#include "../stream/token_text.h"
 #include "../stream/tokens.h"
 #include "../text/message.h"
 #include "../text/vtos.h"
@@ -17,11 +18,14 @@
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
                                        int maxAfterPointDigitCount, const std::string& variableName) {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
-    readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token,
+    // Strict real text is at most 1000 characters: a longer token is kept
+    // only as far as a message quotes it.
+    __quorlax_TokenText read(scratchToken, 1000, false);
+    __quorlax_readTokenInto(*this, read);
+    if (read.hasNul())
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", read.part(),
                             "\" found (it contains \\0)");
+    const std::string& token = scratchToken;
 
     // These texts keep the conversion routine's name: they are part of the message contract.
     if (minAfterPointDigitCount < 0)
@@ -35,6 +39,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
         __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
     };
 
+    if (!read.whole())
+        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
     size_t n = token.size();
     if (n == 0 || n > 1000) syntaxFailure();
     if (token[0] != '-' && !isDigit(token[0])) syntaxFailure();

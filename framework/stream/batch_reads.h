@@ -48,14 +48,14 @@ inline std::vector<T> __quorlax_readBatch(InStream& in, const char* operation, i
 inline std::vector<std::string> InStream::readWords(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true, [this](std::string& item) {
         readWordTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
 inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true, [this](std::string& item) {
         readWordTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -91,14 +91,14 @@ inline std::vector<std::string> InStream::readTokens(int size, const std::string
 inline std::vector<std::string> InStream::readStrings(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [this](std::string& item) {
         readStringTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
 inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [this](std::string& item) {
         readStringTo(scratchToken);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -106,7 +106,7 @@ inline std::vector<std::string> InStream::readStrings(int size, const pattern& p
                                                       int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 
@@ -114,7 +114,7 @@ inline std::vector<std::string> InStream::readLines(int size, const pattern& p, 
                                                     int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
-        item = scratchToken;
+        item = __quorlax_takeText(scratchToken);
     });
 }
 

@@ -60,24 +60,28 @@ public:
             file = nullptr;
         }
     }
-    int getLine() override { return line; }
+    long long getLine() override { return line; }
 
-    /// Appends the characters from the current position up to the first for
-    /// which stop(byte) holds, an end-of-file mark or the end of the data read
-    /// so far, and moves past them. The run holds no line feed unless stop lets
-    /// it through, so the caller counts lines.
+    /// Takes the characters from the current position up to the first for
+    /// which stop(byte) holds, an end-of-file mark, the end of the data read so
+    /// far or most characters: run points at them, and the count is returned.
+    /// The run holds no line feed unless stop lets it through, so the caller
+    /// counts lines.
     template <typename Stop>
-    void appendRun(std::string& out, Stop stop) {
+    size_t takeRun(const char*& run, size_t most, Stop stop) {
         const char* b = buffer.get();
         const bool* marks = eofMarks.get();
         long long p = bufferPos;
-        const long long end = static_cast<long long>(bufferFill);
+        long long end = static_cast<long long>(bufferFill);
+        if (static_cast<unsigned long long>(end - p) > most) end = p + static_cast<long long>(most);
         // Past the last given-back end there are no marks to look at.
         while (p < markEnd && p < end && !marks[p] && !stop(b[p])) ++p;
         if (p >= markEnd)
             while (p < end && !stop(b[p])) ++p;
-        out.append(b + bufferPos, static_cast<size_t>(p - bufferPos));
+        run = b + bufferPos;
+        size_t n = static_cast<size_t>(p - bufferPos);
         bufferPos = static_cast<int>(p);
+        return n;
     }
 
     /// Copies up to count characters from the current position into out and
@@ -93,7 +97,7 @@ public:
             bool atMark = q < stop && q < markEnd;
             if (!atMark) q = stop;
             const char* b = buffer.get();
-            line += static_cast<int>(std::count(b + p, b + q, '\n'));
+            line += std::count(b + p, b + q, '\n');
             std::copy(b + p, b + q, out + done);
             done += static_cast<size_t>(q - p);
             bufferPos = static_cast<int>(q);
@@ -102,20 +106,25 @@ public:
         return done;
     }
 
-    /// Skips blanks in bulk, counting the line feeds passed.
-    void skipBlanks() {
+    /// Skips at most most blanks in bulk, counting the line feeds passed;
+    /// returns how many were skipped.
+    unsigned long long skipBlanks(unsigned long long most = ~0ULL) {
+        unsigned long long skipped = 0;
         for (;;) {
-            if (!refill()) return;
+            if (skipped == most || !refill()) return skipped;
             const char* b = buffer.get();
             const bool* marks = eofMarks.get();
             long long p = bufferPos;
-            const long long end = static_cast<long long>(bufferFill);
+            long long end = static_cast<long long>(bufferFill);
+            if (static_cast<unsigned long long>(end - p) > most - skipped)
+                end = p + static_cast<long long>(most - skipped);
             while (p < end && (p < markEnd && marks[p]) == false && __quorlax_isBlankChar(b[p])) {
                 if (b[p] == '\n') ++line;
                 ++p;
             }
+            skipped += static_cast<unsigned long long>(p - bufferPos);
             bufferPos = static_cast<int>(p);
-            if (p < end) return;
+            if (p < end) return skipped;
         }
     }
 
@@ -131,9 +140,15 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
-        size_t n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
-        if (n < want && std::ferror(file))
-            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+        size_t n = 0;
+        // A short read is the end (or an error): the file is not asked again,
+        // so a reader waiting at the end costs no system call per look.
+        if (!reachedEnd) {
+            n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
+            if (n < want && std::ferror(file))
+                __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+            if (n < want) reachedEnd = true;
+        }
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
         std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
@@ -151,11 +166,12 @@ private:
 
     std::FILE* file;
     std::string name;
-    int line;
+    long long line;
     std::unique_ptr<char[]> buffer;
     std::unique_ptr<bool[]> eofMarks;
     int bufferPos;
     size_t bufferFill;
     /// No end-of-file mark is set at this position or above.
     long long markEnd = 0;
+    bool reachedEnd = false;
 };

@@ -47,6 +47,18 @@ inline void InStream::skipBlanks() {
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
 
+inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+    if (reader == nullptr) return __quorlax_Rest::End;
+    unsigned long long skipped = 0;
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+        skipped = buffered->skipBlanks(most);
+    } else {
+        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+    }
+    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
+    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+}
+
 inline bool InStream::seekEof() {
     if (reader == nullptr) return true;
     skipBlanks();

@@ -1,7 +1,8 @@
 #pragma once
 // The source for standard handles. It reads one character at a time and only
 // when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and logs every consumed character for the validator's files.
+// deadlock it), and, for the validator's files, can log every consumed
+// character.
 
 #include <cstdio>
 #include <string>
@@ -16,7 +17,10 @@ class FileInputStreamReader final : public InputStreamReader {
 public:
     static const int TEST_CASE_LIMIT = 1073741823;
 
-    FileInputStreamReader(std::FILE* file, const std::string& name) : file(file), name(name), line(1) {}
+    /// Without logging, nothing is kept of what was read: an interactor reads
+    /// without bound, and only a validator writes the log out.
+    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true)
+        : file(file), name(name), line(1), logging(logging) {}
 
     void setTestCase(int testCase) override {
         if (testCase < 1 || testCase > TEST_CASE_LIMIT)
@@ -38,7 +42,7 @@ public:
             if (file == nullptr || feof_unlocked(file)) return END_OF_FILE;
             int ch = getc_unlocked(file);
             if (ch == '\n') ++line;
-            readLog.push_back(ch);
+            if (logging) readLog.push_back(ch);
             return ch == -1 ? END_OF_FILE : ch;
         }
         int ch = take();
@@ -60,7 +64,7 @@ public:
             file = nullptr;
         }
     }
-    int getLine() override { return line; }
+    long long getLine() override { return line; }
 
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
@@ -70,7 +74,7 @@ private:
         if (pushedBack.empty()) {
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
-            readLog.push_back(ch);
+            if (logging) readLog.push_back(ch);
             return ch;
         }
         int ch = pushedBack.back();
@@ -86,7 +90,7 @@ private:
 
     void giveBack(int ch) {
         // The log keeps the file's bytes even when another character is given back.
-        if (!readLog.empty()) {
+        if (logging && !readLog.empty()) {
             pushedBackRaw.push_back(readLog.back());
             readLog.pop_back();
         }
@@ -96,7 +100,8 @@ private:
 
     std::FILE* file;
     std::string name;
-    int line;
+    long long line;
+    bool logging;
     std::vector<int> pushedBack;
     CompactReadLog readLog;
     std::vector<int> pushedBackRaw;

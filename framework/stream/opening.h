@@ -30,6 +30,7 @@ inline InStream::InStream()
       batchIndex(NO_BATCH_INDEX),
       fileSizeLimit(134217728),
       tokenLengthLimit(33554432),
+      lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
 inline InStream::InStream(const InStream& base, std::string content)
@@ -43,6 +44,7 @@ inline InStream::InStream(const InStream& base, std::string content)
       batchIndex(NO_BATCH_INDEX),
       fileSizeLimit(134217728),
       tokenLengthLimit(33554432),
+      lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
 inline InStream::~InStream() {
@@ -191,7 +193,8 @@ inline void InStream::reset(std::FILE* f) {
     if (isStdHandle) {
         if (f != nullptr) {
             isOpen = true;
-            reader = new FileInputStreamReader(f, name);
+            // Only the validator's input is logged: only it writes the log out.
+            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf);
         } else {
             isOpen = false;
             reader = nullptr;

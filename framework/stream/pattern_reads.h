@@ -8,6 +8,7 @@
 #include "../core/result.h"
 #include "../pattern/pattern.h"
 #include "../text/message.h"
+#include "tokens.h"
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.
@@ -29,7 +30,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
     readWordTo(scratchToken);
     if (!p.matches(scratchToken))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
@@ -81,14 +82,14 @@ inline void InStream::readLineTo(std::string& result, const std::string& pattern
 
 inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
 
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {

@@ -32,7 +32,7 @@ public:
     std::string getName() override { return __quorlax_part(content); }
     bool eof() override { return pos >= content.size(); }
     void close() override {}
-    int getLine() override { return -1; }
+    long long getLine() override { return -1; }
 
 private:
     std::string content;

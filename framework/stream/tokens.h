@@ -9,40 +9,48 @@
 #include "buffered_file_input_stream_reader.h"
 #include "characters.h"
 #include "file_input_stream_reader.h"
+#include "token_text.h"
+
+[[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
+    in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
+             static_cast<int>(in.tokenLengthLimit), token.part().c_str());
+}
+
+[[noreturn]] inline void __quorlax_lineTooLong(InStream& in, const __quorlax_TokenText& line) {
+    in.quitf(ResultPresentationError, "Length of line exceeds %llu, line is '%s...'",
+             static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
+}
 
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, std::string& result) {
+inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
     int ch = reader->nextChar();
     if (ch == END_OF_FILE) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (__quorlax_isBlankChar(ch)) in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    result.clear();
     const size_t limit = in.tokenLengthLimit;
-    // Characters gather in a small buffer and reach the string in pieces.
+    // Characters gather in a small buffer and reach the token in pieces.
     char piece[64];
     size_t fill = 0;
     while (!__quorlax_isBlankChar(ch) && ch != END_OF_FILE) {
         piece[fill++] = static_cast<char>(ch);
-        if (fill == sizeof piece || result.size() + fill > limit) {
-            result.append(piece, fill);
+        if (fill == sizeof piece || token.size() + fill > limit) {
+            token.append(piece, fill);
             fill = 0;
-            if (result.size() > limit)
-                in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
-                         static_cast<int>(limit), __quorlax_part(result).c_str());
+            if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         }
         ch = reader->nextChar();
     }
-    result.append(piece, fill);
+    token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
-inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader* reader, __quorlax_TokenText& token) {
     if (!in.strict) reader->skipBlanks();
     in.itemLine = reader->getLine();
     int ch = reader->curChar();
@@ -51,15 +59,12 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
         reader->skipChar();
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    result.clear();
     const size_t limit = in.tokenLengthLimit;
     for (;;) {
-        reader->appendRun(result, [](char c) { return __quorlax_isBlankByte(c); });
-        if (result.size() > limit) {
-            result.resize(limit + 1);
-            in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'", static_cast<int>(limit),
-                     __quorlax_part(result).c_str());
-        }
+        const char* run;
+        size_t n = reader->takeRun(run, limit + 1 - token.size(), [](char c) { return __quorlax_isBlankByte(c); });
+        token.append(run, n);
+        if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         ch = reader->curChar();
         // Reading the end and giving it back leaves an end mark, as the
         // character loop does; a blank is simply left in place.
@@ -71,27 +76,44 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
-inline void InStream::readWordTo(std::string& result) {
-    if (reader == nullptr) quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
-        __quorlax_readTokenFrom(*this, buffered, result);
-    else if (FileInputStreamReader* handle = __quorlax_handleSource())
-        __quorlax_readTokenFrom(*this, handle, result);
+/// Reads one token by the rules of readWordTo into token.
+inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
+        __quorlax_readTokenFrom(in, buffered, token);
+    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
+        __quorlax_readTokenFrom(in, handle, token);
     else
-        __quorlax_readTokenFrom(*this, reader, result);
+        __quorlax_readTokenFrom(in, in.reader, token);
+}
+
+/// A read text as a new string: a long one is moved out of the scratch
+/// buffer rather than copied, so that it is held once.
+inline std::string __quorlax_takeText(std::string& scratch) {
+    if (scratch.size() <= __quorlax_TokenText::KEPT_HEAD) return scratch;
+    std::string taken = std::move(scratch);
+    scratch.clear();
+    return taken;
+}
+
+inline void InStream::readWordTo(std::string& result) {
+    __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
+    __quorlax_readTokenInto(*this, token);
+    token.finish();
 }
 
 inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
 inline std::string InStream::readWord() {
     readWordTo(scratchToken);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& result) {
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+    const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
         if (ch == '\n' || ch == END_OF_FILE) break;
@@ -108,23 +130,31 @@ inline void __quorlax_readLineChars(InStream& in, Reader* reader, std::string& r
         } else if constexpr (std::is_same<Reader, BufferedFileInputStreamReader>::value) {
             // A run without line ends changes no line number.
             in.itemLine = reader->getLine();
-            reader->appendRun(result, [](char c) { return c == '\n' || c == '\r'; });
+            const char* run;
+            size_t n = reader->takeRun(run, limit + 1 - line.size(), [](char c) { return c == '\n' || c == '\r'; });
+            line.append(run, n);
+            if (line.size() > limit) __quorlax_lineTooLong(in, line);
             continue;
         }
         in.itemLine = reader->getLine();
-        result += static_cast<char>(reader->nextChar());
+        char c = static_cast<char>(reader->nextChar());
+        line.append(&c, 1);
+        if (line.size() > limit) __quorlax_lineTooLong(in, line);
     }
 }
 
 inline void InStream::readStringTo(std::string& result) {
     if (reader == nullptr) quit(ResultPresentationError, "Expected line");
-    result.clear();
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
-        __quorlax_readLineChars(*this, buffered, result);
-    else if (FileInputStreamReader* handle = __quorlax_handleSource())
-        __quorlax_readLineChars(*this, handle, result);
-    else
-        __quorlax_readLineChars(*this, reader, result);
+    {
+        __quorlax_TokenText line(result, __quorlax_TokenText::KEPT_HEAD, true);
+        if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
+            __quorlax_readLineChars(*this, buffered, line);
+        else if (FileInputStreamReader* handle = __quorlax_handleSource())
+            __quorlax_readLineChars(*this, handle, line);
+        else
+            __quorlax_readLineChars(*this, reader, line);
+        line.finish();
+    }
     if (strict)
         readEoln();
     else
@@ -135,7 +165,7 @@ inline void InStream::readLineTo(std::string& result) { readStringTo(result); }
 
 inline std::string InStream::readString() {
     readStringTo(scratchToken);
-    return scratchToken;
+    return __quorlax_takeText(scratchToken);
 }
 
 inline std::string InStream::readLine() { return readString(); }

@@ -132,7 +132,12 @@ inline void InStream::quit(TResult result, const char* msg) {
     // failure, and it is known before anything reaches the console.
     if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
     __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
-    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) request.outputRemains = !ouf.seekEof();
+    if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) {
+        InStream::__quorlax_Rest rest = ouf.__quorlax_restAfterBlanks(ouf.fileSizeLimit);
+        request.outputRemains = rest == InStream::__quorlax_Rest::Data;
+        request.outputTooLong = rest == InStream::__quorlax_Rest::TooLong;
+        request.outputLimit = ouf.fileSizeLimit;
+    }
     __quorlax_Verdict verdict = __quorlax_decideVerdict(request);
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount += verdict.deliveries - 1;
     __quorlax_deliverVerdict(*this, verdict);

@@ -27,6 +27,10 @@ struct __quorlax_VerdictRequest {
     /// Whether anything but blanks is left in the contestant's output; only
     /// read where __quorlax_checksOutputEnd says it matters.
     bool outputRemains = false;
+    /// Whether more blanks than outputLimit are left in it (a pipe has no
+    /// size refused at opening); read as outputRemains is.
+    bool outputTooLong = false;
+    unsigned long long outputLimit = 134217728;
     double points = std::numeric_limits<double>::infinity();
     bool resultFile = false;
     bool xml = false;
@@ -139,6 +143,11 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
         } else if (request.runMode == RunScorer) {
             path = code == ResultFail ? Select : ScorerMisuse;
         } else if (request.streamMode == OutputMode) {
+            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputTooLong) {
+                result = ResultPresentationError;
+                given = "Output exceeds " + vtos(request.outputLimit) + " bytes";
+                continue;
+            }
             if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
                 result = ResultExtraOutput;
                 given = "Extra information in the output file";

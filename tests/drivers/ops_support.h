@@ -14,9 +14,10 @@
 // standard output; texts are printed in double quotes with \xHH for bytes
 // outside printable ASCII, and texts over 80 bytes as their length and ends.
 //
-// Stream ops, "<stream>.<op>[:<arg>...]" with <stream> inf, ouf, ans or str (the
-// latest string stream):
+// Stream ops, "<stream>.<op>[:<arg>...]" with <stream> inf, ouf, ans, str (the
+// latest string stream) or file (the latest named stream):
 //   str.new:<base>:<content>   a stream over content built from stream base
+//   file.open:<name>           a stream over the named file, as test input
 //   curChar nextChar readChar skipChar skipBlanks eof seekEof eoln seekEoln
 //   readEoln readEof readSpace readChar:<c> unreadChar:<c> skipBom
 //   unread:<n>:<c>             gives c back n times
@@ -25,9 +26,13 @@
 //   drain                      nextChar up to the end: count, line feeds, FNV-1a
 //   readWord readToken readLine readString nextLine
 //   readWordTo readTokenTo readLineTo readStringTo   (into a string holding "old")
-//   readInteger readInt readLong readUnsignedLong
+//   readLines:<n>              a batch of n lines
+//   readLineMatching:<pattern> a line that must match the pattern
+//   readInteger readInt readLong readUnsignedLong readReal
+//   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
+//   ints                       readLong in a seekEof loop: the count and the sum
 //   getLine itemLine name mode isOpen isStdHandle strict
-//   tokenLimit:<n> messageLimit:<n>                  set the stream's limit
+//   tokenLimit:<n> lineLimit:<n> fileLimit:<n> messageLimit:<n>   set the stream's limit
 //   reset close getReadChars setTestCase:<n>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +125,11 @@ inline std::unique_ptr<InStream>& stringStream() {
     return stream;
 }
 
+inline std::unique_ptr<InStream>& fileStream() {
+    static std::unique_ptr<InStream> stream;
+    return stream;
+}
+
 inline InStream* streamNamed(const std::string& name) {
     if (name == "inf") return &inf;
     if (name == "ouf") return &ouf;
@@ -127,6 +137,10 @@ inline InStream* streamNamed(const std::string& name) {
     if (name == "str") {
         if (!stringStream()) usage("no string stream yet");
         return stringStream().get();
+    }
+    if (name == "file") {
+        if (!fileStream()) usage("no named stream yet");
+        return fileStream().get();
     }
     return nullptr;
 }
@@ -163,6 +177,12 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         InStream* base = streamNamed(text(f, 1));
         if (base == nullptr) usage("unknown base stream in " + raw);
         stringStream().reset(new InStream(*base, text(f, 2)));
+        print(raw, "done");
+        return true;
+    }
+    if (streamName == "file" && op == "open") {
+        fileStream().reset(new InStream());
+        fileStream()->init(text(f, 1), InputMode);
         print(raw, "done");
         return true;
     }
@@ -250,6 +270,12 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         if (op == "readLineTo") s->readLineTo(into);
         if (op == "readStringTo") s->readStringTo(into);
         print(raw, shown(into));
+    } else if (op == "readLines") {
+        std::string list;
+        for (const std::string& line : s->readLines(static_cast<int>(number(f, 1)))) list += " " + shown(line);
+        print(raw, "[" + list + " ]");
+    } else if (op == "readLineMatching") {
+        print(raw, shown(s->readLine(text(f, 1))));
     } else if (op == "readInteger") {
         print(raw, std::to_string(s->readInteger()));
     } else if (op == "readInt") {
@@ -258,6 +284,22 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         print(raw, std::to_string(s->readLong()));
     } else if (op == "readUnsignedLong") {
         print(raw, std::to_string(s->readUnsignedLong()));
+    } else if (op == "readReal") {
+        char value[64];
+        std::snprintf(value, sizeof value, "%g", s->readReal());
+        print(raw, value);
+    } else if (op == "readStrictReal") {
+        char value[64];
+        std::snprintf(value, sizeof value, "%g",
+                      s->readStrictReal(-1e300, 1e300, 0, static_cast<int>(number(f, 1)), "x"));
+        print(raw, value);
+    } else if (op == "ints") {
+        long long count = 0, sum = 0;
+        while (!s->seekEof()) {
+            sum += s->readLong();
+            ++count;
+        }
+        print(raw, "count=" + std::to_string(count) + " sum=" + std::to_string(sum));
     } else if (op == "getLine") {
         print(raw, s->reader == nullptr ? "no reader" : std::to_string(s->reader->getLine()));
     } else if (op == "itemLine") {
@@ -274,6 +316,12 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         print(raw, truth(s->strict));
     } else if (op == "tokenLimit") {
         s->tokenLengthLimit = static_cast<size_t>(number(f, 1));
+        done();
+    } else if (op == "lineLimit") {
+        s->lineLengthLimit = static_cast<size_t>(number(f, 1));
+        done();
+    } else if (op == "fileLimit") {
+        s->fileSizeLimit = static_cast<size_t>(number(f, 1));
         done();
     } else if (op == "messageLimit") {
         s->messageLengthLimit = static_cast<size_t>(number(f, 1));

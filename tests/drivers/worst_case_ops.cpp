@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         quitf(ResultOk, "line of %zu bytes", ouf.readLine().size());
     } else if (op == "blanks") {
         bool end = ouf.seekEof();
-        quitf(ResultOk, "seekEof %d at line %d", end ? 1 : 0, ouf.reader->getLine());
+        quitf(ResultOk, "seekEof %d at line %lld", end ? 1 : 0, ouf.reader->getLine());
     } else if (op == "patternWord") {
         quitf(ResultOk, "word of %zu bytes", ouf.readWord("[a-z]{1,200000000}", "w").size());
     } else if (op == "patternFile" && argc == 4) {

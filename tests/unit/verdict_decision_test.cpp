@@ -264,4 +264,33 @@ TEST(VerdictDecision, PointsText) {
     EXPECT_EQ(__quorlax_decideVerdict(request(ResultOk, "p", OutputMode, RunChecker)).pointsText, "");
 }
 
+// Blanks past the limit after the data make the output too long, before any
+// question of extra output; only the verdicts that look at the end ask.
+TEST(VerdictDecision, BlanksPastTheLimitAfterTheAnswer) {
+    struct Row {
+        TResult code;
+        int runMode;
+        std::string shown;
+        int exitCode;
+    };
+    const Row rows[] = {
+        {ResultOk, RunChecker, "wrong output format Output exceeds 1000 bytes (test case 2)", 2},
+        {ResultPartially + 3, RunChecker, "wrong output format Output exceeds 1000 bytes (test case 2)", 2},
+        {ResultOk, RunInteractor, "ok m (2 test cases)", 0},
+        {ResultWrongAnswer, RunChecker, "wrong answer m (test case 2)", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        __quorlax_VerdictRequest r = request(row.code, "m", OutputMode, row.runMode);
+        r.outputTooLong = true;
+        r.outputRemains = true;
+        r.outputLimit = 1000;
+        r.hasTestCase = true;
+        r.testCase = 2;
+        __quorlax_Verdict v = __quorlax_decideVerdict(r);
+        EXPECT_EQ(v.prefix + v.message, row.shown);
+        EXPECT_EQ(v.exitCode, row.exitCode);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+#pragma once
+// What a token or line read collects. Short texts go straight into the
+// caller's string, so that repeated reads reuse its storage. Past a head the
+// text either goes on in blocks of their own, so that a long text is never
+// copied while it grows and is assembled once at the end, or is dropped,
+// keeping only what a number read decides on and what a message quotes: the
+// length, whether a NUL came by, and the last characters.
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../core/input_stream_reader.h"
+#include "../core/quit.h"
+#include "../text/message.h"
+
+class __quorlax_TokenText {
+public:
+    /// Enough head for any short text to be kept whole.
+    static const size_t KEPT_HEAD = size_t(1) << 20;
+    static const size_t BLOCK_SIZE = size_t(1) << 20;
+    /// How many last characters a message quotes.
+    static const size_t TAIL = 31;
+
+    /// Collects into text (emptied); past head characters, the rest is kept
+    /// only when keepAll is set.
+    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : text(text), head(head), keepAll(keepAll) {
+        text.clear();
+    }
+    ~__quorlax_TokenText() {
+        for (char* block : blocks) releaseBlock(block);
+    }
+    __quorlax_TokenText(const __quorlax_TokenText&) = delete;
+    __quorlax_TokenText& operator=(const __quorlax_TokenText&) = delete;
+
+    size_t size() const { return length; }
+
+    inline void append(const char* p, size_t n) {
+        if (length + n <= head) {
+            text.append(p, n);
+            length += n;
+        } else {
+            appendPast(p, n);
+        }
+    }
+
+    /// Whether text holds the whole text.
+    bool whole() const { return length == text.size(); }
+
+    bool hasNul() const { return nulPast || std::memchr(text.data(), '\0', text.size()) != nullptr; }
+
+    /// The text as messages quote it (what __quorlax_part gives for the whole text).
+    std::string part() const {
+        if (whole()) return __quorlax_part(text);
+        std::string shown = text.substr(0, 30) + "..." + std::string(tail + TAIL - tailSize(), tailSize());
+        for (char& c : shown)
+            if (c == '\0') c = '~';
+        return shown;
+    }
+
+    /// With keepAll, makes text the whole text: one allocation of its final
+    /// size, each block released as soon as it is copied.
+    void finish() {
+        if (whole() || !keepAll) return;
+        std::string all;
+        all.reserve(length);
+        all.append(text);
+        size_t left = length - text.size();
+        for (char*& block : blocks) {
+            size_t n = left < BLOCK_SIZE ? left : BLOCK_SIZE;
+            all.append(block, n);
+            left -= n;
+            releaseBlock(block);
+            block = nullptr;
+        }
+        blocks.clear();
+        text.swap(all);
+    }
+
+private:
+    __QUORLAX_COLD void appendPast(const char* p, size_t n) {
+        if (length <= head) {
+            // The first characters past the head: the head ends the last ones so far.
+            size_t take = head - length;
+            text.append(p, take);
+            length += take;
+            p += take;
+            n -= take;
+            size_t start = text.size() > TAIL ? text.size() - TAIL : 0;
+            std::memcpy(tail + TAIL - (text.size() - start), text.data() + start, text.size() - start);
+        }
+        if (std::memchr(p, '\0', n) != nullptr) nulPast = true;
+        if (keepAll) keep(p, n);
+        if (n >= TAIL) {
+            std::memcpy(tail, p + n - TAIL, TAIL);
+        } else {
+            std::memmove(tail, tail + n, TAIL - n);
+            std::memcpy(tail + TAIL - n, p, n);
+        }
+        length += n;
+    }
+
+    void keep(const char* p, size_t n) {
+        size_t kept = length - head;
+        while (n > 0) {
+            size_t inBlock = kept % BLOCK_SIZE;
+            if (inBlock == 0) blocks.push_back(newBlock());
+            size_t take = BLOCK_SIZE - inBlock < n ? BLOCK_SIZE - inBlock : n;
+            std::memcpy(blocks.back() + inBlock, p, take);
+            p += take;
+            n -= take;
+            kept += take;
+        }
+    }
+
+    size_t tailSize() const { return length < TAIL ? length : TAIL; }
+
+    // Blocks are mapped directly, so that each one goes back to the system
+    // the moment it is released, whatever the allocator keeps.
+    char* newBlock() {
+        void* block = mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) __quorlax_fail("no memory for a long token");
+        return static_cast<char*>(block);
+    }
+    static void releaseBlock(char* block) {
+        if (block != nullptr) munmap(block, BLOCK_SIZE);
+    }
+
+    std::string& text;
+    size_t head;
+    bool keepAll;
+    size_t length = 0;
+    bool nulPast = false;
+    char tail[TAIL] = {};
+    std::vector<char*> blocks;
+};

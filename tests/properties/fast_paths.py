@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs random reads twice, with the fast paths and with the general path only, and
+compares everything the runs did: exit code, every value printed, the verdict line.
+
+    fast_paths.py <stream_ops driver> [runs]
+
+The driver takes the general path when QUORLAX_GENERAL_READS is set. Inputs are made
+with a fixed seed from number texts at and past every rule, blanks of all kinds, NUL
+and 0xFF bytes; some put a token across the buffer's refill, some cut the token limit
+down to the length of their tokens, and the ops give characters back between reads.
+A named file (buffered), a lenient standard input and a validator's strict standard
+input (whose read log is printed at the end) are each read.
+"""
+
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+REFILL = 1000000
+NUMBERS = ["0", "-0", "00", "007", "-", "1", "-1", "42", "2147483647", "2147483648", "-2147483648",
+           "-2147483649", "999999999999999999", "1000000000000000000", "9223372036854775807",
+           "9223372036854775808", "-9223372036854775808", "-9223372036854775809", "18446744073709551615",
+           "123456789012345678901", "1e5", "+5", "5.0", "abc", "x-1", "1\0", "\xff", "12\xff3"]
+BLANKS = [" ", "  ", "\n", "\r\n", "\t", " \n ", "\r", "\n\n"]
+LENIENT_OPS = ["seekEof", "readInt", "readLong", "readUnsignedLong", "readInteger", "readWord", "readToken",
+               "readWordTo", "readLine", "curChar", "nextChar", "eof", "skipBlanks", "getLine", "itemLine",
+               "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln"]
+STRICT_OPS = ["readInt", "readLong", "readWord", "readToken", "readSpace", "readEoln", "readChar:-", "curChar",
+              "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine"]
+
+
+def content(rng):
+    parts = []
+    if rng.random() < 0.2:
+        # A token across the refill of a named file's buffer.
+        parts.append(" " * (REFILL - rng.randint(1, 12)))
+    for _ in range(rng.randint(0, 12)):
+        parts.append(rng.choice(NUMBERS) if rng.random() < 0.8 else "w" * rng.randint(1, 20))
+        parts.append(rng.choice(BLANKS) if rng.random() < 0.9 else "")
+    return "".join(parts)
+
+
+def ops(rng, pool, strict):
+    chosen = []
+    if rng.random() < 0.3:
+        chosen.append("%s.tokenLimit:%d" % ("inf" if strict else "{s}", rng.randint(1, 12)))
+    for _ in range(rng.randint(1, 14)):
+        chosen.append("{s}." + rng.choice(pool) if not strict else "inf." + rng.choice(pool))
+    if rng.random() < 0.3:
+        chosen.append("{s}.ints" if not strict else "inf.readEof")
+    if strict:
+        chosen.append("inf.getReadChars")
+    return chosen
+
+
+def run(driver, workdir, setup, op_list, stdin, general):
+    env = dict(os.environ, QUORLAX_SETUP=setup, QUORLAX_OPS=" ".join(op_list), LC_ALL="C")
+    if general:
+        env["QUORLAX_GENERAL_READS"] = "1"
+    else:
+        env.pop("QUORLAX_GENERAL_READS", None)
+    proc = subprocess.run([driver, "in", "out", "ans"], cwd=workdir, env=env, input=stdin, capture_output=True,
+                          timeout=60)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def main():
+    driver = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    rng = random.Random(20261222)
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="quorlax-fast-") as workdir:
+        for i in range(runs):
+            kind = ("file", "stdin", "validator")[i % 3]
+            text = content(rng).encode("latin-1")
+            stdin = b""
+            for name in ("in", "ans"):
+                with open(os.path.join(workdir, name), "wb") as f:
+                    f.write(b"")
+            with open(os.path.join(workdir, "out"), "wb") as f:
+                f.write(text if kind == "file" else b"")
+            if kind == "file":
+                op_list = [o.format(s="ouf") for o in ops(rng, LENIENT_OPS, False)]
+                setup = "checker"
+            elif kind == "stdin":
+                op_list = [o.format(s="inf") for o in ops(rng, LENIENT_OPS, False)]
+                setup, stdin = "stdin", text
+            else:
+                op_list = ops(rng, STRICT_OPS, True)
+                setup, stdin = "validator", text
+            fast = run(driver, workdir, setup, op_list, stdin, False)
+            general = run(driver, workdir, setup, op_list, stdin, True)
+            if fast != general:
+                failures += 1
+                if failures <= 5:
+                    print("run %d (%s) differs: ops %s\n  input %r\n  fast    %r\n  general %r"
+                          % (i, setup, " ".join(op_list), text[:200], fast, general))
+    print("%d of %d runs differ" % (failures, runs))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
