@@ -10,6 +10,7 @@
 
 // clang-format off
 #include "core/result.h"
+#include "core/judge.h"
 #include "core/quit.h"
 #include "core/input_stream_reader.h"
 #include "core/in_stream.h"
@@ -79,6 +80,7 @@
 #include "startup/release_notes.h"
 #include "startup/help.h"
 #include "startup/test_case.h"
+#include "startup/judge_command_line.h"
 #include "startup/register_checker.h"
 #include "startup/register_validator.h"
 #include "startup/register_interactor.h"

@@ -55,6 +55,82 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+// ---- core/judge.h ----
+// The judge conventions: how a judging host calls the program and reads its
+// verdict. One is chosen at compile time with QUORLAX_JUDGE (icpc, cms or
+// ejudge); without it the ICPC-style form is recognised from the command line
+// and everything else is the default convention.
+
+
+/// The convention a run speaks.
+enum __quorlax_Judge {
+    __quorlax_DefaultJudge = 0,
+    __quorlax_IcpcJudge = 1,
+    __quorlax_CmsJudge = 2,
+    __quorlax_EjudgeJudge = 3
+};
+
+// The macro's value is a bare word; pasting it onto a prefix turns the known
+// words into numbers, and every other word into an undefined name, which #if
+// reads as 0.
+#define __QUORLAX_JUDGE_PASTE(a, b) a##b
+#define __QUORLAX_JUDGE_NUMBER(word) __QUORLAX_JUDGE_PASTE(__QUORLAX_JUDGE_WORD_, word)
+#define __QUORLAX_JUDGE_WORD_icpc 1
+#define __QUORLAX_JUDGE_WORD_cms 2
+#define __QUORLAX_JUDGE_WORD_ejudge 3
+
+#ifdef QUORLAX_JUDGE
+#if __QUORLAX_JUDGE_NUMBER(QUORLAX_JUDGE) == 1
+#define __QUORLAX_COMPILED_JUDGE __quorlax_IcpcJudge
+#elif __QUORLAX_JUDGE_NUMBER(QUORLAX_JUDGE) == 2
+#define __QUORLAX_COMPILED_JUDGE __quorlax_CmsJudge
+#elif __QUORLAX_JUDGE_NUMBER(QUORLAX_JUDGE) == 3
+#define __QUORLAX_COMPILED_JUDGE __quorlax_EjudgeJudge
+#else
+#error "QUORLAX_JUDGE must be one of icpc, cms, ejudge"
+#endif
+#else
+#define __QUORLAX_COMPILED_JUDGE __quorlax_DefaultJudge
+#endif
+
+/// The convention chosen at compile time; the default one when none was.
+const __quorlax_Judge __quorlax_compiledJudge = __QUORLAX_COMPILED_JUDGE;
+
+/// How messages name a convention.
+inline const char* __quorlax_judgeName(int judge) {
+    switch (judge) {
+        case __quorlax_IcpcJudge:
+            return "ICPC-style";
+        case __quorlax_CmsJudge:
+            return "CMS";
+        case __quorlax_EjudgeJudge:
+            return "ejudge";
+        default:
+            return "default";
+    }
+}
+
+/// The convention a kind of program speaks: each judge defines only some
+/// kinds, and the others keep the default convention.
+inline int __quorlax_judgeOfRun(int judge, int runMode) {
+    switch (judge) {
+        case __quorlax_IcpcJudge:
+            return runMode == RunChecker || runMode == RunInteractor || runMode == RunValidator
+                       ? judge
+                       : __quorlax_DefaultJudge;
+        case __quorlax_CmsJudge:
+            return runMode == RunChecker || runMode == RunInteractor ? judge : __quorlax_DefaultJudge;
+        case __quorlax_EjudgeJudge:
+            return runMode == RunChecker ? judge : __quorlax_DefaultJudge;
+        default:
+            return __quorlax_DefaultJudge;
+    }
+}
+
+/// The exit code of a judge error in a convention.
+inline int __quorlax_judgeErrorExitCode(int judge) {
+    return judge == __quorlax_IcpcJudge || judge == __quorlax_CmsJudge ? 1 : judge == __quorlax_EjudgeJudge ? 6 : 3;
+}
 // ---- core/quit.h ----
 // The global verdict functions. They deliver on the contestant's stream, whose
 // class needs them in turn, so they are declared here and defined with the
@@ -884,6 +960,7 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 // Teardown runs in reverse, so the exit-time guard, built last, acts first,
 // while everything its action touches is still alive.
 
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -921,6 +998,18 @@ inline int random_t::version = -1;
 const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
 inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
 inline int __quorlax_format_buffer_usage_count = 0;
+/// The judge convention of this run: compiled in, or recognised at registration.
+inline int __quorlax_judge = __quorlax_compiledJudge;
+/// Set by an internal failure report, which is the judge's fault, not the data's.
+inline bool __quorlax_misuse = false;
+inline bool __quorlax_hasTeamMessage = false;
+inline std::string __quorlax_teamMessage;
+/// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
+inline std::string __quorlax_feedbackDir;
+inline int __quorlax_passNumber = 1;
+/// Where a CMS outcome goes: the standard output, or its copy once a manager
+/// has moved the standard output to the contestant.
+inline std::FILE* __quorlax_outcomeFile = nullptr;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -943,6 +1032,10 @@ inline std::vector<std::string> __quorlax_argv;
 inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
 inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
+inline std::vector<std::string> __quorlax_judgeArguments;
+/// The streams from and to the user processes after the first (CMS managers).
+inline std::deque<InStream> __quorlax_userOutputs;
+inline std::vector<std::FILE*> __quorlax_userInputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1802,6 +1895,12 @@ struct __quorlax_VerdictRequest {
     bool resultFile = false;
     bool xml = false;
     std::string encoding = "windows-1251";
+    /// The convention the run speaks (already narrowed to the run mode).
+    int judge = __quorlax_DefaultJudge;
+    /// A failure the framework reports about its own use rather than about a file.
+    bool misuse = false;
+    bool hasTeamMessage = false;
+    std::string teamMessage;
 };
 
 enum __quorlax_ResultForm { __quorlax_NoResultFile, __quorlax_PlainResultFile, __quorlax_XmlResultFile };
@@ -1824,6 +1923,18 @@ struct __quorlax_Verdict {
     __quorlax_ResultForm form = __quorlax_NoResultFile;
     /// The result file's whole content.
     std::string resultText;
+    int judge = __quorlax_DefaultJudge;
+    /// The judge's side failed (test data, misuse): under the ICPC-style
+    /// convention also in judgeerror.txt, under CMS no outcome at all.
+    bool judgeError = false;
+    /// The console line: prefix, message, line feed (judgemessage.txt).
+    std::string judgeMessage;
+    /// The outcome as one number (CMS: on the standard output).
+    std::string outcome;
+    /// The first line of the standard error stream under CMS, which contestants see.
+    std::string contestantLine;
+    bool hasTeamMessage = false;
+    std::string teamMessage;
     /// How many deliveries it took: a redirected verdict is delivered anew,
     /// and each delivery counts as a quit.
     int deliveries = 0;
@@ -1868,6 +1979,64 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
     return streamMode == OutputMode && runMode != RunScorer && runMode != RunInteractor &&
            (result == ResultOk || result == ResultPoints || result >= ResultPartially);
+}
+
+/// What the convention cannot say of this verdict ("points", "partially
+/// correct"); empty when it can.
+inline std::string __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
+    if (verdict.partial) return "partially correct";
+    if (judge == __quorlax_EjudgeJudge && verdict.code == ResultPoints) return "points";
+    return std::string();
+}
+
+/// Exit code, outcome and the lines a convention adds to a verdict it can express.
+inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    TResult code = verdict.code;
+    verdict.console = true;
+    verdict.form = __quorlax_NoResultFile;
+    verdict.resultText.clear();
+    verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
+    verdict.hasTeamMessage = request.hasTeamMessage;
+    verdict.teamMessage = request.teamMessage;
+    verdict.judgeError = code == ResultFail;
+    switch (request.judge) {
+        case __quorlax_IcpcJudge:
+            if (request.runMode == RunValidator) {
+                // Whatever the validator finds is the input's fault; only its
+                // own misuse is the judge's.
+                verdict.judgeError = code == ResultFail && request.misuse;
+                verdict.exitCode = code == ResultOk ? 42 : verdict.judgeError ? 1 : 43;
+            } else {
+                verdict.exitCode = code == ResultOk || code == ResultPoints ? 42 : code == ResultFail ? 1 : 43;
+            }
+            break;
+        case __quorlax_CmsJudge:
+            verdict.exitCode = code == ResultFail ? 1 : 0;
+            if (code == ResultOk)
+                verdict.outcome = "1.0";
+            else if (code == ResultPoints)
+                verdict.outcome = verdict.pointsText;
+            else if (code != ResultFail)
+                verdict.outcome = "0.0";
+            if (code != ResultFail) {
+                if (request.hasTeamMessage) {
+                    // One line: the rest of the standard error stream is for the judges.
+                    verdict.contestantLine = request.teamMessage;
+                    for (char& c : verdict.contestantLine)
+                        if (c == '\n' || c == '\r') c = ' ';
+                } else {
+                    verdict.contestantLine = code == ResultOk       ? "translate:success"
+                                             : code == ResultPoints ? "translate:partial"
+                                                                    : "translate:wrong";
+                }
+            }
+            break;
+        case __quorlax_EjudgeJudge:
+            verdict.exitCode = code == ResultOk ? 0 : code == ResultPresentationError ? 4 : code == ResultFail ? 6 : 5;
+            break;
+        default:
+            break;
+    }
 }
 
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
@@ -1981,8 +2150,25 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
         }
 
         verdict.message = __quorlax_toPrintableMessage(message);
-        verdict.console = !request.resultFile;
         verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        verdict.judge = request.judge;
+        if (request.judge != __quorlax_DefaultJudge) {
+            std::string cannot = __quorlax_inexpressible(request.judge, verdict);
+            if (!cannot.empty()) {
+                result = ResultFail;
+                given = "The " + std::string(__quorlax_judgeName(request.judge)) + " convention has no " + cannot +
+                        " verdict: " + verdict.prefix + message;
+                continue;
+            }
+            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
+                result = ResultFail;
+                given = "Expected points, but infinity found";
+                continue;
+            }
+            __quorlax_applyJudge(request, verdict);
+            return verdict;
+        }
+        verdict.console = !request.resultFile;
         if (!request.resultFile) {
             verdict.form = __quorlax_NoResultFile;
             verdict.resultText.clear();
@@ -2080,12 +2266,50 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     request.resultFile = !resultName.empty();
     request.xml = olvexMode;
     request.encoding = olvexModeEncoding;
+    request.judge = __quorlax_judgeOfRun(__quorlax_judge, quorlaxMode);
+    request.misuse = __quorlax_misuse;
+    request.hasTeamMessage = __quorlax_hasTeamMessage;
+    request.teamMessage = __quorlax_teamMessage;
     return request;
 }
 
 /// Writes a decided verdict to the console and the result file and ends the
 /// process.
+/// Writes text into the feedback directory's file; false when that fails.
+inline bool __quorlax_writeFeedback(const std::string& file, const std::string& text) {
+    std::FILE* f = std::fopen((__quorlax_feedbackDir + file).c_str(), "w");
+    if (f == nullptr) return false;
+    std::fwrite(text.data(), 1, text.size(), f);
+    bool failed = std::ferror(f) != 0;
+    return std::fclose(f) == 0 && !failed;
+}
+
+/// The ICPC-style feedback files of a verdict; the name of the one that could
+/// not be written, or empty.
+inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
+    if (!__quorlax_writeFeedback("judgemessage.txt", verdict.judgeMessage)) return "judgemessage.txt";
+    if (verdict.judgeError && !__quorlax_writeFeedback("judgeerror.txt", verdict.judgeMessage)) return "judgeerror.txt";
+    if (verdict.hasTeamMessage && !__quorlax_writeFeedback("teammessage.txt", verdict.teamMessage))
+        return "teammessage.txt";
+    if (verdict.code == ResultPoints && !__quorlax_writeFeedback("score.txt", verdict.pointsText + "\n"))
+        return "score.txt";
+    return std::string();
+}
+
 [[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
+    if (!verdict.contestantLine.empty()) {
+        std::fwrite(verdict.contestantLine.data(), 1, verdict.contestantLine.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (verdict.judge == __quorlax_IcpcJudge && !__quorlax_feedbackDir.empty()) {
+        std::string failed = __quorlax_writeFeedbackFiles(verdict);
+        if (!failed.empty()) {
+            // The new verdict goes to the console only.
+            std::string file = __quorlax_feedbackDir + failed;
+            __quorlax_feedbackDir.clear();
+            stream.quit(ResultFail, ("Can not write to the feedback file '" + file + "'").c_str());
+        }
+    }
     if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
 
     if (verdict.form != __quorlax_NoResultFile) {
@@ -2113,6 +2337,12 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     InStream::textColor(ConsoleGray);
 
     if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
+
+    if (!verdict.outcome.empty()) {
+        std::FILE* out = __quorlax_outcomeFile != nullptr ? __quorlax_outcomeFile : stdout;
+        std::fprintf(out, "%s\n", verdict.outcome.c_str());
+        std::fflush(out);
+    }
 
     halt(verdict.exitCode);
 }
@@ -2168,7 +2398,10 @@ inline void quitf(TResult result, const char* fmt, ...) {
     ouf.quit(result, message.c_str());
 }
 
-inline void __quorlax_fail(const std::string& message) { quitf(ResultFail, "%s", message.c_str()); }
+inline void __quorlax_fail(const std::string& message) {
+    __quorlax_misuse = true;
+    quitf(ResultFail, "%s", message.c_str());
+}
 // ---- verdict/quit_family.h ----
 // Conditional quits, points quits, expected-but-found quits and checks, all
 // built on the verdict delivery.
@@ -5817,8 +6050,9 @@ inline const char* const latestFeatures[91] = {
     std::fprintf(stderr,
                  "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
                  "[<report-file> [<-olvex>]]\n\n");
-    __quorlax_exitCode = 3;
-    std::exit(3);
+    int code = __quorlax_judgeErrorExitCode(__quorlax_judgeOfRun(__quorlax_judge, quorlaxMode));
+    __quorlax_exitCode = code;
+    std::exit(code);
 }
 
 /// Names the program in the help text (printf-style).
@@ -5859,6 +6093,367 @@ inline void startTest(int test) {
     if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
         __quorlax_fail("Unable to write file '" + fileName + "'");
 }
+// ---- startup/judge_command_line.h ----
+// The judges' command lines: recognising the ICPC-style form, reading each
+// convention's arguments and opening its streams, and the calls a convention
+// offers beyond verdicts (team message, passes, several user processes).
+
+
+#include <csignal>
+#include <ios>
+
+
+inline bool __quorlax_isDirectory(const char* path) {
+    struct stat info;
+    return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// The arguments after the program name without the test-set and group
+/// options; a missing value is not an error here.
+inline std::vector<std::string> __quorlax_positionalArguments(int argc, char* argv[]) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0)
+            ++i;
+        else
+            positional.push_back(argv[i]);
+    }
+    return positional;
+}
+
+/// Whether the argument is the ICPC-style feedback directory: an existing
+/// directory named with a trailing separator, as those judges pass it. Without
+/// the separator it stays the default form's (failing) answer file.
+inline bool __quorlax_isFeedbackDir(const std::string& path) {
+    return !path.empty() && path.back() == '/' && __quorlax_isDirectory(path.c_str());
+}
+
+/// The ICPC-style form puts the feedback directory third, where the default
+/// form's answer file can never be one; a compiled-in convention is never changed.
+inline void __quorlax_recogniseJudge(int argc, char* argv[], bool positionsCountOptions) {
+    if (__quorlax_compiledJudge != __quorlax_DefaultJudge) return;
+    if (positionsCountOptions) {
+        if (argc > 3 && __quorlax_isFeedbackDir(argv[3])) __quorlax_judge = __quorlax_IcpcJudge;
+    } else {
+        std::vector<std::string> positional = __quorlax_positionalArguments(argc, argv);
+        if (positional.size() >= 3 && __quorlax_isFeedbackDir(positional[2])) __quorlax_judge = __quorlax_IcpcJudge;
+    }
+}
+
+inline std::string __quorlax_readWholeFile(const std::string& name, bool& found) {
+    std::string text;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    found = f != nullptr;
+    if (f == nullptr) return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+/// Where this framework keeps the pass number between the passes of a
+/// multi-pass problem; the judge keeps the feedback directory meanwhile.
+const char* const __quorlax_passFileName = "quorlax_pass.txt";
+
+inline void __quorlax_useFeedbackDir(const std::string& dir) {
+    __quorlax_feedbackDir = dir;
+    if (__quorlax_feedbackDir.empty() || __quorlax_feedbackDir.back() != '/') __quorlax_feedbackDir += '/';
+    bool found = false;
+    std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
+    if (!found) return;
+    int number = 0;
+    if (std::sscanf(pass.c_str(), "%d", &number) != 1 || number < 1)
+        quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
+    __quorlax_passNumber = number;
+}
+
+inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
+    __quorlax_judgeArguments.clear();
+    for (int i = first; i < argc; ++i) __quorlax_judgeArguments.push_back(argv[i]);
+}
+
+/// Opens a stream on a handle the way a named file is opened: the block
+/// reader, the size limit, no read log.
+inline void __quorlax_openHandleAsFile(InStream& stream, std::FILE* file, const std::string& name, TMode mode) {
+    __quorlax_dropReader(stream);
+    stream.isOpen = false;
+    stream.name = name;
+    stream.mode = mode;
+    stream.isStdHandle = true;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) > stream.fileSizeLimit)
+        stream.quitf(ResultPresentationError, "File size exceeds %llu bytes, size is %llu",
+                     static_cast<unsigned long long>(stream.fileSizeLimit),
+                     static_cast<unsigned long long>(info.st_size));
+    stream.reader = new BufferedFileInputStreamReader(file, name);
+    stream.isOpen = true;
+}
+
+/// Opens a stream on a handle read character by character, as an interaction needs.
+inline void __quorlax_openHandleForInteraction(InStream& stream, std::FILE* file, const std::string& name, TMode mode) {
+    __quorlax_dropReader(stream);
+    stream.name = name;
+    stream.mode = mode;
+    stream.isStdHandle = true;
+    stream.reader = new FileInputStreamReader(file, name);
+    stream.isOpen = true;
+}
+
+inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+    if (argc < 4)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <answer-file> <feedback-dir> [<argument>...] < <output-file>");
+    // The feedback directory first: every later failure is reported there.
+    __quorlax_useFeedbackDir(argv[3]);
+    __quorlax_keepJudgeArguments(argc, argv, 4);
+    inf.init(std::string(argv[1]), InputMode);
+    // A file on the standard input (as judges give it) is opened anew by its
+    // name, so that it reads as any named output, also for programs that
+    // reopen their streams' files; a pipe is read through the handle.
+    struct stat info;
+    if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
+        ouf.init(std::string("/dev/stdin"), OutputMode);
+    else
+        __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
+    ouf.skipBom();
+    ans.init(std::string(argv[2]), AnswerMode);
+}
+
+inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+    if (argc != 4)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <correct-output> <contestant-output>");
+    inf.init(std::string(argv[1]), InputMode);
+    ouf.init(std::string(argv[3]), OutputMode);
+    ouf.skipBom();
+    ans.init(std::string(argv[2]), AnswerMode);
+}
+
+inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+    if (argc != 3 && argc != 4)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <output-file> [<answer-file>]");
+    inf.init(std::string(argv[1]), InputMode);
+    ouf.init(std::string(argv[2]), OutputMode);
+    ouf.skipBom();
+    if (argc == 4)
+        ans.init(std::string(argv[3]), AnswerMode);
+    else
+        ans.name = "unopened answer stream";
+}
+
+/// The file tout writes in the feedback directory under the ICPC-style convention.
+const char* const __quorlax_icpcTestOutputName = "testoutput.txt";
+
+inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+    if (argc < 4)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<input-file> <answer-file> <feedback-dir> [<argument>...]");
+    // A team that stops reading must not take the interactor with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    __quorlax_useFeedbackDir(argv[3]);
+    __quorlax_keepJudgeArguments(argc, argv, 4);
+    inf.init(std::string(argv[1]), InputMode);
+    std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
+    tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
+    if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
+    ouf.init(stdin, OutputMode);
+    ans.init(std::string(argv[2]), AnswerMode);
+}
+
+/// A FIFO from a user process, opened before its writer exists: the first
+/// read waits for the writer (or its end), then reads block as usual, so
+/// the writer's end still reads as the end.
+struct __quorlax_UserFifo {
+    int fd;
+    bool ready;
+};
+
+inline ssize_t __quorlax_userFifoRead(void* cookie, char* buffer, size_t size) {
+    __quorlax_UserFifo* fifo = static_cast<__quorlax_UserFifo*>(cookie);
+    if (!fifo->ready) {
+        struct pollfd wait = {fifo->fd, POLLIN, 0};
+        while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+        }
+        int flags = fcntl(fifo->fd, F_GETFL);
+        if (flags != -1) fcntl(fifo->fd, F_SETFL, flags & ~O_NONBLOCK);
+        fifo->ready = true;
+    }
+    for (;;) {
+        ssize_t n = read(fifo->fd, buffer, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+inline int __quorlax_userFifoClose(void* cookie) {
+    __quorlax_UserFifo* fifo = static_cast<__quorlax_UserFifo*>(cookie);
+    int result = close(fifo->fd);
+    delete fifo;
+    return result;
+}
+
+inline std::FILE* __quorlax_openUserFifo(const char* name) {
+    // Not blocking: the user process may open its ends in either order.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    cookie_io_functions_t functions;
+    std::memset(&functions, 0, sizeof functions);
+    functions.read = __quorlax_userFifoRead;
+    functions.close = __quorlax_userFifoClose;
+    __quorlax_UserFifo* fifo = new __quorlax_UserFifo{fd, false};
+    std::FILE* file = fopencookie(fifo, "r", functions);
+    if (file == nullptr) {
+        close(fd);
+        delete fifo;
+    }
+    return file;
+}
+
+inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
+    if (argc < 3 || argc % 2 == 0)
+        quit(ResultFail,
+             "Program must be run with the following arguments: "
+             "<fifo-from-user> <fifo-to-user> [<fifo-from-user> <fifo-to-user>...] < <input-file>");
+    // A user process that dies must not take the manager with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    inf.init(stdin, InputMode);
+    ans.name = "unopened answer stream";
+
+    int pairs = (argc - 1) / 2;
+    std::vector<std::FILE*> from;
+    for (int i = 0; i < pairs; ++i) {
+        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i]);
+        if (f == nullptr) quit(ResultFail, std::string("Can not open the FIFO '") + argv[1 + 2 * i] + "'");
+        from.push_back(f);
+    }
+    // Every reading end is open, so the user processes' writing opens do not
+    // wait for us while we wait for their reading ends here.
+    std::vector<int> to;
+    for (int i = 0; i < pairs; ++i) {
+        int fd;
+        do fd = open(argv[2 + 2 * i], O_WRONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) quit(ResultFail, std::string("Can not open the FIFO '") + argv[2 + 2 * i] + "'");
+        to.push_back(fd);
+    }
+
+    // The standard output carries the outcome; the program's own writes go to
+    // the first user process.
+    std::fflush(stdout);
+    int outcome = dup(1);
+    if (outcome < 0 || dup2(to[0], 1) < 0) quit(ResultFail, "Can not move the standard output to the user process");
+    close(to[0]);
+    __quorlax_outcomeFile = fdopen(outcome, "w");
+
+    __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
+    for (int i = 1; i < pairs; ++i) {
+        __quorlax_userOutputs.emplace_back();
+        __quorlax_openHandleForInteraction(__quorlax_userOutputs.back(), from[static_cast<size_t>(i)], argv[1 + 2 * i],
+                                           OutputMode);
+        __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
+    }
+}
+
+inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
+    // Free-form words: the validator's own options keep their meaning, every
+    // other word is an argument, and key=value or --key value an option too.
+    __quorlax_judgeArguments.clear();
+    __quorlax_opts.clear();
+    static const char* const ownOptions[] = {
+        "--testset",  "--group",           "--testOverviewLogFileName", "--testMarkupFileName",
+        "--testCase", "--testCaseFileName"};
+    for (int i = 1; i < argc; ++i) {
+        bool own = false;
+        for (const char* option : ownOptions) own = own || std::strcmp(argv[i], option) == 0;
+        if (own) {
+            ++i;
+            continue;
+        }
+        __quorlax_judgeArguments.push_back(argv[i]);
+    }
+    std::vector<char*> words;
+    words.push_back(argc > 0 ? argv[0] : nullptr);
+    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    size_t count = words.size();
+    for (size_t index = 1; index < count;) {
+        const char* word = words[index];
+        const char* equals = std::strchr(word, '=');
+        if (getOptType(words[index]) == 0 && equals != nullptr && equals != word) {
+            __quorlax_opts[std::string(word, equals)].text = equals + 1;
+            ++index;
+        } else {
+            index += parseOpt(count, words.data(), index, __quorlax_opts);
+        }
+    }
+    __quorlax_argv.assign(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+    __quorlax_argv.insert(__quorlax_argv.begin(), argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    // The problem's configuration passes the same words to every test group.
+    __quorlax_ensureNoUnusedOptsSuppressed = true;
+}
+
+/// Sets a message the contestant sees (printf-style): teammessage.txt under the
+/// ICPC-style convention, the first line of the standard error stream under CMS;
+/// the other conventions have no such message and ignore it.
+inline void setTeamMessage(const char* fmt, ...) __QUORLAX_PRINTF(1, 2);
+inline void setTeamMessage(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    __quorlax_teamMessage = __quorlax_vformat(fmt, ap);
+    va_end(ap);
+    __quorlax_hasTeamMessage = true;
+}
+
+/// The pass of a multi-pass problem this run judges, from 1; always 1 outside
+/// the ICPC-style convention.
+inline int passNumber() { return __quorlax_passNumber; }
+
+/// Writes the next pass's input (nextpass.in in the feedback directory) and
+/// remembers the pass number there; an accepting verdict then starts that
+/// pass. Outside the ICPC-style convention there are no passes and it does nothing.
+inline void writeNextPass(const std::string& input) {
+    if (__quorlax_judge != __quorlax_IcpcJudge || __quorlax_feedbackDir.empty()) return;
+    std::string name = __quorlax_feedbackDir + "nextpass.in";
+    if (!__quorlax_writeFeedback("nextpass.in", input))
+        quit(ResultFail, "Can not write to the next pass's input '" + name + "'");
+    if (!__quorlax_writeFeedback(__quorlax_passFileName, std::to_string(__quorlax_passNumber + 1) + "\n"))
+        quit(ResultFail, "Can not write to '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
+}
+
+/// The free-form words the judge passes after the fixed part of the command
+/// line: after the feedback directory in the ICPC-style form, after the
+/// validator's own options in an ICPC-style validator; empty otherwise.
+inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+
+/// The number of user processes an interaction talks to (several only for CMS managers).
+inline int userCount() { return 1 + static_cast<int>(__quorlax_userOutputs.size()); }
+
+/// What user process index (from 0) writes; user 0 is ouf.
+inline InStream& fromUser(int index) {
+    if (index == 0) return ouf;
+    if (index < 0 || index >= userCount())
+        quit(ResultFail, "No user process " + std::to_string(index) + ", there are " + std::to_string(userCount()));
+    return __quorlax_userOutputs[static_cast<size_t>(index - 1)];
+}
+
+/// Where to write to user process index (from 0); user 0 is the standard output.
+inline std::FILE* toUser(int index) {
+    if (index == 0) return stdout;
+    if (index < 0 || index >= userCount())
+        quit(ResultFail, "No user process " + std::to_string(index) + ", there are " + std::to_string(userCount()));
+    return __quorlax_userInputs[static_cast<size_t>(index - 1)];
+}
 // ---- startup/register_checker.h ----
 // Registration of a checker and its command line.
 
@@ -5867,6 +6462,16 @@ inline void startTest(int test) {
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {
     __quorlax_ensuresPreconditions();
+    __quorlax_recogniseJudge(argc, argv, false);
+    if (__quorlax_judge != __quorlax_DefaultJudge) {
+        QuorlaxFinalizeGuard::registered = true;
+        quorlaxMode = RunChecker;
+        checker.initialized = true;
+        if (__quorlax_judge == __quorlax_IcpcJudge) __quorlax_registerIcpcChecker(argc, argv);
+        if (__quorlax_judge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
+        if (__quorlax_judge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
+        return;
+    }
     __quorlax_set_testset_and_group(argc, argv);
 
     QuorlaxFinalizeGuard::registered = true;
@@ -5993,6 +6598,8 @@ inline void registerValidation(int argc, char* argv[]) {
                                  vtos(testCase) + " found");
         validator.testCase = static_cast<int>(testCase);
     }
+    if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
+        __quorlax_registerIcpcValidator(argc, argv);
 }
 // ---- startup/register_interactor.h ----
 // Interactor mode: the contestant's program talks to us through our standard
@@ -6000,7 +6607,6 @@ inline void registerValidation(int argc, char* argv[]) {
 
 #include <signal.h>
 
-#include <ios>
 
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
@@ -6008,6 +6614,15 @@ inline void registerValidation(int argc, char* argv[]) {
 /// removed.
 inline void registerInteraction(int argc, char* argv[]) {
     __quorlax_ensuresPreconditions();
+    __quorlax_recogniseJudge(argc, argv, true);
+    int judge = __quorlax_judgeOfRun(__quorlax_judge, RunInteractor);
+    if (judge != __quorlax_DefaultJudge) {
+        QuorlaxFinalizeGuard::registered = true;
+        quorlaxMode = RunInteractor;
+        if (judge == __quorlax_IcpcJudge) __quorlax_registerIcpcInteractor(argc, argv);
+        if (judge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
+        return;
+    }
     __quorlax_set_testset_and_group(argc, argv);
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;
@@ -6165,6 +6780,9 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
         validator.writeTestOverviewLog();
         validator.writeTestMarkup();
         validator.writeTestCase();
+        // An ICPC-style input validator says "valid" with its own code.
+        if (quorlaxMode == RunValidator && __quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
+            halt(42);
     }
 }
 // clang-format on

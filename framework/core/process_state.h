@@ -3,6 +3,8 @@
 // Teardown runs in reverse, so the exit-time guard, built last, acts first,
 // while everything its action touches is still alive.
 
+#include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -13,6 +15,7 @@
 #include "checker.h"
 #include "finalize_guard.h"
 #include "in_stream.h"
+#include "judge.h"
 #include "quorlax_opt.h"
 #include "random.h"
 #include "scorer_guard.h"
@@ -51,6 +54,18 @@ inline int random_t::version = -1;
 const size_t __QUORLAX_FORMAT_BUFFER_SIZE = 16777216;
 inline char __quorlax_format_buffer[__QUORLAX_FORMAT_BUFFER_SIZE];
 inline int __quorlax_format_buffer_usage_count = 0;
+/// The judge convention of this run: compiled in, or recognised at registration.
+inline int __quorlax_judge = __quorlax_compiledJudge;
+/// Set by an internal failure report, which is the judge's fault, not the data's.
+inline bool __quorlax_misuse = false;
+inline bool __quorlax_hasTeamMessage = false;
+inline std::string __quorlax_teamMessage;
+/// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
+inline std::string __quorlax_feedbackDir;
+inline int __quorlax_passNumber = 1;
+/// Where a CMS outcome goes: the standard output, or its copy once a manager
+/// has moved the standard output to the contestant.
+inline std::FILE* __quorlax_outcomeFile = nullptr;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -73,4 +88,8 @@ inline std::vector<std::string> __quorlax_argv;
 inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
 inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
+inline std::vector<std::string> __quorlax_judgeArguments;
+/// The streams from and to the user processes after the first (CMS managers).
+inline std::deque<InStream> __quorlax_userOutputs;
+inline std::vector<std::FILE*> __quorlax_userInputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

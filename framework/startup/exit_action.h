@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "../core/finalize_guard.h"
+#include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../options/options.h"
 #include "../validator/report_files.h"
@@ -40,5 +41,8 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
         validator.writeTestOverviewLog();
         validator.writeTestMarkup();
         validator.writeTestCase();
+        // An ICPC-style input validator says "valid" with its own code.
+        if (quorlaxMode == RunValidator && __quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
+            halt(42);
     }
 }

@@ -26,8 +26,9 @@
     std::fprintf(stderr,
                  "    [--testset testset] [--group group] <input-file> <output-file> <answer-file> "
                  "[<report-file> [<-olvex>]]\n\n");
-    __quorlax_exitCode = 3;
-    std::exit(3);
+    int code = __quorlax_judgeErrorExitCode(__quorlax_judgeOfRun(__quorlax_judge, quorlaxMode));
+    __quorlax_exitCode = code;
+    std::exit(code);
 }
 
 /// Names the program in the help text (printf-style).

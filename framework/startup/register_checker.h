@@ -10,11 +10,22 @@
 #include "../stream/opening.h"
 #include "../verdict/delivery.h"
 #include "help.h"
+#include "judge_command_line.h"
 #include "preconditions.h"
 
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {
     __quorlax_ensuresPreconditions();
+    __quorlax_recogniseJudge(argc, argv, false);
+    if (__quorlax_judge != __quorlax_DefaultJudge) {
+        QuorlaxFinalizeGuard::registered = true;
+        quorlaxMode = RunChecker;
+        checker.initialized = true;
+        if (__quorlax_judge == __quorlax_IcpcJudge) __quorlax_registerIcpcChecker(argc, argv);
+        if (__quorlax_judge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
+        if (__quorlax_judge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
+        return;
+    }
     __quorlax_set_testset_and_group(argc, argv);
 
     QuorlaxFinalizeGuard::registered = true;

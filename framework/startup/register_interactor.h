@@ -13,6 +13,7 @@
 #include "../stream/opening.h"
 #include "../verdict/quit_family.h"
 #include "help.h"
+#include "judge_command_line.h"
 #include "preconditions.h"
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
@@ -20,6 +21,15 @@
 /// removed.
 inline void registerInteraction(int argc, char* argv[]) {
     __quorlax_ensuresPreconditions();
+    __quorlax_recogniseJudge(argc, argv, true);
+    int judge = __quorlax_judgeOfRun(__quorlax_judge, RunInteractor);
+    if (judge != __quorlax_DefaultJudge) {
+        QuorlaxFinalizeGuard::registered = true;
+        quorlaxMode = RunInteractor;
+        if (judge == __quorlax_IcpcJudge) __quorlax_registerIcpcInteractor(argc, argv);
+        if (judge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
+        return;
+    }
     __quorlax_set_testset_and_group(argc, argv);
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;

@@ -16,6 +16,7 @@
 #include "../text/format.h"
 #include "../text/vtos.h"
 #include "../verdict/delivery.h"
+#include "judge_command_line.h"
 #include "preconditions.h"
 
 /// Registers a validator without a command line.
@@ -68,4 +69,6 @@ inline void registerValidation(int argc, char* argv[]) {
                                  vtos(testCase) + " found");
         validator.testCase = static_cast<int>(testCase);
     }
+    if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
+        __quorlax_registerIcpcValidator(argc, argv);
 }

@@ -77,12 +77,50 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     request.resultFile = !resultName.empty();
     request.xml = olvexMode;
     request.encoding = olvexModeEncoding;
+    request.judge = __quorlax_judgeOfRun(__quorlax_judge, quorlaxMode);
+    request.misuse = __quorlax_misuse;
+    request.hasTeamMessage = __quorlax_hasTeamMessage;
+    request.teamMessage = __quorlax_teamMessage;
     return request;
 }
 
 /// Writes a decided verdict to the console and the result file and ends the
 /// process.
+/// Writes text into the feedback directory's file; false when that fails.
+inline bool __quorlax_writeFeedback(const std::string& file, const std::string& text) {
+    std::FILE* f = std::fopen((__quorlax_feedbackDir + file).c_str(), "w");
+    if (f == nullptr) return false;
+    std::fwrite(text.data(), 1, text.size(), f);
+    bool failed = std::ferror(f) != 0;
+    return std::fclose(f) == 0 && !failed;
+}
+
+/// The ICPC-style feedback files of a verdict; the name of the one that could
+/// not be written, or empty.
+inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
+    if (!__quorlax_writeFeedback("judgemessage.txt", verdict.judgeMessage)) return "judgemessage.txt";
+    if (verdict.judgeError && !__quorlax_writeFeedback("judgeerror.txt", verdict.judgeMessage)) return "judgeerror.txt";
+    if (verdict.hasTeamMessage && !__quorlax_writeFeedback("teammessage.txt", verdict.teamMessage))
+        return "teammessage.txt";
+    if (verdict.code == ResultPoints && !__quorlax_writeFeedback("score.txt", verdict.pointsText + "\n"))
+        return "score.txt";
+    return std::string();
+}
+
 [[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
+    if (!verdict.contestantLine.empty()) {
+        std::fwrite(verdict.contestantLine.data(), 1, verdict.contestantLine.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (verdict.judge == __quorlax_IcpcJudge && !__quorlax_feedbackDir.empty()) {
+        std::string failed = __quorlax_writeFeedbackFiles(verdict);
+        if (!failed.empty()) {
+            // The new verdict goes to the console only.
+            std::string file = __quorlax_feedbackDir + failed;
+            __quorlax_feedbackDir.clear();
+            stream.quit(ResultFail, ("Can not write to the feedback file '" + file + "'").c_str());
+        }
+    }
     if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
 
     if (verdict.form != __quorlax_NoResultFile) {
@@ -110,6 +148,12 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     InStream::textColor(ConsoleGray);
 
     if (!resultName.empty()) std::fputs("See file to check exit message\n", stderr);
+
+    if (!verdict.outcome.empty()) {
+        std::FILE* out = __quorlax_outcomeFile != nullptr ? __quorlax_outcomeFile : stdout;
+        std::fprintf(out, "%s\n", verdict.outcome.c_str());
+        std::fflush(out);
+    }
 
     halt(verdict.exitCode);
 }
@@ -165,4 +209,7 @@ inline void quitf(TResult result, const char* fmt, ...) {
     ouf.quit(result, message.c_str());
 }
 
-inline void __quorlax_fail(const std::string& message) { quitf(ResultFail, "%s", message.c_str()); }
+inline void __quorlax_fail(const std::string& message) {
+    __quorlax_misuse = true;
+    quitf(ResultFail, "%s", message.c_str());
+}

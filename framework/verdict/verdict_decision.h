@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../core/result.h"
 #include "../text/message.h"
@@ -35,6 +36,12 @@ struct __quorlax_VerdictRequest {
     bool resultFile = false;
     bool xml = false;
     std::string encoding = "windows-1251";
+    /// The convention the run speaks (already narrowed to the run mode).
+    int judge = __quorlax_DefaultJudge;
+    /// A failure the framework reports about its own use rather than about a file.
+    bool misuse = false;
+    bool hasTeamMessage = false;
+    std::string teamMessage;
 };
 
 enum __quorlax_ResultForm { __quorlax_NoResultFile, __quorlax_PlainResultFile, __quorlax_XmlResultFile };
@@ -57,6 +64,18 @@ struct __quorlax_Verdict {
     __quorlax_ResultForm form = __quorlax_NoResultFile;
     /// The result file's whole content.
     std::string resultText;
+    int judge = __quorlax_DefaultJudge;
+    /// The judge's side failed (test data, misuse): under the ICPC-style
+    /// convention also in judgeerror.txt, under CMS no outcome at all.
+    bool judgeError = false;
+    /// The console line: prefix, message, line feed (judgemessage.txt).
+    std::string judgeMessage;
+    /// The outcome as one number (CMS: on the standard output).
+    std::string outcome;
+    /// The first line of the standard error stream under CMS, which contestants see.
+    std::string contestantLine;
+    bool hasTeamMessage = false;
+    std::string teamMessage;
     /// How many deliveries it took: a redirected verdict is delivered anew,
     /// and each delivery counts as a quit.
     int deliveries = 0;
@@ -101,6 +120,64 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
     return streamMode == OutputMode && runMode != RunScorer && runMode != RunInteractor &&
            (result == ResultOk || result == ResultPoints || result >= ResultPartially);
+}
+
+/// What the convention cannot say of this verdict ("points", "partially
+/// correct"); empty when it can.
+inline std::string __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
+    if (verdict.partial) return "partially correct";
+    if (judge == __quorlax_EjudgeJudge && verdict.code == ResultPoints) return "points";
+    return std::string();
+}
+
+/// Exit code, outcome and the lines a convention adds to a verdict it can express.
+inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    TResult code = verdict.code;
+    verdict.console = true;
+    verdict.form = __quorlax_NoResultFile;
+    verdict.resultText.clear();
+    verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
+    verdict.hasTeamMessage = request.hasTeamMessage;
+    verdict.teamMessage = request.teamMessage;
+    verdict.judgeError = code == ResultFail;
+    switch (request.judge) {
+        case __quorlax_IcpcJudge:
+            if (request.runMode == RunValidator) {
+                // Whatever the validator finds is the input's fault; only its
+                // own misuse is the judge's.
+                verdict.judgeError = code == ResultFail && request.misuse;
+                verdict.exitCode = code == ResultOk ? 42 : verdict.judgeError ? 1 : 43;
+            } else {
+                verdict.exitCode = code == ResultOk || code == ResultPoints ? 42 : code == ResultFail ? 1 : 43;
+            }
+            break;
+        case __quorlax_CmsJudge:
+            verdict.exitCode = code == ResultFail ? 1 : 0;
+            if (code == ResultOk)
+                verdict.outcome = "1.0";
+            else if (code == ResultPoints)
+                verdict.outcome = verdict.pointsText;
+            else if (code != ResultFail)
+                verdict.outcome = "0.0";
+            if (code != ResultFail) {
+                if (request.hasTeamMessage) {
+                    // One line: the rest of the standard error stream is for the judges.
+                    verdict.contestantLine = request.teamMessage;
+                    for (char& c : verdict.contestantLine)
+                        if (c == '\n' || c == '\r') c = ' ';
+                } else {
+                    verdict.contestantLine = code == ResultOk       ? "translate:success"
+                                             : code == ResultPoints ? "translate:partial"
+                                                                    : "translate:wrong";
+                }
+            }
+            break;
+        case __quorlax_EjudgeJudge:
+            verdict.exitCode = code == ResultOk ? 0 : code == ResultPresentationError ? 4 : code == ResultFail ? 6 : 5;
+            break;
+        default:
+            break;
+    }
 }
 
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
@@ -214,8 +291,25 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
         }
 
         verdict.message = __quorlax_toPrintableMessage(message);
-        verdict.console = !request.resultFile;
         verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        verdict.judge = request.judge;
+        if (request.judge != __quorlax_DefaultJudge) {
+            std::string cannot = __quorlax_inexpressible(request.judge, verdict);
+            if (!cannot.empty()) {
+                result = ResultFail;
+                given = "The " + std::string(__quorlax_judgeName(request.judge)) + " convention has no " + cannot +
+                        " verdict: " + verdict.prefix + message;
+                continue;
+            }
+            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
+                result = ResultFail;
+                given = "Expected points, but infinity found";
+                continue;
+            }
+            __quorlax_applyJudge(request, verdict);
+            return verdict;
+        }
+        verdict.console = !request.resultFile;
         if (!request.resultFile) {
             verdict.form = __quorlax_NoResultFile;
             verdict.resultText.clear();

@@ -12,7 +12,7 @@
 //   quitp:<double|float|ldouble|int>:<points>[:<msg>]  quitpi:<info>[:<msg>]
 //   ebf:<string|text|double|float|ldouble>:<code>:<expected>:<found>[:<fmt>[:<arg>]]
 //   encoding:<name>  testCase:<n>  unsetTestCase  busy (marks the format buffer in use)
-//   print:<text>  disableGuard  return
+//   print:<text>  disableGuard  return  teamMessage:<text>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -125,6 +125,8 @@ bool verdictOp(const std::string& raw, const std::vector<std::string>& f) {
         setOlvexModeEncoding(text(f, 1));
     } else if (op == "testCase") {
         setTestCase(static_cast<int>(number(f, 1)));
+    } else if (op == "teamMessage") {
+        setTeamMessage("%s", text(f, 1).c_str());
     } else if (op == "unsetTestCase") {
         unsetTestCase();
     } else if (op == "busy") {

@@ -294,3 +294,102 @@ TEST(VerdictDecision, BlanksPastTheLimitAfterTheAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VerdictDecision, JudgeConventions) {
+    struct Row {
+        int judge;
+        int runMode;
+        TResult code;
+        int exitCode;
+        std::string outcome;
+        std::string contestantLine;
+        bool judgeError;
+    };
+    const Row rows[] = {
+        {__quorlax_IcpcJudge, RunChecker, ResultOk, 42, "", "", false},
+        {__quorlax_IcpcJudge, RunChecker, ResultWrongAnswer, 43, "", "", false},
+        {__quorlax_IcpcJudge, RunChecker, ResultPresentationError, 43, "", "", false},
+        {__quorlax_IcpcJudge, RunChecker, ResultExtraOutput, 43, "", "", false},
+        {__quorlax_IcpcJudge, RunChecker, ResultPoints, 42, "", "", false},
+        {__quorlax_IcpcJudge, RunChecker, ResultFail, 1, "", "", true},
+        {__quorlax_IcpcJudge, RunChecker, ResultPartially + 2, 1, "", "", true},
+        {__quorlax_IcpcJudge, RunInteractor, ResultOk, 42, "", "", false},
+        {__quorlax_IcpcJudge, RunValidator, ResultOk, 42, "", "", false},
+        {__quorlax_IcpcJudge, RunValidator, ResultFail, 43, "", "", false},
+        {__quorlax_CmsJudge, RunChecker, ResultOk, 0, "1.0", "translate:success", false},
+        {__quorlax_CmsJudge, RunChecker, ResultWrongAnswer, 0, "0.0", "translate:wrong", false},
+        {__quorlax_CmsJudge, RunChecker, ResultUnexpectedEof, 0, "0.0", "translate:wrong", false},
+        {__quorlax_CmsJudge, RunInteractor, ResultPoints, 0, "0.75", "translate:partial", false},
+        {__quorlax_CmsJudge, RunChecker, ResultFail, 1, "", "", true},
+        {__quorlax_CmsJudge, RunChecker, ResultPartially, 1, "", "", true},
+        {__quorlax_EjudgeJudge, RunChecker, ResultOk, 0, "", "", false},
+        {__quorlax_EjudgeJudge, RunChecker, ResultWrongAnswer, 5, "", "", false},
+        {__quorlax_EjudgeJudge, RunChecker, ResultPresentationError, 4, "", "", false},
+        {__quorlax_EjudgeJudge, RunChecker, ResultFail, 6, "", "", true},
+        {__quorlax_EjudgeJudge, RunChecker, ResultPoints, 6, "", "", true},
+        {__quorlax_EjudgeJudge, RunChecker, ResultPartially + 1, 6, "", "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(__quorlax_judgeName(row.judge)) + " code " + vtos(row.code) + " mode " +
+                     vtos(row.runMode));
+        __quorlax_VerdictRequest r = request(row.code, "m", OutputMode, row.runMode);
+        r.judge = row.judge;
+        r.points = 0.75;
+        __quorlax_Verdict v = __quorlax_decideVerdict(r);
+        EXPECT_EQ(v.exitCode, row.exitCode);
+        EXPECT_EQ(v.outcome, row.outcome);
+        EXPECT_EQ(v.contestantLine, row.contestantLine);
+        EXPECT_EQ(v.judgeError, row.judgeError);
+        EXPECT_EQ(v.judgeMessage, v.prefix + v.message + "\n");
+        EXPECT_TRUE(v.console);
+        EXPECT_EQ(v.form, __quorlax_NoResultFile);
+    }
+}
+
+TEST(VerdictDecision, InexpressibleVerdictsFailSayingSo) {
+    __quorlax_VerdictRequest r = request(ResultPartially + 3, "m", OutputMode, RunChecker);
+    r.judge = __quorlax_CmsJudge;
+    r.hasTestCase = true;
+    r.testCase = 4;
+    EXPECT_EQ(__quorlax_decideVerdict(r).message,
+              "The CMS convention has no partially correct verdict: partially correct (3) m (test case 4)");
+    r = request(ResultPoints, "0.5", OutputMode, RunChecker);
+    r.judge = __quorlax_EjudgeJudge;
+    r.points = 0.5;
+    EXPECT_EQ(__quorlax_decideVerdict(r).message, "The ejudge convention has no points verdict: points 0.5");
+    // Points that were never set cannot be written as a score.
+    r.judge = __quorlax_IcpcJudge;
+    r.points = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(__quorlax_decideVerdict(r).message, "Expected points, but infinity found");
+}
+
+TEST(VerdictDecision, ValidatorMisuseIsTheJudgesUnderIcpc) {
+    __quorlax_VerdictRequest r = request(ResultFail, "Opts: unknown key 'max_n'", OutputMode, RunValidator);
+    r.judge = __quorlax_IcpcJudge;
+    r.misuse = true;
+    __quorlax_Verdict v = __quorlax_decideVerdict(r);
+    EXPECT_EQ(v.exitCode, 1);
+    EXPECT_TRUE(v.judgeError);
+}
+
+TEST(VerdictDecision, CmsTeamMessageIsOneLine) {
+    __quorlax_VerdictRequest r = request(ResultWrongAnswer, "jury says 42", OutputMode, RunChecker);
+    r.judge = __quorlax_CmsJudge;
+    r.hasTeamMessage = true;
+    r.teamMessage = "try\nagain\r";
+    EXPECT_EQ(__quorlax_decideVerdict(r).contestantLine, "try again ");
+}
+
+TEST(JudgeOfRun, EachJudgeDefinesSomeKindsOfProgram) {
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_IcpcJudge, RunValidator), __quorlax_IcpcJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_IcpcJudge, RunGenerator), __quorlax_DefaultJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_CmsJudge, RunInteractor), __quorlax_CmsJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_CmsJudge, RunValidator), __quorlax_DefaultJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_EjudgeJudge, RunChecker), __quorlax_EjudgeJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_EjudgeJudge, RunInteractor), __quorlax_DefaultJudge);
+    EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_EjudgeJudge, RunScorer), __quorlax_DefaultJudge);
+}
+
+}  // namespace
