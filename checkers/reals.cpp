@@ -37,5 +37,6 @@ static bool withinTolerance(double y, double x) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     compareRemainingTokens(readValue, withinTolerance);
 }

@@ -5,5 +5,6 @@
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     compareRemainingTokens();
 }

@@ -12,85 +12,122 @@ static std::string counted(long long n) { return format("%lld token%s", n, n == 
 
 static std::string times(long long n) { return format("%lld time%s", n, n == 1 ? "" : "s"); }
 
-/// One token: its place in the text of all tokens, and its first eight bytes
-/// as a number that orders as the bytes do, so that most comparisons of the
-/// sort stay in the array instead of reaching into the text.
+/// The first eight bytes as a number that orders as the bytes do (missing
+/// bytes count as 0, the smallest byte, so a prefix orders before its
+/// extensions): most comparisons then stay in the array.
+static uint64_t headOf(std::string_view token) {
+    uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i) head = head << 8 | (i < token.size() ? static_cast<unsigned char>(token[i]) : 0u);
+    return head;
+}
+
+/// One token: its place in the text of all tokens, and its head.
 struct Span {
     uint64_t head;
     uint32_t offset;
     uint32_t length;
 };
 
-/// All tokens of a file, kept end to end in one text; a judged file is far
-/// below 4 GiB.
+/// All tokens of the answer, kept end to end in one text; a judged file is
+/// far below 4 GiB.
 struct Tokens {
     std::string text;
     std::vector<Span> spans;
 
     std::string_view at(const Span& span) const { return std::string_view(text.data() + span.offset, span.length); }
-    std::string_view at(size_t i) const { return at(spans[i]); }
+    bool less(const Span& a, uint64_t head, std::string_view value) const {
+        return a.head != head ? a.head < head : at(a) < value;
+    }
 };
 
 static void readAll(InStream& in, Tokens& tokens, std::string& token) {
     while (!in.seekEof()) {
         in.readWordTo(token);
         if (tokens.text.size() + token.size() > UINT32_MAX) in.quit(ResultFail, "The tokens exceed 4 GiB");
-        // Missing bytes count as 0, the smallest byte: a prefix orders before its extensions.
-        uint64_t head = 0;
-        for (size_t i = 0; i < 8; ++i)
-            head = head << 8 | (i < token.size() ? static_cast<unsigned char>(token[i]) : 0u);
         tokens.spans.push_back(
-            Span{head, static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size())});
+            Span{headOf(token), static_cast<uint32_t>(tokens.text.size()), static_cast<uint32_t>(token.size())});
         tokens.text += token;
     }
 }
 
-static void sortTokens(Tokens& tokens) {
-    std::sort(tokens.spans.begin(), tokens.spans.end(), [&tokens](const Span& a, const Span& b) {
-        if (a.head != b.head) return a.head < b.head;
-        return tokens.at(a) < tokens.at(b);
-    });
-}
+/// The answer's distinct tokens in byte order, each with its number of copies
+/// in the answer and, as the output is read, in the output.
+struct Tally {
+    Tokens tokens;
+    std::vector<long long> expected, found;
 
-/// How often the sorted tokens hold value.
-static long long occurrences(const Tokens& tokens, std::string_view value) {
-    size_t lo = 0, hi = tokens.spans.size();
-    while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2;
-        if (tokens.at(mid) < value)
-            lo = mid + 1;
-        else
-            hi = mid;
+    explicit Tally(Tokens all) : tokens(std::move(all)) {
+        std::vector<Span>& spans = tokens.spans;
+        std::sort(spans.begin(), spans.end(),
+                  [this](const Span& a, const Span& b) { return tokens.less(a, b.head, tokens.at(b)); });
+        size_t distinct = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (distinct == 0 || tokens.at(spans[i]) != tokens.at(spans[distinct - 1])) {
+                spans[distinct++] = spans[i];
+                expected.push_back(0);
+            }
+            ++expected.back();
+        }
+        spans.resize(distinct);
+        found.assign(distinct, 0);
     }
-    size_t first = lo;
-    while (lo < tokens.spans.size() && tokens.at(lo) == value) ++lo;
-    return static_cast<long long>(lo - first);
+
+    /// Counts value as found; false when the answer does not hold it.
+    bool count(std::string_view value) {
+        uint64_t head = headOf(value);
+        auto it = std::lower_bound(tokens.spans.begin(), tokens.spans.end(), value,
+                                   [this, head](const Span& a, std::string_view v) { return tokens.less(a, head, v); });
+        if (it == tokens.spans.end() || tokens.at(*it) != value) return false;
+        ++found[static_cast<size_t>(it - tokens.spans.begin())];
+        return true;
+    }
+};
+
+[[noreturn]] static void differs(std::string_view value, long long expected, long long found) {
+    quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", visibleExcerpt(std::string(value)).c_str(),
+          times(expected).c_str(), times(found).c_str());
 }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     ans.skipBom();
-    Tokens expected, found;
     std::string token;
-    readAll(ans, expected, token);
-    readAll(ouf, found, token);
-    long long expectedCount = static_cast<long long>(expected.spans.size());
-    long long foundCount = static_cast<long long>(found.spans.size());
+    Tokens all;
+    readAll(ans, all, token);
+    const long long expectedCount = static_cast<long long>(all.spans.size());
+    Tally tally(std::move(all));
+
+    // The output is only counted against the answer: of the tokens the
+    // answer lacks, the first in byte order is all a message can name, so it
+    // is the only one kept, and an output longer than the answer is never
+    // read past the answer's count.
+    long long foundCount = 0;
+    std::string stranger;
+    long long strangerCount = 0;
+    while (!ouf.seekEof()) {
+        if (foundCount == expectedCount)
+            quitf(ResultWrongAnswer, "answer ran out after %s: the output has more than %lld",
+                  counted(expectedCount).c_str(), expectedCount);
+        ouf.readWordTo(token);
+        ++foundCount;
+        if (tally.count(token)) continue;
+        if (strangerCount == 0 || token < stranger) {
+            stranger.swap(token);
+            strangerCount = 1;
+        } else if (token == stranger) {
+            ++strangerCount;
+        }
+    }
     if (foundCount < expectedCount)
         quitf(ResultWrongAnswer, "output ran out after %s: the answer has %lld", counted(foundCount).c_str(),
               expectedCount);
-    if (foundCount > expectedCount)
-        quitf(ResultWrongAnswer, "answer ran out after %s: the output has %lld", counted(expectedCount).c_str(),
-              foundCount);
-    sortTokens(expected);
-    sortTokens(found);
-    for (size_t i = 0; i < expected.spans.size(); ++i) {
-        std::string_view a = expected.at(i), b = found.at(i);
-        if (a == b) continue;
-        // The smaller of the two is the first token whose counts differ.
-        std::string_view value = a < b ? a : b;
-        quitf(ResultWrongAnswer, "token '%s': expected %s, but found %s", visibleExcerpt(std::string(value)).c_str(),
-              times(occurrences(expected, value)).c_str(), times(occurrences(found, value)).c_str());
+    // The first token in byte order whose numbers of copies differ.
+    for (size_t i = 0; i < tally.tokens.spans.size(); ++i) {
+        std::string_view value = tally.tokens.at(tally.tokens.spans[i]);
+        if (strangerCount > 0 && std::string_view(stranger) < value) differs(stranger, 0, strangerCount);
+        if (tally.expected[i] != tally.found[i]) differs(value, tally.expected[i], tally.found[i]);
     }
+    if (strangerCount > 0) differs(stranger, 0, strangerCount);
     quitf(ResultOk, "%s", counted(expectedCount).c_str());
 }

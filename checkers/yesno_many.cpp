@@ -18,5 +18,6 @@ static bool readYesNo(InStream& in, std::string& token, long long position) {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     compareRemainingTokens(readYesNo, std::equal_to<bool>());
 }

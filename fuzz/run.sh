@@ -4,6 +4,7 @@
 #
 #   fuzz/run.sh <seconds> [target...]      (default: every target)
 #
+# A target with a dictionary in fuzz/dictionaries/<target>.dict gets it.
 # The build, the growing corpora, the logs and any crash inputs go to
 # $QUORLAX_FUZZ_BUILD (default build-fuzz/). Exits with 1 when a target found
 # something, with 77 when clang cannot build fuzzers here.
@@ -11,7 +12,7 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz/run.sh <seconds> [target...]}
 shift
-targets=${*:-"checker tokens_checker validator pattern test_results options"}
+targets=${*:-"checker tokens_checker ready_checkers validator pattern test_results options"}
 build=${QUORLAX_FUZZ_BUILD:-$root/build-fuzz}
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$build"
@@ -44,9 +45,19 @@ export UBSAN_OPTIONS="exitcode=99:halt_on_error=1:print_stacktrace=1"
 for t in $targets; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
     cp -n "$root/fuzz/corpus/$t/"* "$build/corpus/$t/" 2>/dev/null
+    # A dictionary offers long runs, and an input of 40 MiB costs seconds under
+    # the fuzzer's instrumentation on a busy machine: such a target has longer
+    # before its input counts as a hang.
+    dict=
+    timeout=20
+    if [ -f "$root/fuzz/dictionaries/$t.dict" ]; then
+        dict="-dict=$root/fuzz/dictionaries/$t.dict"
+        timeout=60
+    fi
     (
         cd "$build/artifacts/$t" &&
-        "$build/$t" -max_total_time="$seconds" -timeout=20 -max_len=8192 -print_final_stats=1 \
+        # shellcheck disable=SC2086
+        "$build/$t" -max_total_time="$seconds" -timeout="$timeout" -max_len=8192 -print_final_stats=1 $dict \
             -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" >"$build/$t.log" 2>&1
         echo $? >"$build/$t.status"
     ) &

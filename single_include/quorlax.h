@@ -267,11 +267,18 @@ public:
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
+    /// Gives back the byte-order mark that skipBom took, if it took one.
+    void restoreBom();
+    /// Ends with a failure naming the file when the stream has none (a
+    /// missing input) or its file cannot be read.
+    void requireReadable();
 
     // One-character operations: stream/characters.h.
     int curChar();
     int nextChar();
     int readChar();
+    /// Up to count bytes as they are into out; fewer only at the end.
+    size_t readBytes(char* out, size_t count);
     void unreadChar(char ch);
     void skipChar();
     void skipBlanks();
@@ -413,6 +420,9 @@ private:
     InputStreamReader* __quorlax_kindOf = nullptr;
     BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
     FileInputStreamReader* __quorlax_handle = nullptr;
+    bool __quorlax_bomSkipped = false;
+    /// Why the last opening by name found no file; 0 when it found one.
+    int __quorlax_openError = 0;
 };
 // ---- core/random.h ----
 // The seeded pseudo-random source of generators.
@@ -980,6 +990,10 @@ inline bool __quorlax_ensureNoUnusedOptsFlag = false;
 inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
+/// The name tout was opened on, for the failure that names it.
+inline std::string __quorlax_testOutputName;
+/// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
+inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
 inline bool QuorlaxFinalizeGuard::alive = true;
 inline bool QuorlaxFinalizeGuard::registered = false;
@@ -2337,8 +2351,23 @@ inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict
     halt(verdict.exitCode);
 }
 
+/// Closes tout if it is open; false when a write, a flush or the close failed.
+inline bool __quorlax_closeTestOutput() {
+    if (!tout.is_open()) return true;
+    tout.close();
+    return !tout.fail();
+}
+
+/// The failure of a test-output file that lost what was written to it.
+inline std::string __quorlax_testOutputFailure() {
+    return "Can not write to the test-output-file '" + __quorlax_testOutputName + "'";
+}
+
 inline void InStream::quit(TResult result, const char* msg) {
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount++;
+    // What the checker will need is in the test-output file: losing it is a
+    // failure, and it is known before anything reaches the console.
+    if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
     __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
     if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) {
         InStream::__quorlax_Rest rest = ouf.__quorlax_restAfterBlanks(ouf.fileSizeLimit);
@@ -3012,6 +3041,28 @@ public:
         line += lineFeeds;
     }
 
+    /// Copies up to count characters from the current position into out and
+    /// moves past them; fewer only at the end of the input.
+    size_t readBytes(char* out, size_t count) {
+        size_t done = 0;
+        while (done < count && refill()) {
+            const long long p = bufferPos;
+            const long long stop =
+                std::min(static_cast<long long>(bufferFill), p + static_cast<long long>(count - done));
+            long long q = p;
+            while (q < stop && q < markEnd && !eofMarks[q]) ++q;
+            bool atMark = q < stop && q < markEnd;
+            if (!atMark) q = stop;
+            const char* b = buffer.get();
+            line += std::count(b + p, b + q, '\n');
+            std::copy(b + p, b + q, out + done);
+            done += static_cast<size_t>(q - p);
+            bufferPos = static_cast<int>(q);
+            if (atMark) break;
+        }
+        return done;
+    }
+
     /// Skips at most most blanks in bulk, counting the line feeds passed;
     /// returns how many were skipped.
     unsigned long long skipBlanks(unsigned long long most = ~0ULL) {
@@ -3084,8 +3135,12 @@ private:
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 
 
 inline InStream::InStream()
@@ -3143,6 +3198,8 @@ inline void __quorlax_dropReader(InStream& stream) {
 
 inline void InStream::init(std::FILE* f, TMode mode) {
     __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
     isOpen = false;
     name = "untitled";
     this->mode = mode;
@@ -3161,15 +3218,83 @@ inline void InStream::init(std::FILE* f, TMode mode) {
     reset(f);
 }
 
+/// Whether a FIFO is an anonymous pipe (reached through /dev/stdin or
+/// /proc): such a pipe had its writer from the start, so no writer now is
+/// simply its end.
+inline bool __quorlax_isAnonymousPipe(const struct stat& info) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    struct stat own;
+    bool same = fstat(ends[0], &own) == 0 && own.st_dev == info.st_dev;
+    close(ends[0]);
+    close(ends[1]);
+    return same;
+}
+
+/// Waits at most seconds until a writer has the FIFO behind fd (opened
+/// without waiting) open, or has had it. A byte read to learn it is left in
+/// pushback.
+inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        struct pollfd p = {fd, POLLIN, 0};
+        // Data, or a writer that came and went; a writer that came and sends
+        // nothing yet wakes no poll, but makes a read say "try again".
+        if (poll(&p, 1, 20) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0) return true;
+        char c;
+        ssize_t n = read(fd, &c, 1);
+        if (n == 1) {
+            pushback = static_cast<unsigned char>(c);
+            return true;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
+}
+
+/// Opens a named file for reading; with waitSeconds > 0 a FIFO waits that long
+/// at most for a writer, and noWriter tells that none came.
+inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeconds, bool& noWriter) {
+    noWriter = false;
+    if (waitSeconds <= 0) return std::fopen(name.c_str(), "rb");
+    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever.
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    int pushback = -1;
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) && !__quorlax_isAnonymousPipe(info) &&
+        !__quorlax_waitForWriter(fd, waitSeconds, pushback)) {
+        close(fd);
+        noWriter = true;
+        return nullptr;
+    }
+    // Once a writer is there, reads wait for it as on any pipe.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    if (pushback >= 0) std::ungetc(pushback, f);
+    return f;
+}
+
 inline void InStream::init(std::string fileName, TMode mode) {
     __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
     isOpen = false;
     name = fileName;
     this->mode = mode;
     isStdHandle = false;
     // One handle for the size check and the reading: a FIFO opened twice
     // would lose what its writer sent in between.
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    bool noWriter = false;
+    std::FILE* f = __quorlax_openForReading(name, __quorlax_fifoWriterWaitSeconds, noWriter);
+    if (noWriter)
+        quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
+                                           std::to_string(__quorlax_fifoWriterWaitSeconds) + " seconds");
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -3201,6 +3326,11 @@ inline void InStream::reset(std::FILE* f) {
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) {
+        __quorlax_openError = errno;
+        // Only a file that is not there is the contestant's; one that is
+        // there and does not open is the judge's set-up.
+        if (mode == OutputMode && __quorlax_openError != ENOENT)
+            quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(__quorlax_openError));
         if (mode == OutputMode) quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
         if (mode == AnswerMode) quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
         isOpen = false;
@@ -3222,6 +3352,31 @@ inline void InStream::skipBom() {
         }
         reader->skipChar();
     }
+    __quorlax_bomSkipped = true;
+}
+
+inline void InStream::restoreBom() {
+    if (!__quorlax_bomSkipped || reader == nullptr) return;
+    __quorlax_bomSkipped = false;
+    for (int j = 2; j >= 0; --j) reader->unreadChar(static_cast<signed char>("\xEF\xBB\xBF"[j]));
+}
+
+inline void InStream::requireReadable() {
+    if (reader == nullptr) {
+        bool answer = mode == AnswerMode, output = mode == OutputMode;
+        if (__quorlax_openError != 0 && __quorlax_openError != ENOENT)
+            quits(ResultFail, std::string("Can not open the ") +
+                                  (answer   ? "answer"
+                                   : output ? "output"
+                                            : "input") +
+                                  " file \"" + name + "\": " + std::strerror(__quorlax_openError));
+        quits(ResultFail, std::string(answer   ? "Answer"
+                                      : output ? "Output"
+                                               : "Input") +
+                              " file not found: \"" + name + "\"");
+    }
+    // A file that opens but cannot be read (a directory) fails at its first read.
+    reader->curChar();
 }
 
 inline void InStream::__quorlax_findKind() {
@@ -3250,6 +3405,14 @@ inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader
 inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
+
+inline size_t InStream::readBytes(char* out, size_t count) {
+    if (reader == nullptr) return 0;
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    size_t done = 0;
+    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    return done;
+}
 
 inline void InStream::unreadChar(char ch) {
     if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
@@ -5231,7 +5394,6 @@ inline std::string opt(int index, const std::string& defaultValue) {
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
 
-#include <cerrno>
 #include <stdexcept>
 
 
@@ -6131,8 +6293,6 @@ inline void startTest(int test) {
 // convention's arguments and opening its streams, and the calls a convention
 // offers beyond verdicts (team message, passes, several user processes).
 
-#include <fcntl.h>
-#include <poll.h>
 
 #include <csignal>
 #include <ios>
@@ -6552,10 +6712,14 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
              "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
     }
 
+    // A checker must end: a FIFO named here with no writer waits this long,
+    // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
+    __quorlax_fifoWriterWaitSeconds = 5;
     inf.init(args[1], InputMode);
     ouf.init(args[2], OutputMode);
     ouf.skipBom();
     ans.init(args[3], AnswerMode);
+    __quorlax_fifoWriterWaitSeconds = 0;
 }
 
 /// The older form: argc file names follow as NUL-terminated texts.
@@ -6636,6 +6800,8 @@ inline void registerValidation(int argc, char* argv[]) {
 // Interactor mode: the contestant's program talks to us through our standard
 // input (ouf) and output; what we want kept goes to the test-output file.
 
+#include <signal.h>
+
 
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
@@ -6655,6 +6821,10 @@ inline void registerInteraction(int argc, char* argv[]) {
     __quorlax_set_testset_and_group(argc, argv);
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;
+    // A solution may exit before it reads a reply: the write then fails,
+    // and the next read of its output sees the end, which decides the verdict,
+    // the same on every run, instead of a signal that depends on timing.
+    signal(SIGPIPE, SIG_IGN);
 
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
 
@@ -6681,6 +6851,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     inf.init(std::string(argv[1]), InputMode);
 
+    __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
     if (tout.fail() || !tout.is_open())
         quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
@@ -6774,6 +6945,7 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
 // required final call fails, and a successful validator writes its files.
 
 
+
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
     bool wasAlive = alive;
@@ -6786,6 +6958,15 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
         if (quorlaxMode == RunValidator && readEofCount == 0 && quitCount == 0)
             __quorlax_fail("Validator must end with readEof call.");
         autoEnsureNoUnusedOpts();
+        // An interactor may end by returning from main, and a generator
+        // always does: what they wrote must have reached its file.
+        if (quorlaxMode == RunInteractor && !__quorlax_closeTestOutput()) __quorlax_fail(__quorlax_testOutputFailure());
+        if (quorlaxMode == RunGenerator) {
+            std::cout.flush();
+            bool lost = std::cout.fail();
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) lost = true;
+            if (lost) __quorlax_fail("Can not write to the standard output");
+        }
         if (!registered)
             __quorlax_fail(
                 "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");

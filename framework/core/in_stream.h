@@ -66,11 +66,18 @@ public:
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
+    /// Gives back the byte-order mark that skipBom took, if it took one.
+    void restoreBom();
+    /// Ends with a failure naming the file when the stream has none (a
+    /// missing input) or its file cannot be read.
+    void requireReadable();
 
     // One-character operations: stream/characters.h.
     int curChar();
     int nextChar();
     int readChar();
+    /// Up to count bytes as they are into out; fewer only at the end.
+    size_t readBytes(char* out, size_t count);
     void unreadChar(char ch);
     void skipChar();
     void skipBlanks();
@@ -212,4 +219,7 @@ private:
     InputStreamReader* __quorlax_kindOf = nullptr;
     BufferedFileInputStreamReader* __quorlax_buffered = nullptr;
     FileInputStreamReader* __quorlax_handle = nullptr;
+    bool __quorlax_bomSkipped = false;
+    /// Why the last opening by name found no file; 0 when it found one.
+    int __quorlax_openError = 0;
 };

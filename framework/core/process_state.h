@@ -42,6 +42,10 @@ inline bool __quorlax_ensureNoUnusedOptsFlag = false;
 inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
+/// The name tout was opened on, for the failure that names it.
+inline std::string __quorlax_testOutputName;
+/// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
+inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
 inline bool QuorlaxFinalizeGuard::alive = true;
 inline bool QuorlaxFinalizeGuard::registered = false;

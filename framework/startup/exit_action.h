@@ -2,6 +2,9 @@
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files.
 
+#include <cstdio>
+#include <iostream>
+
 #include "../core/finalize_guard.h"
 #include "../core/judge.h"
 #include "../core/process_state.h"
@@ -21,6 +24,15 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
         if (quorlaxMode == RunValidator && readEofCount == 0 && quitCount == 0)
             __quorlax_fail("Validator must end with readEof call.");
         autoEnsureNoUnusedOpts();
+        // An interactor may end by returning from main, and a generator
+        // always does: what they wrote must have reached its file.
+        if (quorlaxMode == RunInteractor && !__quorlax_closeTestOutput()) __quorlax_fail(__quorlax_testOutputFailure());
+        if (quorlaxMode == RunGenerator) {
+            std::cout.flush();
+            bool lost = std::cout.fail();
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) lost = true;
+            if (lost) __quorlax_fail("Can not write to the standard output");
+        }
         if (!registered)
             __quorlax_fail(
                 "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");

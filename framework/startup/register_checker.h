@@ -71,10 +71,14 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
              "<input-file> <output-file> <answer-file> [<report-file> [<-olvex>]]");
     }
 
+    // A checker must end: a FIFO named here with no writer waits this long,
+    // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
+    __quorlax_fifoWriterWaitSeconds = 5;
     inf.init(args[1], InputMode);
     ouf.init(args[2], OutputMode);
     ouf.skipBom();
     ans.init(args[3], AnswerMode);
+    __quorlax_fifoWriterWaitSeconds = 0;
 }
 
 /// The older form: argc file names follow as NUL-terminated texts.

@@ -2,6 +2,8 @@
 // Interactor mode: the contestant's program talks to us through our standard
 // input (ouf) and output; what we want kept goes to the test-output file.
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ios>
@@ -31,6 +33,10 @@ inline void registerInteraction(int argc, char* argv[]) {
     __quorlax_set_testset_and_group(argc, argv);
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunInteractor;
+    // A solution may exit before it reads a reply: the write then fails,
+    // and the next read of its output sees the end, which decides the verdict,
+    // the same on every run, instead of a signal that depends on timing.
+    signal(SIGPIPE, SIG_IGN);
 
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
 
@@ -57,6 +63,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     inf.init(std::string(argv[1]), InputMode);
 
+    __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
     if (tout.fail() || !tout.is_open())
         quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");

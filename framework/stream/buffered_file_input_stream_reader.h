@@ -99,6 +99,28 @@ public:
         line += lineFeeds;
     }
 
+    /// Copies up to count characters from the current position into out and
+    /// moves past them; fewer only at the end of the input.
+    size_t readBytes(char* out, size_t count) {
+        size_t done = 0;
+        while (done < count && refill()) {
+            const long long p = bufferPos;
+            const long long stop =
+                std::min(static_cast<long long>(bufferFill), p + static_cast<long long>(count - done));
+            long long q = p;
+            while (q < stop && q < markEnd && !eofMarks[q]) ++q;
+            bool atMark = q < stop && q < markEnd;
+            if (!atMark) q = stop;
+            const char* b = buffer.get();
+            line += std::count(b + p, b + q, '\n');
+            std::copy(b + p, b + q, out + done);
+            done += static_cast<size_t>(q - p);
+            bufferPos = static_cast<int>(q);
+            if (atMark) break;
+        }
+        return done;
+    }
+
     /// Skips at most most blanks in bulk, counting the line feeds passed;
     /// returns how many were skipped.
     unsigned long long skipBlanks(unsigned long long most = ~0ULL) {

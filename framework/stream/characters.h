@@ -18,6 +18,14 @@ inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reade
 
 inline int InStream::readChar() { return nextChar(); }
 
+inline size_t InStream::readBytes(char* out, size_t count) {
+    if (reader == nullptr) return 0;
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    size_t done = 0;
+    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    return done;
+}
+
 inline void InStream::unreadChar(char ch) {
     if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Building, opening and closing streams.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "../core/in_stream.h"
@@ -69,6 +75,8 @@ inline void __quorlax_dropReader(InStream& stream) {
 
 inline void InStream::init(std::FILE* f, TMode mode) {
     __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
     isOpen = false;
     name = "untitled";
     this->mode = mode;
@@ -87,15 +95,83 @@ inline void InStream::init(std::FILE* f, TMode mode) {
     reset(f);
 }
 
+/// Whether a FIFO is an anonymous pipe (reached through /dev/stdin or
+/// /proc): such a pipe had its writer from the start, so no writer now is
+/// simply its end.
+inline bool __quorlax_isAnonymousPipe(const struct stat& info) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    struct stat own;
+    bool same = fstat(ends[0], &own) == 0 && own.st_dev == info.st_dev;
+    close(ends[0]);
+    close(ends[1]);
+    return same;
+}
+
+/// Waits at most seconds until a writer has the FIFO behind fd (opened
+/// without waiting) open, or has had it. A byte read to learn it is left in
+/// pushback.
+inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        struct pollfd p = {fd, POLLIN, 0};
+        // Data, or a writer that came and went; a writer that came and sends
+        // nothing yet wakes no poll, but makes a read say "try again".
+        if (poll(&p, 1, 20) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0) return true;
+        char c;
+        ssize_t n = read(fd, &c, 1);
+        if (n == 1) {
+            pushback = static_cast<unsigned char>(c);
+            return true;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
+}
+
+/// Opens a named file for reading; with waitSeconds > 0 a FIFO waits that long
+/// at most for a writer, and noWriter tells that none came.
+inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeconds, bool& noWriter) {
+    noWriter = false;
+    if (waitSeconds <= 0) return std::fopen(name.c_str(), "rb");
+    // Opening a FIFO without O_NONBLOCK waits for a writer, for ever.
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    int pushback = -1;
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) && !__quorlax_isAnonymousPipe(info) &&
+        !__quorlax_waitForWriter(fd, waitSeconds, pushback)) {
+        close(fd);
+        noWriter = true;
+        return nullptr;
+    }
+    // Once a writer is there, reads wait for it as on any pipe.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    if (pushback >= 0) std::ungetc(pushback, f);
+    return f;
+}
+
 inline void InStream::init(std::string fileName, TMode mode) {
     __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
     isOpen = false;
     name = fileName;
     this->mode = mode;
     isStdHandle = false;
     // One handle for the size check and the reading: a FIFO opened twice
     // would lose what its writer sent in between.
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    bool noWriter = false;
+    std::FILE* f = __quorlax_openForReading(name, __quorlax_fifoWriterWaitSeconds, noWriter);
+    if (noWriter)
+        quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
+                                           std::to_string(__quorlax_fifoWriterWaitSeconds) + " seconds");
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -127,6 +203,11 @@ inline void InStream::reset(std::FILE* f) {
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) {
+        __quorlax_openError = errno;
+        // Only a file that is not there is the contestant's; one that is
+        // there and does not open is the judge's set-up.
+        if (mode == OutputMode && __quorlax_openError != ENOENT)
+            quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(__quorlax_openError));
         if (mode == OutputMode) quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
         if (mode == AnswerMode) quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
         isOpen = false;
@@ -148,6 +229,31 @@ inline void InStream::skipBom() {
         }
         reader->skipChar();
     }
+    __quorlax_bomSkipped = true;
+}
+
+inline void InStream::restoreBom() {
+    if (!__quorlax_bomSkipped || reader == nullptr) return;
+    __quorlax_bomSkipped = false;
+    for (int j = 2; j >= 0; --j) reader->unreadChar(static_cast<signed char>("\xEF\xBB\xBF"[j]));
+}
+
+inline void InStream::requireReadable() {
+    if (reader == nullptr) {
+        bool answer = mode == AnswerMode, output = mode == OutputMode;
+        if (__quorlax_openError != 0 && __quorlax_openError != ENOENT)
+            quits(ResultFail, std::string("Can not open the ") +
+                                  (answer   ? "answer"
+                                   : output ? "output"
+                                            : "input") +
+                                  " file \"" + name + "\": " + std::strerror(__quorlax_openError));
+        quits(ResultFail, std::string(answer   ? "Answer"
+                                      : output ? "Output"
+                                               : "Input") +
+                              " file not found: \"" + name + "\"");
+    }
+    // A file that opens but cannot be read (a directory) fails at its first read.
+    reader->curChar();
 }
 
 inline void InStream::__quorlax_findKind() {

@@ -158,8 +158,23 @@ inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict
     halt(verdict.exitCode);
 }
 
+/// Closes tout if it is open; false when a write, a flush or the close failed.
+inline bool __quorlax_closeTestOutput() {
+    if (!tout.is_open()) return true;
+    tout.close();
+    return !tout.fail();
+}
+
+/// The failure of a test-output file that lost what was written to it.
+inline std::string __quorlax_testOutputFailure() {
+    return "Can not write to the test-output-file '" + __quorlax_testOutputName + "'";
+}
+
 inline void InStream::quit(TResult result, const char* msg) {
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount++;
+    // What the checker will need is in the test-output file: losing it is a
+    // failure, and it is known before anything reaches the console.
+    if (!__quorlax_closeTestOutput()) quits(ResultFail, __quorlax_testOutputFailure());
     __quorlax_VerdictRequest request = __quorlax_verdictRequest(*this, result, msg);
     if (__quorlax_checksOutputEnd(result, mode, quorlaxMode)) {
         InStream::__quorlax_Rest rest = ouf.__quorlax_restAfterBlanks(ouf.fileSizeLimit);

@@ -37,6 +37,7 @@ namespace fuzz {
 struct Run {
     std::vector<std::string> args;                           // argv[1..]
     std::string input;                                       // standard input
+    bool inputThroughPipe = false;                           // a pipe, not a file, as standard input
     std::vector<std::pair<std::string, std::string>> files;  // written before the run
 };
 
@@ -129,13 +130,32 @@ inline void writeFile(const std::string& path, const std::string& content) {
     }
 }
 
+/// Writes content into the pipe while the child reads it, and closes it; a
+/// child that stops reading early ends the feeding, not the fuzzer.
+inline void feed(int fd, const std::string& content) {
+    signal(SIGPIPE, SIG_IGN);
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
 }  // namespace detail
 
 /// Runs program on run in a child process and reports how it ended.
 inline Outcome execute(ProgramMain program, const Run& run) {
     detail::setUp();
     for (const auto& file : run.files) detail::writeFile(file.first, file.second);
-    int in = detail::memoryFile("stdin", run.input);
+    int pipeEnds[2] = {-1, -1};
+    if (run.inputThroughPipe && pipe(pipeEnds) != 0) {
+        std::perror("fuzz: pipe");
+        std::abort();
+    }
+    int in = run.inputThroughPipe ? pipeEnds[0] : detail::memoryFile("stdin", run.input);
     int out = detail::memoryFile("stdout", "");
     int err = detail::memoryFile("stderr", "");
     detail::shared->copied = 0;
@@ -155,10 +175,12 @@ inline Outcome execute(ProgramMain program, const Run& run) {
         // outlive it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
-        alarm(30);
+        alarm(120);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (run.inputThroughPipe) close(pipeEnds[1]);
+        signal(SIGPIPE, SIG_DFL);
         std::vector<std::string> args;
         args.push_back("program");
         args.insert(args.end(), run.args.begin(), run.args.end());
@@ -170,6 +192,7 @@ inline Outcome execute(ProgramMain program, const Run& run) {
     // The parent never registers: its own exit must not be judged.
     disableFinalizeGuard();
     close(in);
+    if (run.inputThroughPipe) detail::feed(pipeEnds[1], run.input);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,6 +1,7 @@
 // A checker that reads integers, reals, patterned words, lines and batches
 // from arbitrary contestant output, against a sound input and answer chosen by
-// the first byte.
+// the first byte (low two bits), as a file or fed through a pipe (bit 2).
+// Escapes in the output stand for long runs of one byte (harness/long_runs.h).
 #include "quorlax.h"
 
 // The program is included with its main renamed, so the renaming comes first.
@@ -11,6 +12,7 @@
 #undef main
 
 #include "../harness/fork_runner.h"
+#include "../harness/long_runs.h"
 
 namespace {
 
@@ -29,10 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = fuzz::workDirectory() + "/";
     size_t which = data[0] & 3;
     fuzz::Run run;
-    run.files = {{dir + "in", inputs[which]},
-                 {dir + "ans", answers[which]},
-                 {dir + "out", std::string(reinterpret_cast<const char*>(data) + 1, size - 1)}};
-    run.args = {dir + "in", dir + "out", dir + "ans"};
+    std::string output = fuzz::expandRuns(data + 1, size - 1);
+    run.files = {{dir + "in", inputs[which]}, {dir + "ans", answers[which]}};
+    if (data[0] & 4) {
+        run.inputThroughPipe = true;
+        run.input = std::move(output);
+        run.args = {dir + "in", "/dev/stdin", dir + "ans"};
+    } else {
+        run.files.push_back({dir + "out", std::move(output)});
+        run.args = {dir + "in", dir + "out", dir + "ans"};
+    }
     fuzz::Outcome o = fuzz::execute(quorlax_fuzz_program_main, run);
     fuzz::requireCheckerVerdict(o);
     fuzz::requireOneVerdictLine(o);

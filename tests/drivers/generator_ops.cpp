@@ -18,7 +18,11 @@
 //   prepareNegative        prepareOpts with a negative count
 //   rand  srand <seed>     the standard generator
 //   dumpOptions            every option: key=[value], and " read" once read by key
+//   stdoutTo <path>        the standard output from here on goes to path (e.g. /dev/full)
 // Every result is printed on its own line.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +108,12 @@ int main(int argc, char* argv[]) {
             suppressEnsureNoUnusedOpts();
         else if (op == "ensure")
             ensureNoUnusedOpts();
-        else if (op == "prepareNegative")
+        else if (op == "stdoutTo") {
+            std::fflush(stdout);
+            int fd = open(rest.c_str(), O_WRONLY);
+            if (fd < 0 || dup2(fd, 1) < 0) std::abort();
+            close(fd);
+        } else if (op == "prepareNegative")
             prepareOpts(-1, argv);
         else if (op == "rand")
             std::printf("%d\n", std::rand());

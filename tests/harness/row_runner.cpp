@@ -317,6 +317,33 @@ std::optional<Result> runDriver(const std::string& driver, const Row& row, const
     close(stdinFd);
     close(outPipe[1]);
     if (errPipe[1] >= 0) close(errPipe[1]);
+    // The FIFOs' writers, each in its own process: one that waits for its reader blocks in open.
+    std::vector<pid_t> writers;
+    for (const auto& f : row.fifos) {
+        if (!f.second.writer) continue;
+        pid_t w = fork();
+        if (w < 0) throw std::runtime_error("cannot fork");
+        if (w == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            usleep(useconds_t(f.second.after * 1e6));
+            int fd = open((workdir + "/" + f.first).c_str(), O_WRONLY);
+            const std::string& c = f.second.content;
+            for (size_t done = 0; fd >= 0 && done < c.size();) {
+                ssize_t n = write(fd, c.data() + done, c.size() - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            _exit(0);
+        }
+        writers.push_back(w);
+    }
+    auto endWriters = [&] {
+        for (pid_t w : writers) {
+            kill(w, SIGKILL);
+            waitpid(w, nullptr, 0);
+        }
+        writers.clear();
+    };
     int errFd = row.tty ? master : errPipe[0];
     int inFd = inPipe[1];
     fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
@@ -349,6 +376,7 @@ std::optional<Result> runDriver(const std::string& driver, const Row& row, const
             kill(-pid, SIGKILL);
             if (!reaped) wait4(pid, &status, 0, &usage);
             closeAll();
+            endWriters();
             return std::nullopt;
         }
         // The driver's end wakes the poll too: a terminal never reaches its end while its slave
@@ -397,6 +425,7 @@ std::optional<Result> runDriver(const std::string& driver, const Row& row, const
         }
     }
     closeAll();
+    endWriters();
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.peakKib = usage.ru_maxrss;
     return result;
@@ -447,6 +476,8 @@ std::string temporaryRoot() {
     return pattern;
 }
 
+int runRowOnce(const Row& rowRef, const std::string& id, const std::string& driver, bool keep, bool memoryBounds);
+
 int runRow(const std::string& tablePath, const std::string& caseName, const std::string& driverArg, bool keep,
            bool memoryBounds) {
     std::vector<Row> rows;
@@ -471,6 +502,19 @@ int runRow(const std::string& tablePath, const std::string& caseName, const std:
         return 1;
     }
     std::string id = tableName(tablePath) + "." + row->name;
+    // A row with "repeat" must give the same result on every run.
+    for (long long run = 1; run <= row->repeat; ++run) {
+        int code = runRowOnce(*row, id, driver, keep, memoryBounds);
+        if (code != 0) {
+            if (row->repeat > 1) std::cout << "(run " << run << " of " << row->repeat << ")\n";
+            return code;
+        }
+    }
+    return 0;
+}
+
+int runRowOnce(const Row& rowRef, const std::string& id, const std::string& driver, bool keep, bool memoryBounds) {
+    const Row* row = &rowRef;
     std::string root = temporaryRoot(), workdir = root + "/work", iodir = root + "/io";
     std::optional<Result> result;
     std::vector<std::string> problems;
@@ -480,6 +524,16 @@ int runRow(const std::string& tablePath, const std::string& caseName, const std:
         for (const auto& f : row->files) writeFile(workdir + "/" + f.first, f.second, "", 0, "");
         for (const auto& b : row->bigFiles)
             writeFile(workdir + "/" + b.first, b.second.prefix, b.second.repeat, b.second.count, b.second.suffix);
+        for (const auto& s : row->symlinks) {
+            std::string path = workdir + "/" + s.first;
+            if (!makeParents(path) || symlink(s.second.c_str(), path.c_str()) != 0)
+                throw std::runtime_error("cannot make the symlink " + s.first);
+        }
+        for (const auto& f : row->fifos) {
+            std::string path = workdir + "/" + f.first;
+            if (!makeParents(path) || mkfifo(path.c_str(), 0666) != 0)
+                throw std::runtime_error("cannot make the FIFO " + f.first);
+        }
         writeFile(iodir + "/stdin", row->stdinText, "", 0, "");
         result = runDriver(driver, *row, workdir, iodir + "/stdin");
         if (result) problems = check(*row, *result, workdir, memoryBounds);
@@ -522,8 +576,9 @@ int listRows(const std::vector<std::string>& paths) {
         std::string name = tableName(path);
         try {
             for (const Row& r : loadTable(path))
-                std::cout << name << "|" << r.name << "|" << r.driver << "|" << (long long)std::ceil(r.timeout) << "|"
-                          << (r.heavy ? "heavy" : "") << "\n";
+                std::cout << name << "|" << r.name << "|" << r.driver << "|"
+                          << (long long)std::ceil(r.timeout * double(r.repeat)) << "|" << (r.heavy ? "heavy" : "")
+                          << "\n";
         } catch (const TableError&) {
             std::cout << name << "|!invalid||0|\n";
         }

@@ -35,6 +35,13 @@ struct PipedInput {
     bool endless = false;
 };
 
+// A FIFO made before the run, and the writer that opens it `after` seconds into the run.
+struct Fifo {
+    bool writer = false;
+    std::string content;
+    double after = 0;
+};
+
 struct Row {
     std::string name, driver;
     std::vector<std::string> args;
@@ -54,6 +61,9 @@ struct Row {
     PipedInput pipedStdin;
     long long maxRssMib = 0;  // 0: not checked
     bool heavy = false;
+    TextMap symlinks;  // name -> target
+    std::vector<std::pair<std::string, Fifo>> fifos;
+    long long repeat = 1;
 };
 
 inline bool isName(const std::string& s) {
@@ -71,10 +81,10 @@ inline std::string tableName(const std::string& path) {
 namespace detail {
 
 const std::set<std::string> TABLE_KEYS = {"driver", "defaults", "cases", "comment"};
-const std::set<std::string> ROW_KEYS = {"name",    "driver",      "args",        "files",  "big_files",
-                                        "stdin",   "env",         "exit",        "stderr", "stderr_contains",
-                                        "stdout",  "written",     "absent",      "tty",    "timeout",
-                                        "comment", "piped_stdin", "max_rss_mib", "heavy"};
+const std::set<std::string> ROW_KEYS = {
+    "name",        "driver",          "args",   "files",    "big_files", "stdin", "env",     "exit",
+    "stderr",      "stderr_contains", "stdout", "written",  "absent",    "tty",   "timeout", "comment",
+    "piped_stdin", "max_rss_mib",     "heavy",  "symlinks", "fifos",     "repeat"};
 // What a table may default: everything but what names a row or already has a table-level key.
 const std::set<std::string> DEFAULT_KEYS = {"args",    "files",           "big_files",   "stdin",   "env",    "exit",
                                             "stderr",  "stderr_contains", "stdout",      "written", "absent", "tty",
@@ -263,6 +273,33 @@ inline Row readRow(const Json& v, const Json* tableDriver) {
     if (const Json* h = v.find("heavy")) {
         if (h->kind != Json::Bool) fail("row " + n + ": \"heavy\" must be true or false");
         r.heavy = h->boolean;
+    }
+    if (const Json* s = v.find("symlinks")) r.symlinks = textMap(*s, n, "symlinks");
+    for (const auto& s : r.symlinks) checkRelativePath(n, s.first);
+    if (const Json* f = v.find("fifos")) {
+        if (f->kind != Json::Object) fail("row " + n + ": \"fifos\" must be an object");
+        for (const auto& m : f->members) {
+            const Json& w = m.second;
+            bool ok = w.kind == Json::Object;
+            for (const auto& k : w.members) ok = ok && (k.first == "content" || k.first == "after");
+            const Json* content = ok ? w.find("content") : nullptr;
+            const Json* after = ok ? w.find("after") : nullptr;
+            ok = ok && (!content || content->kind == Json::String) &&
+                 (!after || (after->kind == Json::Number && after->number >= 0 && content));
+            if (!ok)
+                fail("row " + n + ": FIFO " + quoted(m.first) +
+                     " needs {} (no writer) or {\"content\": text, \"after\": seconds >= 0 (optional)}");
+            Fifo fifo;
+            fifo.writer = content != nullptr;
+            if (content) fifo.content = content->text;
+            if (after) fifo.after = after->number;
+            checkRelativePath(n, m.first);
+            r.fifos.emplace_back(m.first, fifo);
+        }
+    }
+    if (const Json* k = v.find("repeat")) {
+        if (!k->isInteger() || k->integer < 1) fail("row " + n + ": \"repeat\" must be a positive integer");
+        r.repeat = k->integer;
     }
     if (const Json* t = v.find("tty")) {
         if (t->kind != Json::Bool) fail("row " + n + ": \"tty\" must be true or false");
