@@ -73,6 +73,7 @@ struct Tokens {
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
+    inf.requireReadable();
     TokenComparison rules = parseTokenComparison(flagWords());
     if (!rules.error.empty()) quitf(ResultFail, "%s", rules.error.c_str());
     // As registration skips the output's byte-order mark, so two identical files compare equal.
