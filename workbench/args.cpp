@@ -37,14 +37,14 @@ Args::Args(const std::vector<std::string>& words, const std::vector<OptionSpec>&
                 value = w.substr(2);
                 inlineValue = true;
             }
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* known = nullptr;
             for (const OptionSpec& s : specs)
-                if (s.name == name) spec = &s;
-            if (!spec) throw UsageError{"unknown option '" + name + "' (see --help)"};
-            if (spec->takesValue && !inlineValue) {
+                if (s.name == name) known = &s;
+            if (!known) throw UsageError{"unknown option '" + name + "' (see --help)"};
+            if (known->takesValue && !inlineValue) {
                 if (i + 1 >= words.size()) throw UsageError{"option " + name + " needs a value"};
                 value = words[++i];
-            } else if (!spec->takesValue && inlineValue) {
+            } else if (!known->takesValue && inlineValue) {
                 throw UsageError{"option " + name + " takes no value"};
             }
             if (values_.count(name)) throw UsageError{"option " + name + " given twice"};
