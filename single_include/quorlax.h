@@ -378,6 +378,16 @@ public:
     }
     int readInteger(int minv, int maxv, const std::string& variableName = "");
     int readInt(int minv, int maxv, const std::string& variableName = "");
+    /// The same with the name as a C string, so that a literal name costs no
+    /// string per read; a null name is an empty one.
+    long long readLong(long long minv, long long maxv, const char* variableName);
+    unsigned long long readUnsignedLong(unsigned long long minv, unsigned long long maxv, const char* variableName);
+    template <typename T, typename = typename std::enable_if<std::is_same<T, unsigned long long>::value>::type>
+    unsigned long long readLong(T minv, T maxv, const char* variableName) {
+        return readUnsignedLong(minv, maxv, variableName);
+    }
+    int readInteger(int minv, int maxv, const char* variableName);
+    int readInt(int minv, int maxv, const char* variableName);
 
     // Reals: numbers/real.h; strict reals: numbers/strict_real.h.
     double readReal();
@@ -872,9 +882,22 @@ public:
     /// Records a ranged read under its name; tildes at the ends of the name
     /// count that end of the range as hit.
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
+    /// The same for the n characters at variableName.
+    void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
+
+private:
+    // The last name recorded, as it was given, and what its entry holds, so
+    // that the reads that repeat one name add nothing without a map lookup.
+    // The entry is known only while the map keeps the size it had then.
+    std::string __quorlax_lastName;
+    bool __quorlax_lastKnown = false;
+    bool __quorlax_lastRecorded = false;
+    bool __quorlax_lastMinHit = false;
+    bool __quorlax_lastMaxHit = false;
+    size_t __quorlax_lastMapSize = 0;
 };
 // ---- core/quorlax_opt.h ----
 // One named generator option.
@@ -2856,7 +2879,10 @@ public:
     /// how many; stop is what ended the run (a blank, -1 for the end, or 0
     /// when most was reached), left unread as a give-back would leave it: the
     /// program's own stdio sees it next. Only without given-back characters.
-    size_t takeTokenRun(char* out, size_t most, int& stop) {
+    /// Each character taken is also passed to each, so that a caller can
+    /// parse the run while it is taken.
+    template <typename Each>
+    __QUORLAX_HOT size_t takeTokenRun(char* out, size_t most, int& stop, Each&& each) {
         size_t n = 0;
         stop = 0;
         if (file == nullptr || feof_unlocked(file)) {
@@ -2865,11 +2891,13 @@ public:
         }
         while (n < most) {
             int ch = getc_unlocked(file);
-            if (ch == -1 || __quorlax_isBlankChar(ch) || ch == END_OF_FILE) {
+            // -1 and the byte 0xFF both end a token, as do the four blanks.
+            if (__quorlax_isBlankByte(static_cast<char>(ch)) || static_cast<unsigned char>(ch) == 0xFF) {
                 stop = ch;
                 break;
             }
             out[n++] = static_cast<char>(ch);
+            each(ch);
         }
         if (logging) readLog.append(out, n);
         if (stop == -1 || stop == END_OF_FILE) {
@@ -2881,6 +2909,9 @@ public:
             std::ungetc(stop, file);
         }
         return n;
+    }
+    size_t takeTokenRun(char* out, size_t most, int& stop) {
+        return takeTokenRun(out, most, stop, [](int) {});
     }
 
     /// Skips blanks as curChar and skipChar would, taking them in a run.
@@ -3737,16 +3768,9 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
+/// The rest of a token on a standard handle, in runs, after token's first
+/// characters (none or some) were taken.
+inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
     const size_t limit = in.tokenLengthLimit;
     char piece[256];
     for (;;) {
@@ -3761,6 +3785,19 @@ inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* r
         if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         if (stop != 0) return;
     }
+}
+
+/// The same loop over a standard handle, taking the characters in runs: the
+/// log, the line count and the give-back of the blank after the token are
+/// done once per run instead of once per character.
+inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
+    if (!in.strict) reader->skipBlanks();
+    if (reader->hasGivenBack() || !__quorlax_fastReads) {
+        __quorlax_readTokenFrom(in, reader, token);
+        return;
+    }
+    in.itemLine = reader->getLine();
+    __quorlax_readTokenRestFromHandle(in, reader, token);
 }
 
 /// Reads one token by the rules of readWordTo into token.
@@ -4204,6 +4241,51 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
+/// The standard handle of a strict stream, when a read may take its runs
+/// straight from it (nothing given back).
+inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
+    if (!__quorlax_fastReads || !in.strict) return nullptr;
+    FileInputStreamReader* reader = in.__quorlax_handleSource();
+    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
+}
+
+/// A strict integer read on a standard handle: the token is parsed while its
+/// run is taken and logged once, and is left in scratchToken as the general
+/// read leaves it. Anything but a short plain number is finished the general way.
+inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    // Longer than any integer text, so only a token that fails goes on past it.
+    char piece[24];
+    int stop;
+    unsigned long long v = 0;
+    size_t others = 0;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
+        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
+        if (d <= 9)
+            v = v * 10 + d;
+        else
+            ++others;
+    });
+    if (n == 0) {
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    const size_t negative = piece[0] == '-' ? 1 : 0;
+    const size_t digits = n - negative;
+    // Up to 18 digits cannot overflow.
+    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
+        (piece[negative] != '0' || n == 1)) {
+        __quorlax_setText(in.scratchToken, piece, n);
+        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    }
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    token.append(piece, n);
+    if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
+    if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
+    return __quorlax_signedToken(in, token);
+}
+
 /// The common case of an integer read from a named file: a token of at most
 /// 18 digits, which cannot overflow, lying whole in the data read with a
 /// blank after it. Anything else is left, with the blanks before it skipped,
@@ -4241,6 +4323,7 @@ inline long long InStream::readLong() {
     long long fast;
     if (__quorlax_fastSigned(*this, fast)) return fast;
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
     return __quorlax_signedToken(*this, token);
@@ -4250,9 +4333,13 @@ inline int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastSigned(*this, value)) {
         if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-        __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-        __quorlax_readTokenInto(*this, token);
-        value = __quorlax_signedToken(*this, token);
+        if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) {
+            value = __quorlax_handleSigned(*this, handle);
+        } else {
+            __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+            __quorlax_readTokenInto(*this, token);
+            value = __quorlax_signedToken(*this, token);
+        }
     }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
@@ -4339,20 +4426,39 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     return message;
 }
 
+/// The name is given as n characters at name, so that a C string and a
+/// std::string (which may hold a NUL) take the same way.
 template <typename T>
-inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
-                                     const std::string& variableName) {
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
+                                     size_t n) {
     if (value < minv || value > maxv)
         stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, variableName, vtos(value),
+                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
                                                     toHumanReadableString(minv), toHumanReadableString(maxv))
                         .c_str());
-    if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+    if (stream.strict && n != 0)
+        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
+template <typename T>
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                     const std::string& variableName) {
+    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName.data(), variableName.size());
+}
+
+template <typename T>
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                     const char* variableName) {
+    if (variableName == nullptr) variableName = "";
+    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+}
+
 inline long long InStream::readLong(long long minv, long long maxv, const std::string& variableName) {
+    return __quorlax_checkIntegerRange(*this, "Integer", readLong(), minv, maxv, variableName);
+}
+
+inline long long InStream::readLong(long long minv, long long maxv, const char* variableName) {
     return __quorlax_checkIntegerRange(*this, "Integer", readLong(), minv, maxv, variableName);
 }
 
@@ -4361,11 +4467,24 @@ inline unsigned long long InStream::readUnsignedLong(unsigned long long minv, un
     return __quorlax_checkIntegerRange(*this, "Unsigned integer", readUnsignedLong(), minv, maxv, variableName);
 }
 
+inline unsigned long long InStream::readUnsignedLong(unsigned long long minv, unsigned long long maxv,
+                                                     const char* variableName) {
+    return __quorlax_checkIntegerRange(*this, "Unsigned integer", readUnsignedLong(), minv, maxv, variableName);
+}
+
 inline int InStream::readInteger(int minv, int maxv, const std::string& variableName) {
     return __quorlax_checkIntegerRange(*this, "Integer", readInteger(), minv, maxv, variableName);
 }
 
+inline int InStream::readInteger(int minv, int maxv, const char* variableName) {
+    return __quorlax_checkIntegerRange(*this, "Integer", readInteger(), minv, maxv, variableName);
+}
+
 inline int InStream::readInt(int minv, int maxv, const std::string& variableName) {
+    return readInteger(minv, maxv, variableName);
+}
+
+inline int InStream::readInt(int minv, int maxv, const char* variableName) {
     return readInteger(minv, maxv, variableName);
 }
 // ---- numbers/real.h ----
@@ -4854,21 +4973,41 @@ inline bool __quorlax_isReportableName(const std::string& name) {
 }
 
 inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit) {
-    for (char c : variableName)
+    __quorlax_addBoundsHit(variableName.data(), variableName.size(), hit);
+}
+
+inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
+        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0) {
+        if (!__quorlax_lastRecorded) return;
+        // Hits only ever accumulate: one the entry holds already changes nothing.
+        if (boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
+            (!hit.maxValueHit || __quorlax_lastMaxHit))
+            return;
+    }
+    __quorlax_lastName.assign(variableName, n);
+    __quorlax_lastKnown = true;
+    __quorlax_lastRecorded = false;
+
+    const std::string& name = __quorlax_lastName;
+    for (char c : name)
         if (c >= '0' && c <= '9') return;  // indexed names such as a1 or x[2] are not analysed
-    if (!__quorlax_isReportableName(variableName)) return;
+    if (!__quorlax_isReportableName(name)) return;
 
     bool minExempted = false, maxExempted = false;
-    std::string preparedName = variableName;
-    if (variableName.size() >= 2 && variableName != "~~") {
-        minExempted = variableName.front() == '~';
-        maxExempted = variableName.back() == '~';
-        preparedName = variableName.substr(minExempted ? 1 : 0,
-                                           variableName.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
+    std::string preparedName = name;
+    if (name.size() >= 2 && name != "~~") {
+        minExempted = name.front() == '~';
+        maxExempted = name.back() == '~';
+        preparedName = name.substr(minExempted ? 1 : 0, name.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
     }
     ValidatorBoundsHit& entry = boundsHits[preparedName];
     entry = ValidatorBoundsHit(entry.minValueHit || hit.minValueHit || minExempted,
                                entry.maxValueHit || hit.maxValueHit || maxExempted);
+    __quorlax_lastRecorded = true;
+    __quorlax_lastMinHit = entry.minValueHit;
+    __quorlax_lastMaxHit = entry.maxValueHit;
+    __quorlax_lastMapSize = boundsHits.size();
 }
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {

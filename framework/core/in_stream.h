@@ -177,6 +177,16 @@ public:
     }
     int readInteger(int minv, int maxv, const std::string& variableName = "");
     int readInt(int minv, int maxv, const std::string& variableName = "");
+    /// The same with the name as a C string, so that a literal name costs no
+    /// string per read; a null name is an empty one.
+    long long readLong(long long minv, long long maxv, const char* variableName);
+    unsigned long long readUnsignedLong(unsigned long long minv, unsigned long long maxv, const char* variableName);
+    template <typename T, typename = typename std::enable_if<std::is_same<T, unsigned long long>::value>::type>
+    unsigned long long readLong(T minv, T maxv, const char* variableName) {
+        return readUnsignedLong(minv, maxv, variableName);
+    }
+    int readInteger(int minv, int maxv, const char* variableName);
+    int readInt(int minv, int maxv, const char* variableName);
 
     // Reals: numbers/real.h; strict reals: numbers/strict_real.h.
     double readReal();

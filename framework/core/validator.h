@@ -1,6 +1,7 @@
 #pragma once
 // The validator's record of its command line, bounds hits and features.
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -37,7 +38,20 @@ public:
     /// Records a ranged read under its name; tildes at the ends of the name
     /// count that end of the range as hit.
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
+    /// The same for the n characters at variableName.
+    void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
+
+private:
+    // The last name recorded, as it was given, and what its entry holds, so
+    // that the reads that repeat one name add nothing without a map lookup.
+    // The entry is known only while the map keeps the size it had then.
+    std::string __quorlax_lastName;
+    bool __quorlax_lastKnown = false;
+    bool __quorlax_lastRecorded = false;
+    bool __quorlax_lastMinHit = false;
+    bool __quorlax_lastMaxHit = false;
+    size_t __quorlax_lastMapSize = 0;
 };

@@ -85,6 +85,51 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
+/// The standard handle of a strict stream, when a read may take its runs
+/// straight from it (nothing given back).
+inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
+    if (!__quorlax_fastReads || !in.strict) return nullptr;
+    FileInputStreamReader* reader = in.__quorlax_handleSource();
+    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
+}
+
+/// A strict integer read on a standard handle: the token is parsed while its
+/// run is taken and logged once, and is left in scratchToken as the general
+/// read leaves it. Anything but a short plain number is finished the general way.
+inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    // Longer than any integer text, so only a token that fails goes on past it.
+    char piece[24];
+    int stop;
+    unsigned long long v = 0;
+    size_t others = 0;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
+        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
+        if (d <= 9)
+            v = v * 10 + d;
+        else
+            ++others;
+    });
+    if (n == 0) {
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    const size_t negative = piece[0] == '-' ? 1 : 0;
+    const size_t digits = n - negative;
+    // Up to 18 digits cannot overflow.
+    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
+        (piece[negative] != '0' || n == 1)) {
+        __quorlax_setText(in.scratchToken, piece, n);
+        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    }
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    token.append(piece, n);
+    if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
+    if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
+    return __quorlax_signedToken(in, token);
+}
+
 /// The common case of an integer read from a named file: a token of at most
 /// 18 digits, which cannot overflow, lying whole in the data read with a
 /// blank after it. Anything else is left, with the blanks before it skipped,
@@ -122,6 +167,7 @@ inline long long InStream::readLong() {
     long long fast;
     if (__quorlax_fastSigned(*this, fast)) return fast;
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
     return __quorlax_signedToken(*this, token);
@@ -131,9 +177,13 @@ inline int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastSigned(*this, value)) {
         if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-        __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-        __quorlax_readTokenInto(*this, token);
-        value = __quorlax_signedToken(*this, token);
+        if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) {
+            value = __quorlax_handleSigned(*this, handle);
+        } else {
+            __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+            __quorlax_readTokenInto(*this, token);
+            value = __quorlax_signedToken(*this, token);
+        }
     }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);

@@ -3,6 +3,7 @@
 // the validator's input the reads also tell the validator which ends of the
 // range the test reaches.
 
+#include <cstring>
 #include <string>
 
 #include "../core/in_stream.h"
@@ -34,20 +35,39 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     return message;
 }
 
+/// The name is given as n characters at name, so that a C string and a
+/// std::string (which may hold a NUL) take the same way.
 template <typename T>
-inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
-                                     const std::string& variableName) {
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
+                                     size_t n) {
     if (value < minv || value > maxv)
         stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, variableName, vtos(value),
+                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
                                                     toHumanReadableString(minv), toHumanReadableString(maxv))
                         .c_str());
-    if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+    if (stream.strict && n != 0)
+        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
+template <typename T>
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                     const std::string& variableName) {
+    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName.data(), variableName.size());
+}
+
+template <typename T>
+inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                     const char* variableName) {
+    if (variableName == nullptr) variableName = "";
+    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+}
+
 inline long long InStream::readLong(long long minv, long long maxv, const std::string& variableName) {
+    return __quorlax_checkIntegerRange(*this, "Integer", readLong(), minv, maxv, variableName);
+}
+
+inline long long InStream::readLong(long long minv, long long maxv, const char* variableName) {
     return __quorlax_checkIntegerRange(*this, "Integer", readLong(), minv, maxv, variableName);
 }
 
@@ -56,10 +76,23 @@ inline unsigned long long InStream::readUnsignedLong(unsigned long long minv, un
     return __quorlax_checkIntegerRange(*this, "Unsigned integer", readUnsignedLong(), minv, maxv, variableName);
 }
 
+inline unsigned long long InStream::readUnsignedLong(unsigned long long minv, unsigned long long maxv,
+                                                     const char* variableName) {
+    return __quorlax_checkIntegerRange(*this, "Unsigned integer", readUnsignedLong(), minv, maxv, variableName);
+}
+
 inline int InStream::readInteger(int minv, int maxv, const std::string& variableName) {
     return __quorlax_checkIntegerRange(*this, "Integer", readInteger(), minv, maxv, variableName);
 }
 
+inline int InStream::readInteger(int minv, int maxv, const char* variableName) {
+    return __quorlax_checkIntegerRange(*this, "Integer", readInteger(), minv, maxv, variableName);
+}
+
 inline int InStream::readInt(int minv, int maxv, const std::string& variableName) {
+    return readInteger(minv, maxv, variableName);
+}
+
+inline int InStream::readInt(int minv, int maxv, const char* variableName) {
     return readInteger(minv, maxv, variableName);
 }

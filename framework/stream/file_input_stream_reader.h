@@ -72,7 +72,10 @@ public:
     /// how many; stop is what ended the run (a blank, -1 for the end, or 0
     /// when most was reached), left unread as a give-back would leave it: the
     /// program's own stdio sees it next. Only without given-back characters.
-    size_t takeTokenRun(char* out, size_t most, int& stop) {
+    /// Each character taken is also passed to each, so that a caller can
+    /// parse the run while it is taken.
+    template <typename Each>
+    __QUORLAX_HOT size_t takeTokenRun(char* out, size_t most, int& stop, Each&& each) {
         size_t n = 0;
         stop = 0;
         if (file == nullptr || feof_unlocked(file)) {
@@ -81,11 +84,13 @@ public:
         }
         while (n < most) {
             int ch = getc_unlocked(file);
-            if (ch == -1 || __quorlax_isBlankChar(ch) || ch == END_OF_FILE) {
+            // -1 and the byte 0xFF both end a token, as do the four blanks.
+            if (__quorlax_isBlankByte(static_cast<char>(ch)) || static_cast<unsigned char>(ch) == 0xFF) {
                 stop = ch;
                 break;
             }
             out[n++] = static_cast<char>(ch);
+            each(ch);
         }
         if (logging) readLog.append(out, n);
         if (stop == -1 || stop == END_OF_FILE) {
@@ -97,6 +102,9 @@ public:
             std::ungetc(stop, file);
         }
         return n;
+    }
+    size_t takeTokenRun(char* out, size_t most, int& stop) {
+        return takeTokenRun(out, most, stop, [](int) {});
     }
 
     /// Skips blanks as curChar and skipChar would, taking them in a run.

@@ -77,16 +77,9 @@ inline void __quorlax_readTokenFrom(InStream& in, BufferedFileInputStreamReader*
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
+/// The rest of a token on a standard handle, in runs, after token's first
+/// characters (none or some) were taken.
+inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
     const size_t limit = in.tokenLengthLimit;
     char piece[256];
     for (;;) {
@@ -101,6 +94,19 @@ inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* r
         if (token.size() > limit) __quorlax_tokenTooLong(in, token);
         if (stop != 0) return;
     }
+}
+
+/// The same loop over a standard handle, taking the characters in runs: the
+/// log, the line count and the give-back of the blank after the token are
+/// done once per run instead of once per character.
+inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
+    if (!in.strict) reader->skipBlanks();
+    if (reader->hasGivenBack() || !__quorlax_fastReads) {
+        __quorlax_readTokenFrom(in, reader, token);
+        return;
+    }
+    in.itemLine = reader->getLine();
+    __quorlax_readTokenRestFromHandle(in, reader, token);
 }
 
 /// Reads one token by the rules of readWordTo into token.

@@ -2,6 +2,7 @@
 // Feeding the validator's report: bounds hits from ranged reads, and the
 // features the validator declares and the test exhibits.
 
+#include <cstring>
 #include <string>
 
 #include "../core/process_state.h"
@@ -31,21 +32,41 @@ inline bool __quorlax_isReportableName(const std::string& name) {
 }
 
 inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit) {
-    for (char c : variableName)
+    __quorlax_addBoundsHit(variableName.data(), variableName.size(), hit);
+}
+
+inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
+        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0) {
+        if (!__quorlax_lastRecorded) return;
+        // Hits only ever accumulate: one the entry holds already changes nothing.
+        if (boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
+            (!hit.maxValueHit || __quorlax_lastMaxHit))
+            return;
+    }
+    __quorlax_lastName.assign(variableName, n);
+    __quorlax_lastKnown = true;
+    __quorlax_lastRecorded = false;
+
+    const std::string& name = __quorlax_lastName;
+    for (char c : name)
         if (c >= '0' && c <= '9') return;  // indexed names such as a1 or x[2] are not analysed
-    if (!__quorlax_isReportableName(variableName)) return;
+    if (!__quorlax_isReportableName(name)) return;
 
     bool minExempted = false, maxExempted = false;
-    std::string preparedName = variableName;
-    if (variableName.size() >= 2 && variableName != "~~") {
-        minExempted = variableName.front() == '~';
-        maxExempted = variableName.back() == '~';
-        preparedName = variableName.substr(minExempted ? 1 : 0,
-                                           variableName.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
+    std::string preparedName = name;
+    if (name.size() >= 2 && name != "~~") {
+        minExempted = name.front() == '~';
+        maxExempted = name.back() == '~';
+        preparedName = name.substr(minExempted ? 1 : 0, name.size() - (minExempted ? 1 : 0) - (maxExempted ? 1 : 0));
     }
     ValidatorBoundsHit& entry = boundsHits[preparedName];
     entry = ValidatorBoundsHit(entry.minValueHit || hit.minValueHit || minExempted,
                                entry.maxValueHit || hit.maxValueHit || maxExempted);
+    __quorlax_lastRecorded = true;
+    __quorlax_lastMinHit = entry.minValueHit;
+    __quorlax_lastMaxHit = entry.maxValueHit;
+    __quorlax_lastMapSize = boundsHits.size();
 }
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {
