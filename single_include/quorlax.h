@@ -884,6 +884,8 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
+    /// The same for a C string, measured only when it is not the last name.
+    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -898,6 +900,8 @@ private:
     bool __quorlax_lastMinHit = false;
     bool __quorlax_lastMaxHit = false;
     size_t __quorlax_lastMapSize = 0;
+    /// Whether hit, under the last name, would change nothing.
+    bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };
 // ---- core/quorlax_opt.h ----
 // One named generator option.
@@ -2747,6 +2751,14 @@ public:
             n -= take;
         }
     }
+    /// Where the next bytes go when at least most of them fit in the current
+    /// block, so that a run can be logged as it is taken; null otherwise.
+    char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
+    /// Counts n bytes written at roomFor's place.
+    void wrote(size_t n) {
+        writePos += n;
+        byteCount += n;
+    }
     size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
     int back() const {
@@ -2889,17 +2901,27 @@ public:
             stop = -1;
             return 0;
         }
+        // The run goes straight into the log too when it fits in its block;
+        // otherwise (or without a log) the second copy lands on the first.
+        char* logged = logging ? readLog.roomFor(most) : nullptr;
+        char* second = logged != nullptr ? logged : out;
+        std::FILE* f = file;
         while (n < most) {
-            int ch = getc_unlocked(file);
+            int ch = getc_unlocked(f);
             // -1 and the byte 0xFF both end a token, as do the four blanks.
             if (__quorlax_isBlankByte(static_cast<char>(ch)) || static_cast<unsigned char>(ch) == 0xFF) {
                 stop = ch;
                 break;
             }
-            out[n++] = static_cast<char>(ch);
+            out[n] = static_cast<char>(ch);
+            second[n] = static_cast<char>(ch);
+            ++n;
             each(ch);
         }
-        if (logging) readLog.append(out, n);
+        if (logged != nullptr)
+            readLog.wrote(n);
+        else if (logging)
+            readLog.append(out, n);
         if (stop == -1 || stop == END_OF_FILE) {
             // As reading the end (or the byte 0xFF) and giving it back does.
             if (logging) readLog.push_back(stop);
@@ -3496,8 +3518,9 @@ inline bool InStream::seekEof() {
     return reader->eof();
 }
 
-inline bool InStream::eoln() {
-    if (reader == nullptr) return true;
+/// eoln on a source of a known type, so that a standard handle's steps inline.
+template <typename Reader>
+inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -3514,6 +3537,12 @@ inline bool InStream::eoln() {
     return false;
 }
 
+inline bool InStream::eoln() {
+    if (reader == nullptr) return true;
+    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    return __quorlax_eolnOn(reader, strict);
+}
+
 inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
     int ch;
@@ -3525,7 +3554,10 @@ inline bool InStream::seekEoln() {
 }
 
 inline void InStream::readEoln() {
-    if (reader != nullptr) itemLine = reader->getLine();
+    if (FileInputStreamReader* handle = __quorlax_handleSource())
+        itemLine = handle->getLine();
+    else if (reader != nullptr)
+        itemLine = reader->getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
@@ -3537,17 +3569,28 @@ inline void InStream::readEof() {
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
 
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
+    std::string message;
+    if (found == '\r' || found == '\n')
+        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
+    else
+        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    in.quit(ResultPresentationError, message.c_str());
+}
+
 inline char InStream::readChar(char expected) {
-    if (reader != nullptr) itemLine = reader->getLine();
-    int found = nextChar();
+    int found;
+    if (FileInputStreamReader* handle = __quorlax_handleSource()) {
+        // The step of a standard handle inlines, as a validator reads one blank per number.
+        itemLine = handle->getLine();
+        found = handle->nextChar();
+    } else {
+        if (reader != nullptr) itemLine = reader->getLine();
+        found = nextChar();
+    }
     char low = static_cast<char>(found);
     if (low == expected) return expected;
-    std::string message;
-    if (low == '\r' || low == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(low)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + low + "', but '" + expected + "' expected";
-    quit(ResultPresentationError, message.c_str());
+    __quorlax_unexpectedChar(*this, low, expected);
 }
 
 inline char InStream::readSpace() { return readChar(' '); }
@@ -4451,7 +4494,11 @@ template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
-    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+    if (value < minv || value > maxv)
+        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+    if (stream.strict && variableName[0] != '\0')
+        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+    return value;
 }
 
 inline long long InStream::readLong(long long minv, long long maxv, const std::string& variableName) {
@@ -4976,15 +5023,27 @@ inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBo
     __quorlax_addBoundsHit(variableName.data(), variableName.size(), hit);
 }
 
+inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastRecorded) return true;
+    // Hits only ever accumulate: one the entry holds already changes nothing.
+    return boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
+           (!hit.maxValueHit || __quorlax_lastMaxHit);
+}
+
+inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
+    if (__quorlax_lastKnown) {
+        const std::string& last = __quorlax_lastName;
+        size_t i = 0;
+        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
+    }
+    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0) {
-        if (!__quorlax_lastRecorded) return;
-        // Hits only ever accumulate: one the entry holds already changes nothing.
-        if (boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
-            (!hit.maxValueHit || __quorlax_lastMaxHit))
-            return;
-    }
+        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
+        return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;

@@ -40,6 +40,8 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
+    /// The same for a C string, measured only when it is not the last name.
+    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -54,4 +56,6 @@ private:
     bool __quorlax_lastMinHit = false;
     bool __quorlax_lastMaxHit = false;
     size_t __quorlax_lastMapSize = 0;
+    /// Whether hit, under the last name, would change nothing.
+    bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };

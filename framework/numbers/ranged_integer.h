@@ -60,7 +60,11 @@ template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv,
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
-    return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+    if (value < minv || value > maxv)
+        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+    if (stream.strict && variableName[0] != '\0')
+        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+    return value;
 }
 
 inline long long InStream::readLong(long long minv, long long maxv, const std::string& variableName) {

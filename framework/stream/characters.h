@@ -77,8 +77,9 @@ inline bool InStream::seekEof() {
     return reader->eof();
 }
 
-inline bool InStream::eoln() {
-    if (reader == nullptr) return true;
+/// eoln on a source of a known type, so that a standard handle's steps inline.
+template <typename Reader>
+inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -95,6 +96,12 @@ inline bool InStream::eoln() {
     return false;
 }
 
+inline bool InStream::eoln() {
+    if (reader == nullptr) return true;
+    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    return __quorlax_eolnOn(reader, strict);
+}
+
 inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
     int ch;
@@ -106,7 +113,10 @@ inline bool InStream::seekEoln() {
 }
 
 inline void InStream::readEoln() {
-    if (reader != nullptr) itemLine = reader->getLine();
+    if (FileInputStreamReader* handle = __quorlax_handleSource())
+        itemLine = handle->getLine();
+    else if (reader != nullptr)
+        itemLine = reader->getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
@@ -118,17 +128,28 @@ inline void InStream::readEof() {
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
 
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
+    std::string message;
+    if (found == '\r' || found == '\n')
+        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
+    else
+        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    in.quit(ResultPresentationError, message.c_str());
+}
+
 inline char InStream::readChar(char expected) {
-    if (reader != nullptr) itemLine = reader->getLine();
-    int found = nextChar();
+    int found;
+    if (FileInputStreamReader* handle = __quorlax_handleSource()) {
+        // The step of a standard handle inlines, as a validator reads one blank per number.
+        itemLine = handle->getLine();
+        found = handle->nextChar();
+    } else {
+        if (reader != nullptr) itemLine = reader->getLine();
+        found = nextChar();
+    }
     char low = static_cast<char>(found);
     if (low == expected) return expected;
-    std::string message;
-    if (low == '\r' || low == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(low)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + low + "', but '" + expected + "' expected";
-    quit(ResultPresentationError, message.c_str());
+    __quorlax_unexpectedChar(*this, low, expected);
 }
 
 inline char InStream::readSpace() { return readChar(' '); }

@@ -82,17 +82,27 @@ public:
             stop = -1;
             return 0;
         }
+        // The run goes straight into the log too when it fits in its block;
+        // otherwise (or without a log) the second copy lands on the first.
+        char* logged = logging ? readLog.roomFor(most) : nullptr;
+        char* second = logged != nullptr ? logged : out;
+        std::FILE* f = file;
         while (n < most) {
-            int ch = getc_unlocked(file);
+            int ch = getc_unlocked(f);
             // -1 and the byte 0xFF both end a token, as do the four blanks.
             if (__quorlax_isBlankByte(static_cast<char>(ch)) || static_cast<unsigned char>(ch) == 0xFF) {
                 stop = ch;
                 break;
             }
-            out[n++] = static_cast<char>(ch);
+            out[n] = static_cast<char>(ch);
+            second[n] = static_cast<char>(ch);
+            ++n;
             each(ch);
         }
-        if (logging) readLog.append(out, n);
+        if (logged != nullptr)
+            readLog.wrote(n);
+        else if (logging)
+            readLog.append(out, n);
         if (stop == -1 || stop == END_OF_FILE) {
             // As reading the end (or the byte 0xFF) and giving it back does.
             if (logging) readLog.push_back(stop);

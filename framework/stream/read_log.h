@@ -39,6 +39,14 @@ public:
             n -= take;
         }
     }
+    /// Where the next bytes go when at least most of them fit in the current
+    /// block, so that a run can be logged as it is taken; null otherwise.
+    char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
+    /// Counts n bytes written at roomFor's place.
+    void wrote(size_t n) {
+        writePos += n;
+        byteCount += n;
+    }
     size_t size() const { return byteCount + specials.size(); }
     bool empty() const { return size() == 0; }
     int back() const {

@@ -35,15 +35,27 @@ inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBo
     __quorlax_addBoundsHit(variableName.data(), variableName.size(), hit);
 }
 
+inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastRecorded) return true;
+    // Hits only ever accumulate: one the entry holds already changes nothing.
+    return boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
+           (!hit.maxValueHit || __quorlax_lastMaxHit);
+}
+
+inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
+    if (__quorlax_lastKnown) {
+        const std::string& last = __quorlax_lastName;
+        size_t i = 0;
+        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
+    }
+    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0) {
-        if (!__quorlax_lastRecorded) return;
-        // Hits only ever accumulate: one the entry holds already changes nothing.
-        if (boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&
-            (!hit.maxValueHit || __quorlax_lastMaxHit))
-            return;
-    }
+        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
+        return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
