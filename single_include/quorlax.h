@@ -5024,6 +5024,8 @@ inline void Validator::addBoundsHit(const std::string& variableName, ValidatorBo
 }
 
 inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
+    // The general reads, which a test compares with, look every name up.
+    if (!__quorlax_fastReads) return false;
     if (!__quorlax_lastRecorded) return true;
     // Hits only ever accumulate: one the entry holds already changes nothing.
     return boundsHits.size() == __quorlax_lastMapSize && (!hit.minValueHit || __quorlax_lastMinHit) &&

@@ -30,6 +30,9 @@
 //   readLines:<n>              a batch of n lines
 //   readLineMatching:<pattern> a line that must match the pattern
 //   readInteger readInt readLong readUnsignedLong readReal
+//   readInt:<min>:<max>:<name> readLong:<min>:<max>:<name>   ranged, the name as a C string
+//   readInteger:<min>:<max>:<name>   ranged, the name as a std::string
+//   hits                       the validator's bounds hits, "name min max" each
 //   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
 //   ints                       readLong in a seekEof loop: the count and the sum
 //   getLine itemLine name mode isOpen isStdHandle strict
@@ -279,6 +282,14 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         print(raw, "[" + list + " ]");
     } else if (op == "readLineMatching") {
         print(raw, shown(s->readLine(text(f, 1))));
+    } else if (op == "readInteger" && f.size() > 1) {
+        print(raw, std::to_string(s->readInteger(static_cast<int>(number(f, 1)), static_cast<int>(number(f, 2)),
+                                                 std::string(text(f, 3)))));
+    } else if (op == "readInt" && f.size() > 1) {
+        print(raw, std::to_string(
+                       s->readInt(static_cast<int>(number(f, 1)), static_cast<int>(number(f, 2)), text(f, 3).c_str())));
+    } else if (op == "readLong" && f.size() > 1) {
+        print(raw, std::to_string(s->readLong(number(f, 1), number(f, 2), text(f, 3).c_str())));
     } else if (op == "readInteger") {
         print(raw, std::to_string(s->readInteger()));
     } else if (op == "readInt") {
@@ -339,6 +350,12 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         std::string list;
         for (int c : s->getReadChars()) list += (list.empty() ? "" : ",") + std::to_string(c);
         print(raw, "[" + list + "]");
+    } else if (op == "hits") {
+        std::string list;
+        for (const auto& entry : validator.boundsHits)
+            list += " " + shown(entry.first) + " " + std::to_string(entry.second.minValueHit) + " " +
+                    std::to_string(entry.second.maxValueHit);
+        print(raw, "[" + list + " ]");
     } else if (op == "setTestCase") {
         s->setTestCase(static_cast<int>(number(f, 1)));
         done();

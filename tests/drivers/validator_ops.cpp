@@ -8,6 +8,8 @@
 // arguments separated by commas (a trailing comma gives an empty name; \s
 // in an argument stands for a space):
 //   int|integer|long|ulong|ulongAlias,min,max,name   ranged integer reads
+//   cint|cinteger|clong|culong|culongAlias,min,max[,name]   the same with the
+//                                                    name as a C string (none: null)
 //   real|double                                      unranged real reads
 //   realRange|doubleRange,min,max,name               ranged real reads
 //   strict|strictDouble,min,max,minDigits,maxDigits,name
@@ -53,7 +55,19 @@ static void run(const std::vector<std::string>& a) {
         }
         return a[i];
     };
-    if (op == "int") {
+    // The name as a C string, or a null one when it is left out.
+    const char* cName = a.size() > 3 ? a[3].c_str() : nullptr;
+    if (op == "cint") {
+        std::printf("%d\n", inf.readInt(static_cast<int>(toLong(arg(1))), static_cast<int>(toLong(arg(2))), cName));
+    } else if (op == "cinteger") {
+        std::printf("%d\n", inf.readInteger(static_cast<int>(toLong(arg(1))), static_cast<int>(toLong(arg(2))), cName));
+    } else if (op == "clong") {
+        std::printf("%lld\n", inf.readLong(toLong(arg(1)), toLong(arg(2)), cName));
+    } else if (op == "culong") {
+        std::printf("%llu\n", inf.readUnsignedLong(toUnsigned(arg(1)), toUnsigned(arg(2)), cName));
+    } else if (op == "culongAlias") {
+        std::printf("%llu\n", inf.readLong(toUnsigned(arg(1)), toUnsigned(arg(2)), cName));
+    } else if (op == "int") {
         std::printf("%d\n", inf.readInt(static_cast<int>(toLong(arg(1))), static_cast<int>(toLong(arg(2))), arg(3)));
     } else if (op == "integer") {
         std::printf("%d\n",

@@ -9,7 +9,8 @@ with a fixed seed from number texts at and past every rule, blanks of all kinds,
 and 0xFF bytes; some put a token across the buffer's refill, some cut the token limit
 down to the length of their tokens, and the ops give characters back between reads.
 A named file (buffered), a lenient standard input and a validator's strict standard
-input (whose read log is printed at the end) are each read.
+input (whose bounds hits and read log are printed at the end) are each read; half of the
+validator's runs read a line of numbers in range under names that repeat.
 """
 
 import os
@@ -22,13 +23,30 @@ REFILL = 1000000
 NUMBERS = ["0", "-0", "00", "007", "-", "1", "-1", "42", "2147483647", "2147483648", "-2147483648",
            "-2147483649", "999999999999999999", "1000000000000000000", "9223372036854775807",
            "9223372036854775808", "-9223372036854775808", "-9223372036854775809", "18446744073709551615",
-           "123456789012345678901", "1e5", "+5", "5.0", "abc", "x-1", "1\0", "\xff", "12\xff3"]
+           "123456789012345678901", "9" * 23, "9" * 24, "-" + "9" * 24, "1" * 40, "1e5", "+5", "5.0", "abc", "x-1", "1\0", "\xff", "12\xff3"]
 BLANKS = [" ", "  ", "\n", "\r\n", "\t", " \n ", "\r", "\n\n"]
 LENIENT_OPS = ["seekEof", "readInt", "readLong", "readUnsignedLong", "readInteger", "readWord", "readToken",
                "readWordTo", "readLine", "curChar", "nextChar", "eof", "skipBlanks", "getLine", "itemLine",
                "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln"]
 STRICT_OPS = ["readInt", "readLong", "readWord", "readToken", "readSpace", "readEoln", "readChar:-", "curChar",
-              "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine"]
+              "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine",
+              "readInt:-1:42:a", "readInt:-2147483648:2147483647:a", "readInt:0:1:~a~", "readInteger:-1:1:a",
+              "readInteger:-5:5:b~", "readLong:-1:999999999999999999:b", "readInt:1:2:x1", "readInt:0:9:"]
+
+
+RANGED_OPS = ["readInt:-1:42:a", "readInt:-1:42:~a", "readInteger:-1:42:a", "readLong:-1:42:a~", "readInt:-1:42:b",
+              "readInt:-1:42:a1", "readInt:-1:42:", "readInt:0:42:a"]
+
+
+def ranged(rng):
+    """A line of numbers at and inside the ends of the ranges, read under names that repeat."""
+    values = [rng.choice(["-1", "0", "1", "42"]) for _ in range(rng.randint(1, 12))]
+    chosen = []
+    for k in range(len(values)):
+        chosen.append("inf." + rng.choice(RANGED_OPS))
+        chosen.append("inf.readSpace" if k + 1 < len(values) else "inf.readEoln")
+    chosen += ["inf.readEof", "inf.hits", "inf.getReadChars"]
+    return " ".join(values) + "\n", chosen
 
 
 def content(rng):
@@ -51,6 +69,7 @@ def ops(rng, pool, strict):
     if rng.random() < 0.3:
         chosen.append("{s}.ints" if not strict else "inf.readEof")
     if strict:
+        chosen.append("inf.hits")
         chosen.append("inf.getReadChars")
     return chosen
 
@@ -87,9 +106,12 @@ def main():
             elif kind == "stdin":
                 op_list = [o.format(s="inf") for o in ops(rng, LENIENT_OPS, False)]
                 setup, stdin = "stdin", text
-            else:
+            elif rng.random() < 0.5:
                 op_list = ops(rng, STRICT_OPS, True)
                 setup, stdin = "validator", text
+            else:
+                line, op_list = ranged(rng)
+                setup, stdin = "validator", line.encode("latin-1")
             fast = run(driver, workdir, setup, op_list, stdin, False)
             general = run(driver, workdir, setup, op_list, stdin, True)
             if fast != general:

@@ -49,6 +49,14 @@ TEST(BoundsHit, ReadsUnderOneNameMergeAndNeverClear) {
     EXPECT_EQ(hitsOf(w), (Hits{{"m", {true, true}}}));
 }
 
+TEST(BoundsHit, ANameRepeatedAfterTheMapWasClearedIsRecordedAgain) {
+    Validator v;
+    v.addBoundsHit("n", ValidatorBoundsHit(true, false));
+    v.boundsHits.clear();
+    v.addBoundsHit("n", ValidatorBoundsHit(true, false));
+    EXPECT_EQ(hitsOf(v), (Hits{{"n", {true, false}}}));
+}
+
 TEST(BoundsHit, NamesWithDigitsOrUnprintableBytesAreDropped) {
     Validator v;
     for (const char* name : {"a1", "x[2]", "~0", "a\tb", "caf\xC3\xA9", "\x80"})
