@@ -93,6 +93,29 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
+/// s = the n (at most 32) characters at p. Made of the steps the library
+/// inlines (shortening, appending a character, copies of a fixed size), since
+/// this runs once per number a validator reads.
+inline void __quorlax_setShortText(std::string& s, const char* p, size_t n) {
+    if (n < s.size())
+        s.erase(n);
+    else
+        for (size_t i = s.size(); i < n; ++i) s.push_back(p[i]);
+    char* d = &s[0];
+    if (n >= 16) {
+        std::memcpy(d, p, 16);
+        std::memcpy(d + n - 16, p + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, p, 8);
+        std::memcpy(d + n - 8, p + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, p, 4);
+        std::memcpy(d + n - 4, p + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = p[i];
+    }
+}
+
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
@@ -112,6 +135,8 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
             ++others;
     });
     if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
         if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
@@ -120,7 +145,7 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
     // Up to 18 digits cannot overflow.
     if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
         (piece[negative] != '0' || n == 1)) {
-        __quorlax_setText(in.scratchToken, piece, n);
+        __quorlax_setShortText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
