@@ -156,6 +156,7 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 // ---- core/input_stream_reader.h ----
 // The abstract character source under every InStream.
 
+#include <cstring>
 #include <vector>
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
@@ -185,6 +186,30 @@ struct __quorlax_BlankTable {
 };
 inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
 inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
+
+/// The first blank in [p, end), or end. Tokens are short, so the bytes are
+/// tested eight at a time where the machine allows: one branch per eight
+/// instead of one per byte.
+__QUORLAX_HOT const char* __quorlax_findBlank(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        unsigned long long x;
+        std::memcpy(&x, p, 8);
+        // A byte equal to b makes x ^ (b * ones) zero there; the lowest zero
+        // byte is found exactly, higher ones may be reported falsely.
+        auto zeros = [&](unsigned long long b) {
+            unsigned long long y = x ^ (b * ones);
+            return (y - ones) & ~y & highs;
+        };
+        unsigned long long found = zeros(' ') | zeros('\n') | zeros('\t') | zeros('\r');
+        if (found != 0) return p + (__builtin_ctzll(found) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    return p;
+}
 
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
@@ -428,7 +453,6 @@ private:
 // The seeded pseudo-random source of generators.
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -3447,7 +3471,13 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
     return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
-inline bool InStream::seekEof() {
+// Out of line, so that the common case inlines into the setter's loop.
+__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+    in.skipBlanks();
+    return in.reader->eof();
+}
+
+__QUORLAX_HOT bool InStream::seekEof() {
     if (reader == nullptr) return true;
     // The common case: a non-blank ahead in the data read, past a few blanks.
     const char *begin, *end;
@@ -3461,8 +3491,7 @@ inline bool InStream::seekEof() {
             return false;
         }
     }
-    skipBlanks();
-    return reader->eof();
+    return __quorlax_seekEofGeneral(*this);
 }
 
 inline bool InStream::eoln() {
@@ -3774,31 +3803,52 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// s = the n characters at p; a text as long as the last one (numbers of one
-/// width, say) is copied in place, without the library's general replace.
-inline void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n == s.size() && n != 0)
-        std::memcpy(&s[0], p, n);
-    else
+/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
+/// call; every move stays within the n bytes.
+__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+/// s = the n characters at p. A short text no longer than the last one is
+/// copied in place and the string cut, without the library's general
+/// replace; a longer one is assigned (growing in place was measured slower).
+__QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
+    if (n > 16 || n > s.size()) {
         s.assign(p, n);
+        return;
+    }
+    __quorlax_copyShort(&s[0], p, n);
+    if (s.size() > n) s.erase(n);
 }
 
 /// The common case of a token read from a named file: the token lies whole
-/// in the data read, with a blank after it. Anything else is left, with the
-/// blanks before it skipped, to the general read, which then finds the same.
-inline bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+/// in the data read, with a blank after it; its characters are left at
+/// [token, token + n), valid until the next read. Anything else is left, with
+/// the blanks before it skipped, to the general read, which then finds the same.
+__QUORLAX_HOT bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, const char*& token,
+                                       size_t& n) {
     const char *begin, *end;
     if (!reader->plainData(begin, end)) return false;
     long long lineFeeds = 0;
     if (!in.strict)
         while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
     if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
-    const char* p = begin;
-    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    const char* p = __quorlax_findBlank(begin, end);
     if (p == begin || p == end || static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
-    __quorlax_setText(result, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
+    token = begin;
+    n = static_cast<size_t>(p - begin);
     return true;
 }
 
@@ -3811,22 +3861,46 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-inline void InStream::readWordTo(std::string& result) {
-    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
-    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, result)) return;
+// The general reads are kept out of line, so that the common case inlines
+// into the setter's loop.
+__QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
-    __quorlax_readTokenInto(*this, token);
+    __quorlax_readTokenInto(in, token);
     token.finish();
 }
 
-inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
-
-inline std::string InStream::readWord() {
-    readWordTo(scratchToken);
-    return __quorlax_takeText(scratchToken);
+__QUORLAX_COLD inline std::string __quorlax_readWordGeneral(InStream& in) {
+    __quorlax_readWordGeneral(in, in.scratchToken);
+    return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readToken() { return readWord(); }
+__QUORLAX_HOT void InStream::readWordTo(std::string& result) {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(result, fast, n);
+        return;
+    }
+    __quorlax_readWordGeneral(*this, result);
+}
+
+__QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
+
+__QUORLAX_HOT std::string InStream::readWord() {
+    // Built straight from the buffer, not copied from scratchToken, which
+    // still holds the token for whoever reads it after.
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(scratchToken, fast, n);
+        return std::string(fast, n);
+    }
+    return __quorlax_readWordGeneral(*this);
+}
+
+__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
@@ -4633,17 +4707,14 @@ inline std::vector<double> InStream::readStrictDoubles(int size, double minv, do
 
 /// Whether token is YES or NO in any letter case; yes tells which.
 inline bool readsAsYesNo(const std::string& token, bool& yes) {
-    auto is = [&token](const char* word) {
-        size_t i = 0;
-        for (; word[i] != '\0'; ++i)
-            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
-        return i == token.size();
-    };
-    if (is("yes")) {
+    // Setting bit 0x20 lower-cases a letter, and only a letter's two cases
+    // give the same lower case.
+    const char* t = token.data();
+    if (token.size() == 3 && (t[0] | 0x20) == 'y' && (t[1] | 0x20) == 'e' && (t[2] | 0x20) == 's') {
         yes = true;
         return true;
     }
-    if (is("no")) {
+    if (token.size() == 2 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'o') {
         yes = false;
         return true;
     }
