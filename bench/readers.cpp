@@ -146,6 +146,16 @@ QUORLAX_BENCH_LOOP unsigned long long seekEofWords() {
     return sum;
 }
 
+QUORLAX_BENCH_LOOP unsigned long long seekEofWordsTo() {
+    unsigned long long sum = 0;
+    std::string word;
+    while (!inf.seekEof()) {
+        inf.readWordTo(word);
+        sum += word.size() + static_cast<unsigned char>(word[0]);
+    }
+    return sum;
+}
+
 QUORLAX_BENCH_LOOP unsigned long long seekEofTokens() {
     unsigned long long sum = 0;
     while (!inf.seekEof()) {
@@ -253,6 +263,9 @@ int main(int argc, char** argv) {
     } else if (mode == "seekEof_readWord") {
         registerOn(file, second, second);
         done(seekEofWords());
+    } else if (mode == "seekEof_readWordTo") {
+        registerOn(file, second, second);
+        done(seekEofWordsTo());
     } else if (mode == "seekEof_readToken") {
         registerOn(file, second, second);
         done(seekEofTokens());

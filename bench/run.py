@@ -51,7 +51,7 @@ GROUPS = [
      "ints.txt", 10_000_000, "empty.txt"),
     ("reals", "strtod_real", [("scanf_real", False), ("readReal", False)], "reals.txt", 2_000_000, "empty.txt"),
     ("words", "limit_word", [("readWord", False), ("seekEof_readWord", False), ("seekEof_readToken", False),
-                             ("matches", False)], "words.txt", 10_000_000, "empty.txt"),
+                             ("seekEof_readWordTo", False), ("matches", False)], "words.txt", 10_000_000, "empty.txt"),
     ("lines", "limit_line", [("readLine", False)], "lines.txt", 1_000_000, "empty.txt"),
     ("validator", "getc_validator", [("validator", True), ("validator_files", True)], "validator.txt", 1_000_000,
      "empty.txt"),

@@ -118,28 +118,30 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     return true;
 }
 
-inline long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(*this, token);
-    return __quorlax_signedToken(*this, token);
+/// The general signed read, out of line so that the common case inlines into
+/// the setter's loop; endOfFile is the message for a stream that ended.
+__QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
+    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(in, token);
+    return __quorlax_signedToken(in, token);
 }
 
-inline int InStream::readInteger() {
+__QUORLAX_HOT long long InStream::readLong() {
+    long long fast;
+    if (__quorlax_fastSigned(*this, fast)) return fast;
+    return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
+}
+
+__QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value)) {
-        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-        __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-        __quorlax_readTokenInto(*this, token);
-        value = __quorlax_signedToken(*this, token);
-    }
+    if (!__quorlax_fastSigned(*this, value))
+        value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
 
-inline int InStream::readInt() { return readInteger(); }
+__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
