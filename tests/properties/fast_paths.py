@@ -26,9 +26,9 @@ NUMBERS = ["0", "-0", "00", "007", "-", "1", "-1", "42", "2147483647", "21474836
 BLANKS = [" ", "  ", "\n", "\r\n", "\t", " \n ", "\r", "\n\n"]
 LENIENT_OPS = ["seekEof", "readInt", "readLong", "readUnsignedLong", "readInteger", "readWord", "readToken",
                "readWordTo", "readLine", "curChar", "nextChar", "eof", "skipBlanks", "getLine", "itemLine",
-               "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln"]
+               "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln", "scratchToken"]
 STRICT_OPS = ["readInt", "readLong", "readWord", "readToken", "readSpace", "readEoln", "readChar:-", "curChar",
-              "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine"]
+              "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine", "scratchToken"]
 
 
 def content(rng):
