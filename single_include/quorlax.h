@@ -236,6 +236,7 @@ public:
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 
 
@@ -448,6 +449,12 @@ private:
     bool __quorlax_bomSkipped = false;
     /// Why the last opening by name found no file; 0 when it found one.
     int __quorlax_openError = 0;
+    // stream/pattern_reads.h: the last pattern compiled from a text, since a
+    // validator reads many tokens by one text and compiling costs far more
+    // than matching a short token.
+    const pattern& __quorlax_compiled(const std::string& text);
+    std::string __quorlax_patternText;
+    std::shared_ptr<const pattern> __quorlax_pattern;
 };
 // ---- core/random.h ----
 // The seeded pseudo-random source of generators.
@@ -2719,7 +2726,6 @@ private:
 // are not bytes (an attempt to read past the end, a test-case mark) are kept
 // aside with their positions.
 
-#include <memory>
 
 
 class CompactReadLog {
@@ -3984,6 +3990,15 @@ inline std::string __quorlax_patternMismatch(const std::string& kind, const std:
     return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
 }
 
+inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern == nullptr || text != __quorlax_patternText) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        __quorlax_pattern = std::make_shared<const pattern>(text);
+        __quorlax_patternText = text;
+    }
+    return *__quorlax_pattern;
+}
+
 inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
     readWordTo(scratchToken);
     if (!p.matches(scratchToken))
@@ -3994,7 +4009,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
 
 inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(pattern(patternText), itemName);
+    return readWord(__quorlax_compiled(patternText), itemName);
 }
 
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
@@ -4013,7 +4028,7 @@ inline void InStream::readTokenTo(std::string& result, const pattern& p, const s
 }
 
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, pattern(patternText), itemName);
+    readWordTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
@@ -4031,7 +4046,7 @@ inline void InStream::readLineTo(std::string& result, const pattern& p, const st
 }
 
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, pattern(patternText), itemName);
+    readStringTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
