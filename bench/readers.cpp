@@ -98,6 +98,104 @@ void registerOn(const char* input, const char* output, const char* answer) {
 
 [[noreturn]] void done(unsigned long long checksum) { quitf(ResultOk, "%llu", checksum); }
 
+// The loops a setter writes, each in a function of its own as in a small
+// checker: inside one large dispatch they would share its registers and code
+// layout, and their figures would move with unrelated rows.
+#define QUORLAX_BENCH_LOOP __attribute__((noinline))
+
+QUORLAX_BENCH_LOOP unsigned long long countedInts(long long count) {
+    unsigned long long sum = 0;
+    for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readInt());
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long countedLongs(long long count) {
+    unsigned long long sum = 0;
+    for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readLong());
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long seekEofInts() {
+    unsigned long long sum = 0;
+    while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readInt());
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long seekEofLongs() {
+    unsigned long long sum = 0;
+    while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readLong());
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long countedWords(long long count) {
+    unsigned long long sum = 0;
+    std::string word;
+    for (long long i = 0; i < count; ++i) {
+        inf.readWordTo(word);
+        sum += word.size() + static_cast<unsigned char>(word[0]);
+    }
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long seekEofWords() {
+    unsigned long long sum = 0;
+    while (!inf.seekEof()) {
+        std::string word = inf.readWord();
+        sum += word.size() + static_cast<unsigned char>(word[0]);
+    }
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long seekEofWordsTo() {
+    unsigned long long sum = 0;
+    std::string word;
+    while (!inf.seekEof()) {
+        inf.readWordTo(word);
+        sum += word.size() + static_cast<unsigned char>(word[0]);
+    }
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long seekEofTokens() {
+    unsigned long long sum = 0;
+    while (!inf.seekEof()) {
+        std::string word = inf.readToken();
+        sum += word.size() + static_cast<unsigned char>(word[0]);
+    }
+    return sum;
+}
+
+/// The tokens checker's loop, as a setter writes it.
+QUORLAX_BENCH_LOOP unsigned long long tokensLoop() {
+    unsigned long long sum = 0;
+    std::string expected, found;
+    for (;;) {
+        bool answerEnded = ans.seekEof();
+        bool outputEnded = ouf.seekEof();
+        if (answerEnded || outputEnded) {
+            if (answerEnded != outputEnded) quitf(ResultWrongAnswer, "lengths differ");
+            break;
+        }
+        ans.readWordTo(expected);
+        ouf.readWordTo(found);
+        if (expected != found) quitf(ResultWrongAnswer, "differ");
+        ++sum;
+    }
+    return sum;
+}
+
+QUORLAX_BENCH_LOOP unsigned long long compareLoop() {
+    unsigned long long sum = 0;
+    std::string x, y;
+    while (!ans.seekEof()) {
+        ans.readWordTo(y);
+        ouf.readWordTo(x);
+        if (x != y) quitf(ResultWrongAnswer, "differ");
+        ++sum;
+    }
+    return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,20 +223,16 @@ int main(int argc, char** argv) {
         while (std::cin >> v) sum += static_cast<unsigned long long>(v);
     } else if (mode == "readInt") {
         registerOn(file, second, second);
-        for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readInt());
-        done(sum);
+        done(countedInts(count));
     } else if (mode == "readLong") {
         registerOn(file, second, second);
-        for (long long i = 0; i < count; ++i) sum += static_cast<unsigned long long>(inf.readLong());
-        done(sum);
+        done(countedLongs(count));
     } else if (mode == "seekEof_readInt") {
         registerOn(file, second, second);
-        while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readInt());
-        done(sum);
+        done(seekEofInts());
     } else if (mode == "seekEof_readLong") {
         registerOn(file, second, second);
-        while (!inf.seekEof()) sum += static_cast<unsigned long long>(inf.readLong());
-        done(sum);
+        done(seekEofLongs());
     } else if (mode == "readInts") {
         registerOn(file, second, second);
         std::vector<int> values = inf.readInts(static_cast<int>(count));
@@ -165,20 +259,16 @@ int main(int argc, char** argv) {
         forEachWord(data, [&](const char* p, size_t n) { sum += n + static_cast<unsigned char>(p[0]); });
     } else if (mode == "readWord") {
         registerOn(file, second, second);
-        std::string word;
-        for (long long i = 0; i < count; ++i) {
-            inf.readWordTo(word);
-            sum += word.size() + static_cast<unsigned char>(word[0]);
-        }
-        done(sum);
-    } else if (mode == "seekEof_readWord" || mode == "seekEof_readToken") {
+        done(countedWords(count));
+    } else if (mode == "seekEof_readWord") {
         registerOn(file, second, second);
-        bool token = mode == "seekEof_readToken";
-        while (!inf.seekEof()) {
-            std::string word = token ? inf.readToken() : inf.readWord();
-            sum += word.size() + static_cast<unsigned char>(word[0]);
-        }
-        done(sum);
+        done(seekEofWords());
+    } else if (mode == "seekEof_readWordTo") {
+        registerOn(file, second, second);
+        done(seekEofWordsTo());
+    } else if (mode == "seekEof_readToken") {
+        registerOn(file, second, second);
+        done(seekEofTokens());
     } else if (mode == "limit_line") {
         std::vector<char> data = slurp(file);
         size_t start = 0;
@@ -384,22 +474,8 @@ int main(int argc, char** argv) {
             ++sum;
         }
     } else if (mode == "tokens_loop") {
-        // The tokens checker's loop, as a setter writes it.
         registerOn(second, file, second);
-        std::string expected, found;
-        for (;;) {
-            bool answerEnded = ans.seekEof();
-            bool outputEnded = ouf.seekEof();
-            if (answerEnded || outputEnded) {
-                if (answerEnded != outputEnded) quitf(ResultWrongAnswer, "lengths differ");
-                break;
-            }
-            ans.readWordTo(expected);
-            ouf.readWordTo(found);
-            if (expected != found) quitf(ResultWrongAnswer, "differ");
-            ++sum;
-        }
-        done(sum);
+        done(tokensLoop());
     } else if (mode == "strtod_compare") {
         std::vector<char> a = slurp(file), b = slurp(second);
         a.push_back('\0');
@@ -427,14 +503,7 @@ int main(int argc, char** argv) {
         sum = wa.size();
     } else if (mode == "compare") {
         registerOn(second, file, file);
-        std::string x, y;
-        while (!ans.seekEof()) {
-            ans.readWordTo(y);
-            ouf.readWordTo(x);
-            if (x != y) quitf(ResultWrongAnswer, "differ");
-            ++sum;
-        }
-        done(sum);
+        done(compareLoop());
     } else {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
         return 2;

@@ -12,7 +12,7 @@ and answer, so it must accept.
 
     python3 bench/run.py [--rounds N] [--only GROUP] [--cpu N] [--scale full|tenth|both]
                          [--tree PATH] [--json FILE] [--against FILE]
-    python3 bench/run.py --markdown BEFORE.json [AFTER.json]
+    python3 bench/run.py --markdown BEFORE.json [LATER.json ...]
 """
 import argparse
 import json
@@ -51,7 +51,7 @@ GROUPS = [
      "ints.txt", 10_000_000, "empty.txt"),
     ("reals", "strtod_real", [("scanf_real", False), ("readReal", False)], "reals.txt", 2_000_000, "empty.txt"),
     ("words", "limit_word", [("readWord", False), ("seekEof_readWord", False), ("seekEof_readToken", False),
-                             ("matches", False)], "words.txt", 10_000_000, "empty.txt"),
+                             ("seekEof_readWordTo", False), ("matches", False)], "words.txt", 10_000_000, "empty.txt"),
     ("lines", "limit_line", [("readLine", False)], "lines.txt", 1_000_000, "empty.txt"),
     ("validator", "getc_validator", [("validator", True), ("validator_files", True)], "validator.txt", 1_000_000,
      "empty.txt"),
@@ -222,11 +222,11 @@ def markdown(files):
         with open(name) as f:
             figures.append(json.load(f))
     head = ["group", "reader"]
-    # One file shows the tenth's ratios too; two files show the full size side by side.
+    # One file shows the tenth's ratios too; more show the full size side by side.
     tenths = len(figures) == 1
     for fig in figures:
         head += ["CPU s (%s)" % fig.get("commit", "?"), "ratio"] + (["1/10 ratio"] if tenths else [])
-    if len(figures) == 2:
+    if len(figures) >= 2:
         head.append("change")
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
@@ -247,8 +247,10 @@ def markdown(files):
             if tenths:
                 cells.append("%.2f" % tenth["ratio"] if tenth else "")
             ratios.append(full["ratio"] if full else None)
-        if len(figures) == 2:
-            cells.append("%+.0f%%" % ((ratios[1] / ratios[0] - 1) * 100) if None not in ratios else "")
+        if len(figures) >= 2:
+            # The change is the last file's against the first's.
+            known = ratios[0] is not None and ratios[-1] is not None
+            cells.append("%+.0f%%" % ((ratios[-1] / ratios[0] - 1) * 100) if known else "")
         print("| " + " | ".join(cells) + " |")
 
 
@@ -262,7 +264,7 @@ def main():
     parser.add_argument("--json", default=None, help="write the figures to this file")
     parser.add_argument("--against", default=None, help="a file written by --json: show its ratios beside")
     parser.add_argument("--markdown", nargs="+", metavar="FILE",
-                        help="print files written by --json as a table (one, or before and after) and stop")
+                        help="print files written by --json as a table (one, or several side by side, the change being the last against the first) and stop")
     opts = parser.parse_args()
     if opts.markdown:
         markdown(opts.markdown)

@@ -19,5 +19,8 @@ static bool readYesNo(InStream& in, std::string& token, long long position) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
-    compareRemainingTokens(readYesNo, std::equal_to<bool>());
+    // Through a lambda rather than a function pointer, so that the read inlines into the loop.
+    compareRemainingTokens(
+        [](InStream& in, std::string& token, long long position) { return readYesNo(in, token, position); },
+        std::equal_to<bool>());
 }

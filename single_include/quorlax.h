@@ -156,6 +156,7 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 // ---- core/input_stream_reader.h ----
 // The abstract character source under every InStream.
 
+#include <cstring>
 #include <vector>
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
@@ -186,6 +187,30 @@ struct __quorlax_BlankTable {
 inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
 inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
 
+/// The first blank in [p, end), or end. Tokens are short, so the bytes are
+/// tested eight at a time where the machine allows: one branch per eight
+/// instead of one per byte.
+__QUORLAX_HOT const char* __quorlax_findBlank(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        unsigned long long x;
+        std::memcpy(&x, p, 8);
+        // A byte equal to b makes x ^ (b * ones) zero there; the lowest zero
+        // byte is found exactly, higher ones may be reported falsely.
+        auto zeros = [&](unsigned long long b) {
+            unsigned long long y = x ^ (b * ones);
+            return (y - ones) & ~y & highs;
+        };
+        unsigned long long found = zeros(' ') | zeros('\n') | zeros('\t') | zeros('\r');
+        if (found != 0) return p + (__builtin_ctzll(found) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    return p;
+}
+
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
 public:
@@ -211,6 +236,7 @@ public:
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 
 
@@ -433,12 +459,17 @@ private:
     bool __quorlax_bomSkipped = false;
     /// Why the last opening by name found no file; 0 when it found one.
     int __quorlax_openError = 0;
+    // stream/pattern_reads.h: the last pattern compiled from a text, since a
+    // validator reads many tokens by one text and compiling costs far more
+    // than matching a short token.
+    const pattern& __quorlax_compiled(const std::string& text);
+    std::string __quorlax_patternText;
+    std::shared_ptr<const pattern> __quorlax_pattern;
 };
 // ---- core/random.h ----
 // The seeded pseudo-random source of generators.
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -2722,7 +2753,6 @@ private:
 // are not bytes (an attempt to read past the end, a test-case mark) are kept
 // aside with their positions.
 
-#include <memory>
 
 
 class CompactReadLog {
@@ -3082,14 +3112,14 @@ public:
     /// The data from the current position to the end of what was read, when
     /// no end mark lies in it; false when there is none (the fast paths then
     /// leave the read to the general one).
-    bool plainData(const char*& begin, const char*& end) {
+    __QUORLAX_HOT bool plainData(const char*& begin, const char*& end) {
         if (bufferPos < markEnd || bufferPos >= static_cast<long long>(bufferFill)) return false;
         begin = buffer.get() + bufferPos;
         end = buffer.get() + bufferFill;
         return true;
     }
     /// Moves to p, inside the data plainData gave, past lineFeeds line feeds.
-    void moveTo(const char* p, long long lineFeeds = 0) {
+    __QUORLAX_HOT void moveTo(const char* p, long long lineFeeds = 0) {
         bufferPos = static_cast<int>(p - buffer.get());
         line += lineFeeds;
     }
@@ -3500,7 +3530,13 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
     return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
-inline bool InStream::seekEof() {
+// Out of line, so that the common case inlines into the setter's loop.
+__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+    in.skipBlanks();
+    return in.reader->eof();
+}
+
+__QUORLAX_HOT bool InStream::seekEof() {
     if (reader == nullptr) return true;
     // The common case: a non-blank ahead in the data read, past a few blanks.
     const char *begin, *end;
@@ -3514,8 +3550,7 @@ inline bool InStream::seekEof() {
             return false;
         }
     }
-    skipBlanks();
-    return reader->eof();
+    return __quorlax_seekEofGeneral(*this);
 }
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.
@@ -3854,31 +3889,52 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// s = the n characters at p; a text as long as the last one (numbers of one
-/// width, say) is copied in place, without the library's general replace.
-inline void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n == s.size() && n != 0)
-        std::memcpy(&s[0], p, n);
-    else
+/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
+/// call; every move stays within the n bytes.
+__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+/// s = the n characters at p. A short text no longer than the last one is
+/// copied in place and the string cut, without the library's general
+/// replace; a longer one is assigned (growing in place was measured slower).
+__QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
+    if (n > 16 || n > s.size()) {
         s.assign(p, n);
+        return;
+    }
+    __quorlax_copyShort(&s[0], p, n);
+    if (s.size() > n) s.erase(n);
 }
 
 /// The common case of a token read from a named file: the token lies whole
-/// in the data read, with a blank after it. Anything else is left, with the
-/// blanks before it skipped, to the general read, which then finds the same.
-inline bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+/// in the data read, with a blank after it; its characters are left at
+/// [token, token + n), valid until the next read. Anything else is left, with
+/// the blanks before it skipped, to the general read, which then finds the same.
+__QUORLAX_HOT bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, const char*& token,
+                                       size_t& n) {
     const char *begin, *end;
     if (!reader->plainData(begin, end)) return false;
     long long lineFeeds = 0;
     if (!in.strict)
         while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
     if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
-    const char* p = begin;
-    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    const char* p = __quorlax_findBlank(begin, end);
     if (p == begin || p == end || static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
-    __quorlax_setText(result, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
+    token = begin;
+    n = static_cast<size_t>(p - begin);
     return true;
 }
 
@@ -3891,22 +3947,46 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-inline void InStream::readWordTo(std::string& result) {
-    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
-    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, result)) return;
+// The general reads are kept out of line, so that the common case inlines
+// into the setter's loop.
+__QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
-    __quorlax_readTokenInto(*this, token);
+    __quorlax_readTokenInto(in, token);
     token.finish();
 }
 
-inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
-
-inline std::string InStream::readWord() {
-    readWordTo(scratchToken);
-    return __quorlax_takeText(scratchToken);
+__QUORLAX_COLD inline std::string __quorlax_readWordGeneral(InStream& in) {
+    __quorlax_readWordGeneral(in, in.scratchToken);
+    return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readToken() { return readWord(); }
+__QUORLAX_HOT void InStream::readWordTo(std::string& result) {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(result, fast, n);
+        return;
+    }
+    __quorlax_readWordGeneral(*this, result);
+}
+
+__QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
+
+__QUORLAX_HOT std::string InStream::readWord() {
+    // Built straight from the buffer, not copied from scratchToken, which
+    // still holds the token for whoever reads it after.
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(scratchToken, fast, n);
+        return std::string(fast, n);
+    }
+    return __quorlax_readWordGeneral(*this);
+}
+
+__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
@@ -3990,6 +4070,15 @@ inline std::string __quorlax_patternMismatch(const std::string& kind, const std:
     return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
 }
 
+inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern == nullptr || text != __quorlax_patternText) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        __quorlax_pattern = std::make_shared<const pattern>(text);
+        __quorlax_patternText = text;
+    }
+    return *__quorlax_pattern;
+}
+
 inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
     readWordTo(scratchToken);
     if (!p.matches(scratchToken))
@@ -4000,7 +4089,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
 
 inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(pattern(patternText), itemName);
+    return readWord(__quorlax_compiled(patternText), itemName);
 }
 
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
@@ -4019,7 +4108,7 @@ inline void InStream::readTokenTo(std::string& result, const pattern& p, const s
 }
 
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, pattern(patternText), itemName);
+    readWordTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
@@ -4037,7 +4126,7 @@ inline void InStream::readLineTo(std::string& result, const pattern& p, const st
 }
 
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, pattern(patternText), itemName);
+    readStringTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
@@ -4292,29 +4381,6 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// s = the n (at most 32) characters at p. Made of the steps the library
-/// inlines (shortening, appending a character, copies of a fixed size), since
-/// this runs once per number a validator reads.
-inline void __quorlax_setShortText(std::string& s, const char* p, size_t n) {
-    if (n < s.size())
-        s.erase(n);
-    else
-        for (size_t i = s.size(); i < n; ++i) s.push_back(p[i]);
-    char* d = &s[0];
-    if (n >= 16) {
-        std::memcpy(d, p, 16);
-        std::memcpy(d + n - 16, p + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, p, 8);
-        std::memcpy(d + n - 8, p + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, p, 4);
-        std::memcpy(d + n - 4, p + n - 4, 4);
-    } else {
-        for (size_t i = 0; i < n; ++i) d[i] = p[i];
-    }
-}
-
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
@@ -4344,7 +4410,7 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
     // Up to 18 digits cannot overflow.
     if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
         (piece[negative] != '0' || n == 1)) {
-        __quorlax_setShortText(in.scratchToken, piece, n);
+        __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
@@ -4387,33 +4453,34 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     return true;
 }
 
-inline long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(*this, token);
-    return __quorlax_signedToken(*this, token);
+/// The general signed read, out of line so that the common case inlines into
+/// the setter's loop; endOfFile is the message for a stream that ended.
+__QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
+    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(in, token);
+    return __quorlax_signedToken(in, token);
 }
 
-inline int InStream::readInteger() {
+__QUORLAX_HOT long long InStream::readLong() {
+    long long fast;
+    if (__quorlax_fastSigned(*this, fast)) return fast;
+    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
+    return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
+}
+
+__QUORLAX_HOT int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastSigned(*this, value)) {
-        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-        if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) {
-            value = __quorlax_handleSigned(*this, handle);
-        } else {
-            __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-            __quorlax_readTokenInto(*this, token);
-            value = __quorlax_signedToken(*this, token);
-        }
+        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
+        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
+                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
 
-inline int InStream::readInt() { return readInteger(); }
+__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
@@ -4824,17 +4891,14 @@ inline std::vector<double> InStream::readStrictDoubles(int size, double minv, do
 
 /// Whether token is YES or NO in any letter case; yes tells which.
 inline bool readsAsYesNo(const std::string& token, bool& yes) {
-    auto is = [&token](const char* word) {
-        size_t i = 0;
-        for (; word[i] != '\0'; ++i)
-            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
-        return i == token.size();
-    };
-    if (is("yes")) {
+    // Setting bit 0x20 lower-cases a letter, and only a letter's two cases
+    // give the same lower case.
+    const char* t = token.data();
+    if (token.size() == 3 && (t[0] | 0x20) == 'y' && (t[1] | 0x20) == 'e' && (t[2] | 0x20) == 's') {
         yes = true;
         return true;
     }
-    if (is("no")) {
+    if (token.size() == 2 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'o') {
         yes = false;
         return true;
     }

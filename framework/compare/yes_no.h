@@ -6,17 +6,14 @@
 
 /// Whether token is YES or NO in any letter case; yes tells which.
 inline bool readsAsYesNo(const std::string& token, bool& yes) {
-    auto is = [&token](const char* word) {
-        size_t i = 0;
-        for (; word[i] != '\0'; ++i)
-            if (i >= token.size() || (token[i] | 0x20) != word[i]) return false;
-        return i == token.size();
-    };
-    if (is("yes")) {
+    // Setting bit 0x20 lower-cases a letter, and only a letter's two cases
+    // give the same lower case.
+    const char* t = token.data();
+    if (token.size() == 3 && (t[0] | 0x20) == 'y' && (t[1] | 0x20) == 'e' && (t[2] | 0x20) == 's') {
         yes = true;
         return true;
     }
-    if (is("no")) {
+    if (token.size() == 2 && (t[0] | 0x20) == 'n' && (t[1] | 0x20) == 'o') {
         yes = false;
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -232,4 +233,10 @@ private:
     bool __quorlax_bomSkipped = false;
     /// Why the last opening by name found no file; 0 when it found one.
     int __quorlax_openError = 0;
+    // stream/pattern_reads.h: the last pattern compiled from a text, since a
+    // validator reads many tokens by one text and compiling costs far more
+    // than matching a short token.
+    const pattern& __quorlax_compiled(const std::string& text);
+    std::string __quorlax_patternText;
+    std::shared_ptr<const pattern> __quorlax_pattern;
 };

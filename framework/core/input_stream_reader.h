@@ -1,6 +1,7 @@
 #pragma once
 // The abstract character source under every InStream.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,30 @@ struct __quorlax_BlankTable {
 };
 inline constexpr __quorlax_BlankTable __quorlax_blankTable{};
 inline bool __quorlax_isBlankByte(char c) { return __quorlax_blankTable.blank[static_cast<unsigned char>(c)]; }
+
+/// The first blank in [p, end), or end. Tokens are short, so the bytes are
+/// tested eight at a time where the machine allows: one branch per eight
+/// instead of one per byte.
+__QUORLAX_HOT const char* __quorlax_findBlank(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        unsigned long long x;
+        std::memcpy(&x, p, 8);
+        // A byte equal to b makes x ^ (b * ones) zero there; the lowest zero
+        // byte is found exactly, higher ones may be reported falsely.
+        auto zeros = [&](unsigned long long b) {
+            unsigned long long y = x ^ (b * ones);
+            return (y - ones) & ~y & highs;
+        };
+        unsigned long long found = zeros(' ') | zeros('\n') | zeros('\t') | zeros('\r');
+        if (found != 0) return p + (__builtin_ctzll(found) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    return p;
+}
 
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {

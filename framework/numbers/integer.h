@@ -93,29 +93,6 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// s = the n (at most 32) characters at p. Made of the steps the library
-/// inlines (shortening, appending a character, copies of a fixed size), since
-/// this runs once per number a validator reads.
-inline void __quorlax_setShortText(std::string& s, const char* p, size_t n) {
-    if (n < s.size())
-        s.erase(n);
-    else
-        for (size_t i = s.size(); i < n; ++i) s.push_back(p[i]);
-    char* d = &s[0];
-    if (n >= 16) {
-        std::memcpy(d, p, 16);
-        std::memcpy(d + n - 16, p + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, p, 8);
-        std::memcpy(d + n - 8, p + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, p, 4);
-        std::memcpy(d + n - 4, p + n - 4, 4);
-    } else {
-        for (size_t i = 0; i < n; ++i) d[i] = p[i];
-    }
-}
-
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
@@ -145,7 +122,7 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
     // Up to 18 digits cannot overflow.
     if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
         (piece[negative] != '0' || n == 1)) {
-        __quorlax_setShortText(in.scratchToken, piece, n);
+        __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
@@ -188,33 +165,34 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     return true;
 }
 
-inline long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(*this, token);
-    return __quorlax_signedToken(*this, token);
+/// The general signed read, out of line so that the common case inlines into
+/// the setter's loop; endOfFile is the message for a stream that ended.
+__QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
+    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_readTokenInto(in, token);
+    return __quorlax_signedToken(in, token);
 }
 
-inline int InStream::readInteger() {
+__QUORLAX_HOT long long InStream::readLong() {
+    long long fast;
+    if (__quorlax_fastSigned(*this, fast)) return fast;
+    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
+    return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
+}
+
+__QUORLAX_HOT int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastSigned(*this, value)) {
-        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int32 expected");
-        if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) {
-            value = __quorlax_handleSigned(*this, handle);
-        } else {
-            __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
-            __quorlax_readTokenInto(*this, token);
-            value = __quorlax_signedToken(*this, token);
-        }
+        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
+        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
+                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     }
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
 
-inline int InStream::readInt() { return readInteger(); }
+__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");

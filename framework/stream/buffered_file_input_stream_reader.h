@@ -87,14 +87,14 @@ public:
     /// The data from the current position to the end of what was read, when
     /// no end mark lies in it; false when there is none (the fast paths then
     /// leave the read to the general one).
-    bool plainData(const char*& begin, const char*& end) {
+    __QUORLAX_HOT bool plainData(const char*& begin, const char*& end) {
         if (bufferPos < markEnd || bufferPos >= static_cast<long long>(bufferFill)) return false;
         begin = buffer.get() + bufferPos;
         end = buffer.get() + bufferFill;
         return true;
     }
     /// Moves to p, inside the data plainData gave, past lineFeeds line feeds.
-    void moveTo(const char* p, long long lineFeeds = 0) {
+    __QUORLAX_HOT void moveTo(const char* p, long long lineFeeds = 0) {
         bufferPos = static_cast<int>(p - buffer.get());
         line += lineFeeds;
     }

@@ -59,7 +59,13 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
     return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
-inline bool InStream::seekEof() {
+// Out of line, so that the common case inlines into the setter's loop.
+__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+    in.skipBlanks();
+    return in.reader->eof();
+}
+
+__QUORLAX_HOT bool InStream::seekEof() {
     if (reader == nullptr) return true;
     // The common case: a non-blank ahead in the data read, past a few blanks.
     const char *begin, *end;
@@ -73,8 +79,7 @@ inline bool InStream::seekEof() {
             return false;
         }
     }
-    skipBlanks();
-    return reader->eof();
+    return __quorlax_seekEofGeneral(*this);
 }
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.

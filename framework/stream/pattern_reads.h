@@ -2,6 +2,7 @@
 // Tokens and lines that must match a pattern. A mismatch is a wrong answer on
 // the stream read, naming the item by its name, its batch index, both or neither.
 
+#include <memory>
 #include <string>
 
 #include "../core/in_stream.h"
@@ -26,6 +27,15 @@ inline std::string __quorlax_patternMismatch(const std::string& kind, const std:
     return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
 }
 
+inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern == nullptr || text != __quorlax_patternText) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        __quorlax_pattern = std::make_shared<const pattern>(text);
+        __quorlax_patternText = text;
+    }
+    return *__quorlax_pattern;
+}
+
 inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
     readWordTo(scratchToken);
     if (!p.matches(scratchToken))
@@ -36,7 +46,7 @@ inline std::string InStream::readWord(const pattern& p, const std::string& itemN
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
 
 inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(pattern(patternText), itemName);
+    return readWord(__quorlax_compiled(patternText), itemName);
 }
 
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
@@ -55,7 +65,7 @@ inline void InStream::readTokenTo(std::string& result, const pattern& p, const s
 }
 
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, pattern(patternText), itemName);
+    readWordTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
@@ -73,7 +83,7 @@ inline void InStream::readLineTo(std::string& result, const pattern& p, const st
 }
 
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, pattern(patternText), itemName);
+    readStringTo(result, __quorlax_compiled(patternText), itemName);
 }
 
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {

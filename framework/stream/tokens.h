@@ -120,31 +120,52 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// s = the n characters at p; a text as long as the last one (numbers of one
-/// width, say) is copied in place, without the library's general replace.
-inline void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n == s.size() && n != 0)
-        std::memcpy(&s[0], p, n);
-    else
+/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
+/// call; every move stays within the n bytes.
+__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+/// s = the n characters at p. A short text no longer than the last one is
+/// copied in place and the string cut, without the library's general
+/// replace; a longer one is assigned (growing in place was measured slower).
+__QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
+    if (n > 16 || n > s.size()) {
         s.assign(p, n);
+        return;
+    }
+    __quorlax_copyShort(&s[0], p, n);
+    if (s.size() > n) s.erase(n);
 }
 
 /// The common case of a token read from a named file: the token lies whole
-/// in the data read, with a blank after it. Anything else is left, with the
-/// blanks before it skipped, to the general read, which then finds the same.
-inline bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, std::string& result) {
+/// in the data read, with a blank after it; its characters are left at
+/// [token, token + n), valid until the next read. Anything else is left, with
+/// the blanks before it skipped, to the general read, which then finds the same.
+__QUORLAX_HOT bool __quorlax_fastToken(InStream& in, BufferedFileInputStreamReader* reader, const char*& token,
+                                       size_t& n) {
     const char *begin, *end;
     if (!reader->plainData(begin, end)) return false;
     long long lineFeeds = 0;
     if (!in.strict)
         while (begin < end && __quorlax_isBlankByte(*begin)) lineFeeds += *begin++ == '\n';
     if (lineFeeds != 0 || begin == end) reader->moveTo(begin, lineFeeds);
-    const char* p = begin;
-    while (p < end && !__quorlax_isBlankByte(*p)) ++p;
+    const char* p = __quorlax_findBlank(begin, end);
     if (p == begin || p == end || static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
-    __quorlax_setText(result, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
+    token = begin;
+    n = static_cast<size_t>(p - begin);
     return true;
 }
 
@@ -157,22 +178,46 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-inline void InStream::readWordTo(std::string& result) {
-    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
-    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, result)) return;
+// The general reads are kept out of line, so that the common case inlines
+// into the setter's loop.
+__QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
-    __quorlax_readTokenInto(*this, token);
+    __quorlax_readTokenInto(in, token);
     token.finish();
 }
 
-inline void InStream::readTokenTo(std::string& result) { readWordTo(result); }
-
-inline std::string InStream::readWord() {
-    readWordTo(scratchToken);
-    return __quorlax_takeText(scratchToken);
+__QUORLAX_COLD inline std::string __quorlax_readWordGeneral(InStream& in) {
+    __quorlax_readWordGeneral(in, in.scratchToken);
+    return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readToken() { return readWord(); }
+__QUORLAX_HOT void InStream::readWordTo(std::string& result) {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(result, fast, n);
+        return;
+    }
+    __quorlax_readWordGeneral(*this, result);
+}
+
+__QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
+
+__QUORLAX_HOT std::string InStream::readWord() {
+    // Built straight from the buffer, not copied from scratchToken, which
+    // still holds the token for whoever reads it after.
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(scratchToken, fast, n);
+        return std::string(fast, n);
+    }
+    return __quorlax_readWordGeneral(*this);
+}
+
+__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {

@@ -35,7 +35,7 @@
 //   hits                       the validator's bounds hits, "name min max" each
 //   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
 //   ints                       readLong in a seekEof loop: the count and the sum
-//   getLine itemLine name mode isOpen isStdHandle strict
+//   getLine itemLine name mode isOpen isStdHandle strict scratchToken
 //   tokenLimit:<n> lineLimit:<n> fileLimit:<n> messageLimit:<n>   set the stream's limit
 //   reset close getReadChars setTestCase:<n>
 #include <cstdio>
@@ -276,6 +276,8 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         if (op == "readLineTo") s->readLineTo(into);
         if (op == "readStringTo") s->readStringTo(into);
         print(raw, shown(into));
+    } else if (op == "scratchToken") {
+        print(raw, shown(s->scratchToken));
     } else if (op == "readLines") {
         std::string list;
         for (const std::string& line : s->readLines(static_cast<int>(number(f, 1)))) list += " " + shown(line);

@@ -23,15 +23,17 @@ REFILL = 1000000
 NUMBERS = ["0", "-0", "00", "007", "-", "1", "-1", "42", "2147483647", "2147483648", "-2147483648",
            "-2147483649", "999999999999999999", "1000000000000000000", "9223372036854775807",
            "9223372036854775808", "-9223372036854775808", "-9223372036854775809", "18446744073709551615",
-           "123456789012345678901", "9" * 23, "9" * 24, "-" + "9" * 24, "1" * 40, "1e5", "+5", "5.0", "abc", "x-1", "1\0", "\xff", "12\xff3"]
+           "123456789012345678901", "9" * 23, "9" * 24, "-" + "9" * 24, "1" * 40, "1e5", "+5", "5.0", "abc",
+           "x-1", "1\0", "\xff", "12\xff3"]
 BLANKS = [" ", "  ", "\n", "\r\n", "\t", " \n ", "\r", "\n\n"]
 LENIENT_OPS = ["seekEof", "readInt", "readLong", "readUnsignedLong", "readInteger", "readWord", "readToken",
                "readWordTo", "readLine", "curChar", "nextChar", "eof", "skipBlanks", "getLine", "itemLine",
-               "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln"]
+               "unread:1:%20", "unreadChar:7", "unread:2:%0A", "chars:3", "eoln", "seekEoln", "scratchToken"]
 STRICT_OPS = ["readInt", "readLong", "readWord", "readToken", "readSpace", "readEoln", "readChar:-", "curChar",
               "nextChar", "eof", "getLine", "itemLine", "unreadChar:%20", "unread:1:%0A", "readLine",
-              "readInt:-1:42:a", "readInt:-2147483648:2147483647:a", "readInt:0:1:~a~", "readInteger:-1:1:a",
-              "readInteger:-5:5:b~", "readLong:-1:999999999999999999:b", "readInt:1:2:x1", "readInt:0:9:"]
+              "scratchToken", "readInt:-1:42:a", "readInt:-2147483648:2147483647:a", "readInt:0:1:~a~",
+              "readInteger:-1:1:a", "readInteger:-5:5:b~", "readLong:-1:999999999999999999:b", "readInt:1:2:x1",
+              "readInt:0:9:"]
 
 
 RANGED_OPS = ["readInt:-1:42:a", "readInt:-1:42:~a", "readInteger:-1:42:a", "readLong:-1:42:a~", "readInt:-1:42:b",
@@ -44,6 +46,8 @@ def ranged(rng):
     chosen = []
     for k in range(len(values)):
         chosen.append("inf." + rng.choice(RANGED_OPS))
+        if rng.random() < 0.3:
+            chosen.append("inf.scratchToken")
         chosen.append("inf.readSpace" if k + 1 < len(values) else "inf.readEoln")
     chosen += ["inf.readEof", "inf.hits", "inf.getReadChars"]
     return " ".join(values) + "\n", chosen
