@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
             quitf(ResultWrongAnswer, "byte %lld, line %lld: expected '%s', but found '%s'",
                   offset + static_cast<long long>(i) + 1, line, expected.c_str(), found.c_str());
         }
-        line += std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), '\n');
+        line += __quorlax_countLineFeeds(a.data(), a.data() + common);
         offset += static_cast<long long>(common);
         if (na < no)
             quitf(ResultWrongAnswer, "answer ran out after %s: output has byte %lld '%s'", counted(offset).c_str(),

@@ -211,6 +211,30 @@ __QUORLAX_HOT const char* __quorlax_findBlank(const char* p, const char* end) {
     return p;
 }
 
+/// How many line feeds lie in [p, end), eight bytes at a time: a byte loop
+/// would cost more than reading the bytes did.
+inline long long __quorlax_countLineFeeds(const char* p, const char* end) {
+    const unsigned long long ones = 0x0101010101010101ULL, lows = 0x7F7F7F7F7F7F7F7FULL;
+    const unsigned long long pairs = 0x00FF00FF00FF00FFULL;
+    long long n = 0;
+    while (end - p >= 8) {
+        // Each byte lane counts up to 255 line feeds, then the lanes are summed.
+        unsigned long long lanes = 0;
+        long long words = (end - p) / 8 < 255 ? (end - p) / 8 : 255;
+        for (long long i = 0; i < words; ++i, p += 8) {
+            unsigned long long x;
+            std::memcpy(&x, p, 8);
+            unsigned long long y = x ^ (ones * '\n');
+            // 0x80 exactly in the bytes where y is zero: nothing carries between bytes.
+            lanes += ~(((y & lows) + lows) | y | lows) >> 7;
+        }
+        unsigned long long sums = (lanes & pairs) + ((lanes >> 8) & pairs);
+        n += static_cast<long long>((sums * 0x0001000100010001ULL) >> 48);
+    }
+    while (p < end) n += *p++ == '\n';
+    return n;
+}
+
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
 public:
@@ -3128,7 +3152,22 @@ public:
     /// moves past them; fewer only at the end of the input.
     size_t readBytes(char* out, size_t count) {
         size_t done = 0;
-        while (done < count && refill()) {
+        for (;;) {
+            // With the buffer drained, a long read goes straight from the
+            // file into out: one copy instead of two.
+            const size_t chunk = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+            if (count - done >= chunk && file != nullptr && !reachedEnd &&
+                bufferPos >= static_cast<long long>(bufferFill)) {
+                size_t n = std::fread(out + done, 1, count - done, file);
+                if (n < count - done && std::ferror(file))
+                    __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+                if (n < count - done) reachedEnd = true;
+                line += __quorlax_countLineFeeds(out + done, out + done + n);
+                done += n;
+                if (reachedEnd || done == count) return done;
+                continue;
+            }
+            if (done >= count || !refill()) break;
             const long long p = bufferPos;
             const long long stop =
                 std::min(static_cast<long long>(bufferFill), p + static_cast<long long>(count - done));
@@ -3137,7 +3176,7 @@ public:
             bool atMark = q < stop && q < markEnd;
             if (!atMark) q = stop;
             const char* b = buffer.get();
-            line += std::count(b + p, b + q, '\n');
+            line += __quorlax_countLineFeeds(b + p, b + q);
             std::copy(b + p, b + q, out + done);
             done += static_cast<size_t>(q - p);
             bufferPos = static_cast<int>(q);

@@ -103,7 +103,22 @@ public:
     /// moves past them; fewer only at the end of the input.
     size_t readBytes(char* out, size_t count) {
         size_t done = 0;
-        while (done < count && refill()) {
+        for (;;) {
+            // With the buffer drained, a long read goes straight from the
+            // file into out: one copy instead of two.
+            const size_t chunk = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+            if (count - done >= chunk && file != nullptr && !reachedEnd &&
+                bufferPos >= static_cast<long long>(bufferFill)) {
+                size_t n = std::fread(out + done, 1, count - done, file);
+                if (n < count - done && std::ferror(file))
+                    __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+                if (n < count - done) reachedEnd = true;
+                line += __quorlax_countLineFeeds(out + done, out + done + n);
+                done += n;
+                if (reachedEnd || done == count) return done;
+                continue;
+            }
+            if (done >= count || !refill()) break;
             const long long p = bufferPos;
             const long long stop =
                 std::min(static_cast<long long>(bufferFill), p + static_cast<long long>(count - done));
@@ -112,7 +127,7 @@ public:
             bool atMark = q < stop && q < markEnd;
             if (!atMark) q = stop;
             const char* b = buffer.get();
-            line += std::count(b + p, b + q, '\n');
+            line += __quorlax_countLineFeeds(b + p, b + q);
             std::copy(b + p, b + q, out + done);
             done += static_cast<size_t>(q - p);
             bufferPos = static_cast<int>(q);

@@ -11,7 +11,7 @@ namespace {
 // judged as the per-byte test judges it, at every position of a word and of
 // its tail, including bytes that differ from a blank by one bit or by the
 // high bit.
-TEST(ShortText, FindsTheFirstBlankAsTheByteTestDoes) {
+TEST(ByteScans, FindsTheFirstBlankAsTheByteTestDoes) {
     for (int value = 0; value < 256; ++value) {
         for (size_t length = 0; length <= 20; ++length) {
             for (size_t at = 0; at <= length; ++at) {
@@ -33,7 +33,7 @@ TEST(ShortText, FindsTheFirstBlankAsTheByteTestDoes) {
 }
 
 // Copying in place must leave exactly the new text, whatever the string held.
-TEST(ShortText, SetsTheTextWhateverTheStringHeld) {
+TEST(ByteScans, SetsTheTextWhateverTheStringHeld) {
     const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (size_t before = 0; before <= 20; ++before) {
         for (size_t length = 0; length <= 20; ++length) {
@@ -41,6 +41,30 @@ TEST(ShortText, SetsTheTextWhateverTheStringHeld) {
             __quorlax_setText(s, source.data() + 3, length);
             EXPECT_EQ(s, source.substr(3, length)) << before << " then " << length;
             EXPECT_EQ(s.c_str()[s.size()], '\0');
+        }
+    }
+}
+
+// Line feeds are counted eight bytes at a time in lanes that are summed
+// every 255 words: runs of line feeds long enough to fill the lanes, bytes
+// one bit away from a line feed, and every alignment of the tail.
+TEST(ByteScans, CountsLineFeedsAsTheByteLoopDoes) {
+    std::string text;
+    unsigned state = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char pool[] = {'\n', '\n', 'a', '\x8A', '\x0B', '\x08', '\0', '\xFF', ' ', '\r'};
+        text += pool[(state >> 16) % sizeof pool];
+    }
+    const std::string feeds(5000, '\n');
+    for (const std::string* source : {static_cast<const std::string*>(&text), &feeds}) {
+        for (size_t start : {size_t(0), size_t(1), size_t(7)}) {
+            for (size_t length : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(2039), size_t(2040),
+                                  size_t(2041), size_t(4093), source->size() - start}) {
+                const char* p = source->data() + start;
+                long long expected = std::count(p, p + length, '\n');
+                EXPECT_EQ(__quorlax_countLineFeeds(p, p + length), expected) << start << "+" << length;
+            }
         }
     }
 }
