@@ -1,7 +1,6 @@
 // exact: the output must be byte-identical to the answer. The files are read
 // as they are, so a byte-order mark or a missing final line end counts.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -22,21 +21,23 @@ int main(int argc, char* argv[]) {
 
     const size_t CHUNK = 1 << 20;
     std::vector<char> a(CHUNK), o(CHUNK);
-    long long offset = 0, line = 1;
+    long long offset = 0;
     for (;;) {
+        // The stream counts the answer's line feeds as it reads; a chunk's
+        // own are counted only when a message needs them.
+        const long long line = ans.reader == nullptr ? 1 : ans.reader->getLine();
         size_t na = ans.readBytes(a.data(), CHUNK);
         size_t no = ouf.readBytes(o.data(), CHUNK);
         size_t common = na < no ? na : no;
         if (std::memcmp(a.data(), o.data(), common) != 0) {
             size_t i = 0;
             while (a[i] == o[i]) ++i;
-            line += std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i), '\n');
+            const long long at = line + __quorlax_countLineFeeds(a.data(), a.data() + i);
             std::string expected = shown(static_cast<unsigned char>(a[i]));
             std::string found = shown(static_cast<unsigned char>(o[i]));
             quitf(ResultWrongAnswer, "byte %lld, line %lld: expected '%s', but found '%s'",
-                  offset + static_cast<long long>(i) + 1, line, expected.c_str(), found.c_str());
+                  offset + static_cast<long long>(i) + 1, at, expected.c_str(), found.c_str());
         }
-        line += __quorlax_countLineFeeds(a.data(), a.data() + common);
         offset += static_cast<long long>(common);
         if (na < no)
             quitf(ResultWrongAnswer, "answer ran out after %s: output has byte %lld '%s'", counted(offset).c_str(),

@@ -57,25 +57,15 @@ __QUORLAX_HOT const char* __quorlax_findBlank(const char* p, const char* end) {
     return p;
 }
 
-/// How many line feeds lie in [p, end), eight bytes at a time: a byte loop
-/// would cost more than reading the bytes did.
+/// How many line feeds lie in [p, end). Blocks of a fixed length let the
+/// compiler test many bytes at once: a plain byte loop would cost more than
+/// reading the bytes did.
 inline long long __quorlax_countLineFeeds(const char* p, const char* end) {
-    const unsigned long long ones = 0x0101010101010101ULL, lows = 0x7F7F7F7F7F7F7F7FULL;
-    const unsigned long long pairs = 0x00FF00FF00FF00FFULL;
     long long n = 0;
-    while (end - p >= 8) {
-        // Each byte lane counts up to 255 line feeds, then the lanes are summed.
-        unsigned long long lanes = 0;
-        long long words = (end - p) / 8 < 255 ? (end - p) / 8 : 255;
-        for (long long i = 0; i < words; ++i, p += 8) {
-            unsigned long long x;
-            std::memcpy(&x, p, 8);
-            unsigned long long y = x ^ (ones * '\n');
-            // 0x80 exactly in the bytes where y is zero: nothing carries between bytes.
-            lanes += ~(((y & lows) + lows) | y | lows) >> 7;
-        }
-        unsigned long long sums = (lanes & pairs) + ((lanes >> 8) & pairs);
-        n += static_cast<long long>((sums * 0x0001000100010001ULL) >> 48);
+    for (; end - p >= 32; p += 32) {
+        unsigned char block = 0;
+        for (int i = 0; i < 32; ++i) block += p[i] == '\n';
+        n += block;
     }
     while (p < end) n += *p++ == '\n';
     return n;

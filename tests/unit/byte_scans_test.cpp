@@ -45,9 +45,9 @@ TEST(ByteScans, SetsTheTextWhateverTheStringHeld) {
     }
 }
 
-// Line feeds are counted eight bytes at a time in lanes that are summed
-// every 255 words: runs of line feeds long enough to fill the lanes, bytes
-// one bit away from a line feed, and every alignment of the tail.
+// Line feeds are counted in blocks of fixed length: runs of line feeds that
+// fill whole blocks, bytes one bit away from a line feed, and every length of
+// the tail.
 TEST(ByteScans, CountsLineFeedsAsTheByteLoopDoes) {
     std::string text;
     unsigned state = 12345;
@@ -59,8 +59,8 @@ TEST(ByteScans, CountsLineFeedsAsTheByteLoopDoes) {
     const std::string feeds(5000, '\n');
     for (const std::string* source : {static_cast<const std::string*>(&text), &feeds}) {
         for (size_t start : {size_t(0), size_t(1), size_t(7)}) {
-            for (size_t length : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(2039), size_t(2040),
-                                  size_t(2041), size_t(4093), source->size() - start}) {
+            for (size_t length : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(31), size_t(32),
+                                  size_t(33), size_t(64), size_t(4093), source->size() - start}) {
                 const char* p = source->data() + start;
                 long long expected = std::count(p, p + length, '\n');
                 EXPECT_EQ(__quorlax_countLineFeeds(p, p + length), expected) << start << "+" << length;
