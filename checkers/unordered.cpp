@@ -72,14 +72,45 @@ struct Tally {
         found.assign(distinct, 0);
     }
 
-    /// Counts value as found; false when the answer does not hold it.
-    bool count(std::string_view value) {
-        uint64_t head = headOf(value);
-        auto it = std::lower_bound(tokens.spans.begin(), tokens.spans.end(), value,
-                                   [this, head](const Span& a, std::string_view v) { return tokens.less(a, head, v); });
-        if (it == tokens.spans.end() || tokens.at(*it) != value) return false;
-        ++found[static_cast<size_t>(it - tokens.spans.begin())];
-        return true;
+    /// Counts the tokens of batch (sorted here) as found. Sorted, they meet
+    /// the answer's tokens in order, so each search starts where the last one
+    /// ended and the answer is walked once per batch instead of searched at
+    /// random per token. A token the answer lacks goes to stray(value).
+    template <typename Stray>
+    void count(Tokens& batch, Stray stray) {
+        std::vector<Span>& queries = batch.spans;
+        std::sort(queries.begin(), queries.end(),
+                  [&batch](const Span& a, const Span& b) { return batch.less(a, b.head, batch.at(b)); });
+        const std::vector<Span>& spans = tokens.spans;
+        const size_t n = spans.size();
+        size_t j = 0;
+        for (const Span& query : queries) {
+            std::string_view value = batch.at(query);
+            auto below = [&](size_t k) { return tokens.less(spans[k], query.head, value); };
+            if (j < n && below(j)) {
+                // Galloping: the step doubles while the answer's token stays below.
+                size_t step = 1;
+                while (j + step < n && below(j + step)) {
+                    j += step;
+                    step *= 2;
+                }
+                size_t lo = j + 1, hi = j + step < n ? j + step : n;
+                while (lo < hi) {
+                    size_t mid = lo + (hi - lo) / 2;
+                    if (below(mid))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                j = lo;
+            }
+            if (j < n && tokens.at(spans[j]) == value)
+                ++found[j];
+            else
+                stray(value);
+        }
+        batch.text.clear();
+        queries.clear();
     }
 };
 
@@ -98,27 +129,36 @@ int main(int argc, char* argv[]) {
     const long long expectedCount = static_cast<long long>(all.spans.size());
     Tally tally(std::move(all));
 
-    // The output is only counted against the answer: of the tokens the
-    // answer lacks, the first in byte order is all a message can name, so it
-    // is the only one kept, and an output longer than the answer is never
-    // read past the answer's count.
+    // The output is only counted against the answer, in sorted batches of an
+    // eighth of the answer's size: of the tokens the answer lacks, the first in
+    // byte order is all a message can name, so it is the only one kept, and
+    // an output longer than the answer is never read past the answer's count.
+    const size_t batchBytes = std::max<size_t>(tally.tokens.text.size() / 8, size_t(1) << 16);
+    const size_t batchTokens = std::max<size_t>(tally.tokens.spans.size() / 8, size_t(1) << 12);
     long long foundCount = 0;
     std::string stranger;
     long long strangerCount = 0;
+    auto stray = [&](std::string_view value) {
+        if (strangerCount == 0 || value < std::string_view(stranger)) {
+            stranger.assign(value.data(), value.size());
+            strangerCount = 1;
+        } else if (value == std::string_view(stranger)) {
+            ++strangerCount;
+        }
+    };
+    Tokens batch;
     while (!ouf.seekEof()) {
         if (foundCount == expectedCount)
             quitf(ResultWrongAnswer, "answer ran out after %s: the output has more than %lld",
                   counted(expectedCount).c_str(), expectedCount);
         ouf.readWordTo(token);
         ++foundCount;
-        if (tally.count(token)) continue;
-        if (strangerCount == 0 || token < stranger) {
-            stranger.swap(token);
-            strangerCount = 1;
-        } else if (token == stranger) {
-            ++strangerCount;
-        }
+        batch.spans.push_back(
+            Span{headOf(token), static_cast<uint32_t>(batch.text.size()), static_cast<uint32_t>(token.size())});
+        batch.text += token;
+        if (batch.text.size() >= batchBytes || batch.spans.size() >= batchTokens) tally.count(batch, stray);
     }
+    tally.count(batch, stray);
     if (foundCount < expectedCount)
         quitf(ResultWrongAnswer, "output ran out after %s: the answer has %lld", counted(foundCount).c_str(),
               expectedCount);
