@@ -75,6 +75,24 @@ public:
                 f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
         }
     }
+    /// The same in stretches: run(index, bytes, n) for the character entries
+    /// index to index + n - 1, which lie in one block, and special(index,
+    /// value) for every other entry.
+    template <typename Run, typename Special>
+    void forEachRun(Run&& run, Special&& special) const {
+        size_t index = 0, b = 0;
+        for (size_t s = 0; s <= specials.size(); ++s) {
+            const size_t stop = s < specials.size() ? specials[s].first : size();
+            while (index < stop) {
+                const size_t inBlock = b % BLOCK_SIZE;
+                const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
+                run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
+                index += n;
+                b += n;
+            }
+            if (s < specials.size()) special(index++, specials[s].second);
+        }
+    }
     std::vector<int> toVector() const {
         std::vector<int> result;
         result.reserve(size());

@@ -46,15 +46,15 @@ inline const CompactReadLog* __quorlax_validatorReadLog() {
     return &static_cast<FileInputStreamReader*>(inf.reader)->log();
 }
 
-/// Calls f(index, entry) for every character and mark of the log. The
-/// end-of-file entries are skipped wherever they stand: they are no input
-/// byte, and a mark set after the end was reached must not turn one into 0xFF.
-template <typename F>
-inline void __quorlax_forEachLogged(const CompactReadLog& log, F&& f) {
-    size_t i = 0;
-    log.forEach([&](int entry) {
-        if (entry != -1) f(i, entry);
-        ++i;
+/// Calls bytes(index, p, n) for every stretch of characters of the log and
+/// mark(index, testCase) for every test-case mark. The end-of-file entries
+/// are skipped wherever they stand: they are no input byte, and a mark set
+/// after the end was reached must not turn one into 0xFF. Indices count every
+/// entry.
+template <typename Bytes, typename Mark>
+inline void __quorlax_forEachLogged(const CompactReadLog& log, Bytes&& bytes, Mark&& mark) {
+    log.forEachRun(bytes, [&](size_t i, int entry) {
+        if (entry > 256) mark(i, entry - 256);
     });
 }
 
@@ -94,16 +94,25 @@ inline void Validator::writeTestMarkup() {
     if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
     std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
     // Every byte is written, NUL included; escaping '\' and '!' keeps the
-    // unescaped "!c" sequences for the marks alone.
-    __quorlax_forEachLogged(*log, [&](size_t, int entry) {
-        if (entry > 256) {
-            std::fputs((TEST_CASE_OPEN_TAG + vtos(entry - 256) + TEST_CASE_CLOSE_TAG).c_str(), file);
-            return;
-        }
-        char c = static_cast<char>(entry & 0xFF);
-        if (c == '\\' || c == '!') putc_unlocked('\\', file);
-        putc_unlocked(c, file);
-    });
+    // unescaped "!c" sequences for the marks alone. Bytes between escapes go
+    // out in one write.
+    __quorlax_forEachLogged(
+        *log,
+        [&](size_t, const char* p, size_t n) {
+            const char* end = p + n;
+            for (;;) {
+                const char* q = p;
+                while (q < end && *q != '\\' && *q != '!') ++q;
+                std::fwrite(p, 1, static_cast<size_t>(q - p), file);
+                if (q == end) return;
+                putc_unlocked('\\', file);
+                putc_unlocked(*q, file);
+                p = q + 1;
+            }
+        },
+        [&](size_t, int testCase) {
+            std::fputs((TEST_CASE_OPEN_TAG + vtos(testCase) + TEST_CASE_CLOSE_TAG).c_str(), file);
+        });
     if (!__quorlax_closeReportFile(file))
         __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
 }
@@ -120,25 +129,27 @@ inline void Validator::writeTestCase() {
     // the next mark or the end. Second pass: write them.
     size_t savedBegin = 0, savedEnd = 0, savedCount = 0, currentBegin = 0, currentCount = 0;
     bool inWanted = false;
-    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        if (entry <= 256) {
-            ++currentCount;
-            return;
-        }
-        if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
-        currentBegin = i + 1;
-        currentCount = 0;
-        inWanted = entry - 256 == wanted;
-    });
+    __quorlax_forEachLogged(
+        *log, [&](size_t, const char*, size_t n) { currentCount += n; },
+        [&](size_t i, int testCase) {
+            if (inWanted) savedBegin = currentBegin, savedEnd = i, savedCount = currentCount;
+            currentBegin = i + 1;
+            currentCount = 0;
+            inWanted = testCase == wanted;
+        });
     if (inWanted) savedBegin = currentBegin, savedEnd = log->size(), savedCount = currentCount;
     if (savedCount == 0) return;
 
     std::string fileName = testCaseFileName;
     std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
     if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
-    __quorlax_forEachLogged(*log, [&](size_t i, int entry) {
-        if (i >= savedBegin && i < savedEnd) putc_unlocked(static_cast<char>(entry & 0xFF), file);
-    });
+    __quorlax_forEachLogged(
+        *log,
+        [&](size_t i, const char* p, size_t n) {
+            size_t from = i > savedBegin ? i : savedBegin, to = i + n < savedEnd ? i + n : savedEnd;
+            if (from < to) std::fwrite(p + (from - i), 1, to - from, file);
+        },
+        [](size_t, int) {});
     if (!__quorlax_closeReportFile(file))
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
 }
