@@ -3166,10 +3166,7 @@ public:
             const size_t chunk = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
             if (count - done >= chunk && file != nullptr && !reachedEnd &&
                 bufferPos >= static_cast<long long>(bufferFill)) {
-                size_t n = std::fread(out + done, 1, count - done, file);
-                if (n < count - done && std::ferror(file))
-                    __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
-                if (n < count - done) reachedEnd = true;
+                size_t n = readFile(out + done, count - done);
                 line += __quorlax_countLineFeeds(out + done, out + done + n);
                 done += n;
                 if (reachedEnd || done == count) return done;
@@ -3227,15 +3224,7 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
-        size_t n = 0;
-        // A short read is the end (or an error): the file is not asked again,
-        // so a reader waiting at the end costs no system call per look.
-        if (!reachedEnd) {
-            n = std::fread(buffer.get() + MAX_UNREAD_COUNT, 1, want, file);
-            if (n < want && std::ferror(file))
-                __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
-            if (n < want) reachedEnd = true;
-        }
+        size_t n = reachedEnd ? 0 : readFile(buffer.get() + MAX_UNREAD_COUNT, want);
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
         std::fill(eofMarks.get() + MAX_UNREAD_COUNT, eofMarks.get() + MAX_UNREAD_COUNT + n, false);
@@ -3243,6 +3232,17 @@ private:
         // would reach them.
         markEnd = 0;
         return n > 0;
+    }
+
+    /// Reads up to want bytes from the file into out. A short read is the end
+    /// (or an error): the file is not asked again, so a reader waiting at the
+    /// end costs no system call per look.
+    size_t readFile(char* out, size_t want) {
+        size_t n = std::fread(out, 1, want, file);
+        if (n < want && std::ferror(file))
+            __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
+        if (n < want) reachedEnd = true;
+        return n;
     }
 
     int current() {
