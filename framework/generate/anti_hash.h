@@ -135,15 +135,6 @@ inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned lo
     return static_cast<unsigned long long>(t < 0 ? t + static_cast<long long>(m) : t);
 }
 
-inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
-    while (b != 0) {
-        unsigned long long r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 inline int __quorlax_bitLength(__quorlax_u128 x) {
     int bits = 0;
     while (x != 0) {

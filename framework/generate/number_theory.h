@@ -47,6 +47,15 @@ inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long lo
     return false;
 }
 
+inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
+    while (b != 0) {
+        unsigned long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
 /// a * b, or ~0 when it does not fit 64 bits.
 inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
     unsigned long long product;

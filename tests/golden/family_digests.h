@@ -89,6 +89,25 @@ inline const std::vector<Family>& families() {
              d.numbers(antiHashTableKeys(20000, 100000000, "libstdc++"));
              d.numbers(antiHashTableKeys(3000, 1000000000000000000LL, "libc++"));
          }},
+        {"geometry", "e9c66ad445de4a57",
+         [](Digest& d) {
+             auto add = [&](const std::vector<LatticePoint>& points) {
+                 for (const LatticePoint& p : points) d.text(std::to_string(p.x) + " " + std::to_string(p.y));
+             };
+             add(pointsInGeneralPosition(1000, 1000000000));
+             add(convexPolygon(1001, 1000000000));
+             add(convexPolygon(20, 1000000000));
+             add(simplePolygon(100, 1000));
+             add(pointsOnLine(100, 1000000000));
+         }},
+        {"stringFamilies", "eda48405a9e75629",
+         [](Digest& d) {
+             d.text(periodicString(1000, 37, "abc"));
+             d.text(palindrome(999, "xyz"));
+             d.text(stringWithDistinctLetters(1000, 5, "abcdefghijklmnopqrstuvwxyz"));
+             d.text(fibonacciWord(1000));
+             d.text(deBruijnSequence(5, "abc"));
+         }},
     };
     return list;
 }
