@@ -283,7 +283,10 @@ void collectTests(Package& p, const std::string& relDir, const std::string& grou
         if (present.count(base + ".out")) t.output = dir + "/" + base + ".out";
         t.settings = settings;
         if (present.count(base + ".yaml")) readTestYaml(p, relDir + "/" + base + ".yaml", t.settings);
-        if (needAnswer && t.answer.empty()) p.faults.push_back({rel, 0, "has no answer: " + base + ".ans is missing"});
+        if (needAnswer && t.answer.empty()) {
+            p.faults.push_back({rel, 0, "has no answer: " + base + ".ans is missing"});
+            continue;  // no run could be judged
+        }
         out.push_back(t);
     }
 }

@@ -137,9 +137,7 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
     }
     Limits limits = submissionLimits(s);
     Spawn validator;
-    validator.command = withArgs(s.validator, {});
-    validator.command.args.insert(validator.command.args.begin(), {input, answer, feedback + "/"});
-    validator.command.args.insert(validator.command.args.end(), s.validatorArgs.begin(), s.validatorArgs.end());
+    validator.command = withArgs(withArgs(s.validator, {input, answer, feedback + "/"}), s.validatorArgs);
     validator.in = toValidator[0];
     validator.out = toSolution[1];
     validator.err = openForWriting(base + ".validator");

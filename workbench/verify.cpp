@@ -292,7 +292,10 @@ void Verifier::build() {
     for (SubmissionState& s : subs_) {
         s.built = built[at++];
         if (s.built.ok) continue;
-        if (s.built.missingTool) {
+        if (s.sub->program.language.empty()) {
+            s.buildVerdict = "SKIPPED";
+            check("package", s.sub->program.path, false, "no known language (from the file extensions or submissions.yaml)");
+        } else if (s.built.missingTool) {
             s.buildVerdict = "SKIPPED";
             skipped[s.built.message].push_back(s.sub->program.path);
         } else {
@@ -750,7 +753,9 @@ int Verifier::run() {
     for (const Check& c : checks_)
         if (!c.ok) {
             ++failed;
-            line("FAIL " + c.kind + " " + c.subject + ": " + c.message);
+            line("FAIL " + c.kind + " " + (c.kind == "package" && c.message.rfind(c.subject, 0) == 0
+                                                ? c.message
+                                                : c.subject + ": " + c.message));
         }
     line(ok ? "verify: every check passed" : "verify: " + std::to_string(failed) + " check" + (failed == 1 ? "" : "s") +
                                                   " failed");
