@@ -471,7 +471,8 @@ void readPrograms(Package& p) {
     if (p.inputValidators.empty()) p.faults.push_back({"input_validators", 0, "no input validator"});
 
     std::vector<std::string> outputs;
-    if (p.generation != Generation::Legacy && isDir(p.root + "/output_validator")) outputs.push_back("output_validator");
+    if (p.generation != Generation::Legacy && isDir(p.root + "/output_validator"))
+        outputs.push_back("output_validator");
     if (isDir(p.root + "/output_validators")) {
         if (p.generation != Generation::Legacy)
             p.notices.push_back("output_validators/: the legacy layout, read as output_validator/");
@@ -567,7 +568,8 @@ void readSubmissions(Package& p) {
     }
     for (const std::string& folder : entries(dir)) {
         if (!isDir(dir + "/" + folder)) {
-            if (folder != "submissions.yaml") p.notices.push_back("submissions/" + folder + ": not in a folder, not run");
+            if (folder != "submissions.yaml")
+                p.notices.push_back("submissions/" + folder + ": not in a folder, not run");
             continue;
         }
         Expectation folderDefault;
@@ -609,11 +611,10 @@ void readSubmissions(Package& p) {
             const Expectation& top = entry.top;
             if (!top.permitted.empty() || !top.required.empty()) {
                 // Verdicts given here replace what the folder asks.
-                s.expectations.erase(std::remove_if(s.expectations.begin(), s.expectations.end(),
-                                                    [](const Expectation& e) {
-                                                        return e.origin.rfind("the folder ", 0) == 0;
-                                                    }),
-                                     s.expectations.end());
+                s.expectations.erase(
+                    std::remove_if(s.expectations.begin(), s.expectations.end(),
+                                   [](const Expectation& e) { return e.origin.rfind("the folder ", 0) == 0; }),
+                    s.expectations.end());
             }
             if (!top.permitted.empty() || !top.required.empty() || top.hasScore || !top.message.empty())
                 s.expectations.push_back(top);
@@ -671,7 +672,8 @@ void readData(Package& p) {
                 looseTests |= hasSuffix(n, ".in");
         }
         bool anyGroupFile = false;
-        for (const std::string& f : folders) anyGroupFile |= isRegular(p.root + "/data/secret/" + f + "/test_group.yaml");
+        for (const std::string& f : folders)
+            anyGroupFile |= isRegular(p.root + "/data/secret/" + f + "/test_group.yaml");
         p.secretHasGroups = !folders.empty() && (!current || anyGroupFile || !looseTests);
         if (p.secretHasGroups && looseTests)
             p.faults.push_back({"data/secret", 0, "holds both groups and test cases; put every test case in a group"});
@@ -717,8 +719,8 @@ void readData(Package& p) {
                 } else {
                     g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::PassFail;
                     g.unbounded = c.unbounded;
-                    g.maxScore = c.hasMax ? c.maxScore
-                                          : std::max(0.0, p.secretMax - given) / static_cast<double>(withoutMax);
+                    g.maxScore =
+                        c.hasMax ? c.maxScore : std::max(0.0, p.secretMax - given) / static_cast<double>(withoutMax);
                 }
                 g.requirePass = c.requirePass;
                 for (PackageTest& t : tests) {
@@ -743,8 +745,8 @@ void readData(Package& p) {
                 earlier |= o.name == req || o.name == "secret/" + req;
             }
             if (!earlier)
-                p.faults.push_back({"data/" + g.name + "/test_group.yaml", 0,
-                                    "require_pass: '" + req + "' is not an earlier group"});
+                p.faults.push_back(
+                    {"data/" + g.name + "/test_group.yaml", 0, "require_pass: '" + req + "' is not an earlier group"});
         }
 
     struct Extra {
@@ -752,8 +754,9 @@ void readData(Package& p) {
         std::vector<PackageTest>* into;
         bool needAnswer;
     };
-    for (const Extra& e : {Extra{"invalid_input", &p.invalidInputs, false}, Extra{"valid_output", &p.validOutputs, true},
-                           Extra{"invalid_output", &p.invalidOutputs, true}}) {
+    for (const Extra& e :
+         {Extra{"invalid_input", &p.invalidInputs, false}, Extra{"valid_output", &p.validOutputs, true},
+          Extra{"invalid_output", &p.invalidOutputs, true}}) {
         std::string rel = std::string("data/") + e.folder;
         if (!isDir(p.root + "/" + rel)) continue;
         FolderConfig c = readFolderConfig(p, rel, base);
@@ -796,10 +799,10 @@ struct LanguageExtension {
     const char* code;
 };
 const LanguageExtension kExtensions[] = {
-    {".c", "c"},          {".cc", "cpp"},      {".cpp", "cpp"},     {".cxx", "cpp"},     {".c++", "cpp"},
-    {".C", "cpp"},        {".py", "python3"},  {".py3", "python3"}, {".java", "java"},   {".kt", "kotlin"},
+    {".c", "c"},           {".cc", "cpp"},     {".cpp", "cpp"},     {".cxx", "cpp"},     {".c++", "cpp"},
+    {".C", "cpp"},         {".py", "python3"}, {".py3", "python3"}, {".java", "java"},   {".kt", "kotlin"},
     {".js", "javascript"}, {".rs", "rust"},    {".sh", "bash"},     {".go", "go"},       {".hs", "haskell"},
-    {".pas", "pascal"},   {".rb", "ruby"},     {".cs", "csharp"},   {".f90", "fortran"}, {".adb", "ada"},
+    {".pas", "pascal"},    {".rb", "ruby"},    {".cs", "csharp"},   {".f90", "fortran"}, {".adb", "ada"},
 };
 }  // namespace
 
@@ -841,9 +844,7 @@ Package readPackage(const std::string& rootIn) {
     return p;
 }
 
-bool looksLikePackageData(const std::string& folder) {
-    return isDir(folder + "/secret") || isDir(folder + "/sample");
-}
+bool looksLikePackageData(const std::string& folder) { return isDir(folder + "/secret") || isDir(folder + "/sample"); }
 
 std::vector<PackageDataTest> packageDataTests(const std::string& folder) {
     std::vector<PackageDataTest> out;

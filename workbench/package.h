@@ -38,8 +38,8 @@ struct DataSettings {
 };
 
 struct PackageTest {
-    std::string name;   // path under data/ without ".in": "secret/group1/03"
-    std::string group;  // the column it belongs to: "sample", "secret" or "secret/group1"
+    std::string name;                                // path under data/ without ".in": "secret/group1/03"
+    std::string group;                               // the column it belongs to: "sample", "secret" or "secret/group1"
     std::string input, answer, interaction, output;  // absolute paths; "" when absent
     DataSettings settings;
 };

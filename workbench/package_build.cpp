@@ -199,7 +199,8 @@ Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
     } else if (lang == "script") {
         r.tools = {"sh"};
         r.copySources = true;
-        if (fs::exists(p.absolute + "/build")) r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
+        if (fs::exists(p.absolute + "/build"))
+            r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
         r.run = {"{dir}/src/run"};
     } else {
         r.error = lang.empty() ? "no known language" : "language " + lang + " cannot be built here";
@@ -253,8 +254,10 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
     unsigned long long h = 1469598103934665603ull;
     h = fnv(h, program.language + '\0' + program.entrypoint + '\0');
     for (const Step& s : recipe.steps)
-        for (const std::string& w : s.words) h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
-    for (const std::string& w : recipe.run) h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
+        for (const std::string& w : s.words)
+            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
+    for (const std::string& w : recipe.run)
+        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
     for (const std::string& f : sources.relative) {
         std::string content;
         readFile(sources.base + "/" + f, content);
@@ -292,7 +295,8 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
         }
         for (const char* script : {"/src/run", "/src/build"})
             if (fs::exists(partial + script))
-                fs::permissions(partial + script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                fs::permissions(partial + script,
+                                fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                                 fs::perm_options::add, error);
     }
     bool ok = true;

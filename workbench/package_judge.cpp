@@ -64,7 +64,8 @@ ValidatorVerdict fromOutcome(const Outcome& o, const std::string& errPath, const
     } else if (o.code == 43) {
         v.kind = ValidatorVerdict::Rejected;
     } else {
-        v.message = who + " ended with exit code " + std::to_string(o.code) + (v.message.empty() ? "" : ": " + v.message);
+        v.message =
+            who + " ended with exit code " + std::to_string(o.code) + (v.message.empty() ? "" : ": " + v.message);
     }
     return v;
 }
@@ -126,8 +127,8 @@ Pass runAlone(const RunSetup& s, const std::string& input, const std::string& an
     return pass;
 }
 
-Pass runInteractive(const RunSetup& s, const std::string& input, const std::string& answer,
-                    const std::string& feedback, const std::string& base) {
+Pass runInteractive(const RunSetup& s, const std::string& input, const std::string& answer, const std::string& feedback,
+                    const std::string& base) {
     Pass pass;
     int toValidator[2], toSolution[2];
     if (pipe2(toValidator, O_CLOEXEC) != 0 || pipe2(toSolution, O_CLOEXEC) != 0) {
@@ -166,9 +167,9 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
     pass.validator = fromOutcome(vo, base + ".validator", feedback, "output validator");
     std::string runMessage;
     Verdict run = classifyRun(pass.solution, limits, base + ".err", runMessage);
-    Verdict inter = pass.validator.kind == ValidatorVerdict::Accepted
-                        ? Verdict::OK
-                        : pass.validator.kind == ValidatorVerdict::Rejected ? Verdict::WA : Verdict::FAIL;
+    Verdict inter = pass.validator.kind == ValidatorVerdict::Accepted   ? Verdict::OK
+                    : pass.validator.kind == ValidatorVerdict::Rejected ? Verdict::WA
+                                                                        : Verdict::FAIL;
     if (decideInteraction(inter, run, false) == Decider::Solution) {
         pass.verdict = runVerdict(run);
         pass.message = runMessage;
@@ -188,8 +189,8 @@ ValidatorVerdict runInputValidator(const Command& validator, const std::vector<s
 }
 
 ValidatorVerdict runOutputValidator(const Command& validator, const std::vector<std::string>& args,
-                                    const std::string& input, const std::string& answer,
-                                    const std::string& teamOutput, const std::string& feedback) {
+                                    const std::string& input, const std::string& answer, const std::string& teamOutput,
+                                    const std::string& feedback) {
     Command c = validator;
     c.args.insert(c.args.end(), {input, answer, feedback + "/"});
     c.args.insert(c.args.end(), args.begin(), args.end());

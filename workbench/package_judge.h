@@ -22,8 +22,8 @@ ValidatorVerdict runInputValidator(const Command& validator, const std::vector<s
 
 // `validator input answer feedback/ args... < teamOutput`; feedback is an existing folder.
 ValidatorVerdict runOutputValidator(const Command& validator, const std::vector<std::string>& args,
-                                    const std::string& input, const std::string& answer,
-                                    const std::string& teamOutput, const std::string& feedback);
+                                    const std::string& input, const std::string& answer, const std::string& teamOutput,
+                                    const std::string& feedback);
 
 struct SubmissionRun {
     std::string verdict;  // AC WA TLE RTE JE, judged against the cap

@@ -150,8 +150,9 @@ std::string checkExpectation(const Expectation& e, const std::vector<JudgedTest>
     if (!e.required.empty() && !anyRequired) return "no test" + where + " got " + joined(e.required);
     if (!e.message.empty() && !messageSeen) return "no judge message" + where + " holds '" + e.message + "'";
     if (e.hasScore && hasScore && (score < e.scoreLow - 1e-9 || score > e.scoreHigh + 1e-9)) {
-        std::string wanted = e.scoreLow == e.scoreHigh ? number(e.scoreLow)
-                                                       : "between " + number(e.scoreLow) + " and " + number(e.scoreHigh);
+        std::string wanted = e.scoreLow == e.scoreHigh
+                                 ? number(e.scoreLow)
+                                 : "between " + number(e.scoreLow) + " and " + number(e.scoreHigh);
         return "score " + number(score) + where + ", expected " + wanted;
     }
     return "";

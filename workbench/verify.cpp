@@ -294,7 +294,8 @@ void Verifier::build() {
         if (s.built.ok) continue;
         if (s.sub->program.language.empty()) {
             s.buildVerdict = "SKIPPED";
-            check("package", s.sub->program.path, false, "no known language (from the file extensions or submissions.yaml)");
+            check("package", s.sub->program.path, false,
+                  "no known language (from the file extensions or submissions.yaml)");
         } else if (s.built.missingTool) {
             s.buildVerdict = "SKIPPED";
             skipped[s.built.message].push_back(s.sub->program.path);
@@ -348,7 +349,8 @@ void Verifier::validate() {
                 ValidatorVerdict r = runInputValidator(inputValidators_[v].command, args, t.input, work);
                 if (r.kind == ValidatorVerdict::Rejected) anyRejected = true;
                 if (item.kind == "input" && r.kind != ValidatorVerdict::Accepted && why.empty())
-                    why = p_.inputValidators[v].path + (r.kind == ValidatorVerdict::Rejected ? " rejects it" : " failed") +
+                    why = p_.inputValidators[v].path +
+                          (r.kind == ValidatorVerdict::Rejected ? " rejects it" : " failed") +
                           (r.message.empty() ? "" : ": " + r.message);
                 if (r.kind == ValidatorVerdict::Failed && item.kind == "invalid_input" && why.empty())
                     why = p_.inputValidators[v].path + " failed: " + r.message;
@@ -364,8 +366,8 @@ void Verifier::validate() {
             std::string feedback = work + "/feedback";
             std::error_code error;
             fs::create_directories(feedback, error);
-            ValidatorVerdict r = runOutputValidator(outputValidator_.command, outputArgs(t), t.input, t.answer, output,
-                                                    feedback);
+            ValidatorVerdict r =
+                runOutputValidator(outputValidator_.command, outputArgs(t), t.input, t.answer, output, feedback);
             bool want = item.kind != "invalid_output";
             bool ok = want ? r.kind == ValidatorVerdict::Accepted : r.kind == ValidatorVerdict::Rejected;
             std::string file = subject + (item.kind == "answer" ? ".ans" : ".out");
@@ -384,8 +386,8 @@ void Verifier::validate() {
     for (const char* k : {"input", "invalid_input", "answer", "valid_output", "invalid_output"}) bad += failedChecks(k);
     line("validated " + std::to_string(items.size()) + " files with " + std::to_string(inputValidators_.size()) +
          " input validator" + (inputValidators_.size() == 1 ? "" : "s") + " and the " +
-         (p_.hasOutputValidator ? "" : "default ") + "output validator: " +
-         (bad ? std::to_string(bad) + " failed" : "all as expected"));
+         (p_.hasOutputValidator ? "" : "default ") +
+         "output validator: " + (bad ? std::to_string(bad) + " failed" : "all as expected"));
 }
 
 void Verifier::runPhase(const std::vector<SubmissionState*>& subs, double cap) {
@@ -491,12 +493,12 @@ void Verifier::runAll() {
         std::snprintf(buffer, sizeof buffer, "%.3g", v);
         return std::string(buffer);
     };
-    std::string text = "time limit " + number(limit_.value) + " s (" + how + "; lower bound " + brief(limit_.lower) +
-                       " s";
+    std::string text =
+        "time limit " + number(limit_.value) + " s (" + how + "; lower bound " + brief(limit_.lower) + " s";
     if (lowerBy_.present) text += " from " + lowerBy_.submission + " on " + lowerBy_.test;
-    text += limit_.hasUpper ? "; upper bound " + brief(limit_.upper) + " s from " + upperBy_.submission + " on " +
-                                  upperBy_.test
-                            : "; no upper bound";
+    text += limit_.hasUpper
+                ? "; upper bound " + brief(limit_.upper) + " s from " + upperBy_.submission + " on " + upperBy_.test
+                : "; no upper bound";
     line(text + ")");
     if (!args_.has("--no-time-limit"))
         check("time_limit", p_.timing.given ? "problem.yaml" : "time limit", limit_.ok, limit_.message);
@@ -583,7 +585,8 @@ void Verifier::judge() {
             s.ok = false;
             s.failures.push_back(why + " (" + e.origin + ")");
             for (const PackageTest& t : p_.tests)
-                if (why.find(t.name + " ") == 0 || why.find(" " + t.name) != std::string::npos) s.failedGroups.insert(t.group);
+                if (why.find(t.name + " ") == 0 || why.find(" " + t.name) != std::string::npos)
+                    s.failedGroups.insert(t.group);
             if (why.rfind("no test", 0) == 0 || why.rfind("score", 0) == 0 || why.rfind("no judge", 0) == 0)
                 s.failedGroups.insert("*");
         }
@@ -695,7 +698,8 @@ bool Verifier::writeJson(const std::string& path) {
         };
         const std::string& lang = s.sub->program.language;
         j << (i ? ",\n" : "\n") << "    {\"path\": " << jsonString(s.sub->program.path)
-          << ", \"language\": " << (lang.empty() ? "null" : jsonString(lang)) << ", \"verdict\": " << jsonString(s.verdict)
+          << ", \"language\": " << (lang.empty() ? "null" : jsonString(lang))
+          << ", \"verdict\": " << jsonString(s.verdict)
           << ", \"score\": " << (p_.scoring && s.buildVerdict.empty() ? number(s.score) : "null")
           << ", \"expected\": {\"permitted\": " << list(permitted) << ", \"required\": " << list(required) << "}"
           << ", \"ok\": " << (s.ok ? "true" : "false") << ", \"sensitive\": " << (s.sensitive ? "true" : "false")
@@ -712,7 +716,8 @@ bool Verifier::writeJson(const std::string& path) {
         }
         j << "]}";
     }
-    j << "\n  ]\n}\n";
+    j << "\n  ],\n  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION << "\", \"jobs\": " << jobs_
+      << ", \"cpu\": " << number(selfCpuSeconds()) << "}\n}\n";
     return static_cast<bool>(j);
 }
 
@@ -726,14 +731,14 @@ int Verifier::run() {
     std::string kinds = p_.scoring ? "scoring" : "pass-fail";
     if (p_.interactive) kinds += ", interactive";
     if (p_.multiPass) kinds += ", multi-pass";
-    line("problem " + p_.name + " (" + generationName(p_.generation) + " format, " + kinds + "): " +
-         std::to_string(p_.tests.size()) + " test cases in " + std::to_string(p_.groups.size()) + " groups, " +
+    line("problem " + p_.name + " (" + generationName(p_.generation) + " format, " + kinds +
+         "): " + std::to_string(p_.tests.size()) + " test cases in " + std::to_string(p_.groups.size()) + " groups, " +
          std::to_string(p_.submissions.size()) + " submissions");
     for (const std::string& n : p_.notices) line("notice: " + n);
     for (const PackageFault& f : p_.faults) check("package", f.file, false, f.text());
-    line(p_.faults.empty() ? "package read: no faults"
-                           : "package read: " + std::to_string(p_.faults.size()) + " fault" +
-                                 (p_.faults.size() == 1 ? "" : "s"));
+    line(p_.faults.empty()
+             ? "package read: no faults"
+             : "package read: " + std::to_string(p_.faults.size()) + " fault" + (p_.faults.size() == 1 ? "" : "s"));
     for (const PackageTest& t : p_.tests)
         if (!t.interaction.empty()) {
             line("notice: .interaction samples are not checked against a run yet");
@@ -753,12 +758,12 @@ int Verifier::run() {
     for (const Check& c : checks_)
         if (!c.ok) {
             ++failed;
-            line("FAIL " + c.kind + " " + (c.kind == "package" && c.message.rfind(c.subject, 0) == 0
-                                                ? c.message
-                                                : c.subject + ": " + c.message));
+            line(
+                "FAIL " + c.kind + " " +
+                (c.kind == "package" && c.message.rfind(c.subject, 0) == 0 ? c.message : c.subject + ": " + c.message));
         }
-    line(ok ? "verify: every check passed" : "verify: " + std::to_string(failed) + " check" + (failed == 1 ? "" : "s") +
-                                                  " failed");
+    line(ok ? "verify: every check passed"
+            : "verify: " + std::to_string(failed) + " check" + (failed == 1 ? "" : "s") + " failed");
     int status = ok ? 0 : 1;
     if (args_.has("--json") && !writeJson(args_.text("--json"))) {
         std::fprintf(stderr, "quorlax verify: cannot write %s\n", args_.text("--json").c_str());

@@ -42,8 +42,7 @@ TEST(PackageGlob, CoversWhatIsBelowAMatchedFolder) {
 }
 
 TEST(PackageGlob, BadPatterns) {
-    for (const char* bad : {"", "{a,b", "a}", "accepted/", "/accepted"})
-        EXPECT_NE(globError(bad), "") << bad;
+    for (const char* bad : {"", "{a,b", "a}", "accepted/", "/accepted"}) EXPECT_NE(globError(bad), "") << bad;
     EXPECT_EQ(globError("{a,{b,c}}/*"), "");
     EXPECT_FALSE(globMatches("{a,b", "a"));
 }
@@ -74,7 +73,7 @@ TEST(PackageExpectation, FolderDefaults) {
         {"brute_force", {"AC", "TLE"}, true},
         {"brute_force", {"AC", "WA"}, false},
         {"brute_force", {"AC", "AC"}, false},
-        {"accepted", {"AC", "JE"}, false},  // a judge error fails every expectation
+        {"accepted", {"AC", "JE"}, false},   // a judge error fails every expectation
         {"wrong_answer", {"WA", ""}, true},  // a test not run does not count
     };
     for (const Case& c : cases) {
@@ -88,7 +87,8 @@ TEST(PackageExpectation, FolderDefaults) {
 }
 
 TEST(PackageExpectation, ScopeScoreAndMessage) {
-    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3"}, {"secret/group2/1", "WA", "expected 9"}};
+    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3"},
+                                     {"secret/group2/1", "WA", "expected 9"}};
     Expectation group1;
     group1.scope = "secret/group1";
     group1.permitted = {"AC"};
