@@ -1086,6 +1086,10 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+// The exit work of scorers and validators, set by their registrations: a
+// program that never registers as one never compiles it.
+inline void (*__quorlax_scorerExit)() = nullptr;
+inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -5647,6 +5651,13 @@ inline void Validator::writeTestCase() {
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
 }
 
+/// The validator's exit work: the three files, each where it was asked for.
+inline void __quorlax_writeValidatorFiles() {
+    validator.writeTestOverviewLog();
+    validator.writeTestMarkup();
+    validator.writeTestCase();
+}
+
 // ---- options/options.h ----
 // Generator options: the command line parsed once into named options, kept
 // whole for access by position, and read as text, flags or numbers (numbers
@@ -6211,9 +6222,8 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
     return result;
 }
 
-inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
-    // A verdict from here on must end the process without entering exit again.
-    __quorlax_tearingDown = true;
+/// Scorer mode's exit action: reads the results and prints the score.
+inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -6227,6 +6237,12 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     double score = __quorlax_scorer(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
+}
+
+inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
+    // A verdict from here on must end the process without entering exit again.
+    __quorlax_tearingDown = true;
+    if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }
 
 // ---- generate/edges.h ----
@@ -7369,6 +7385,7 @@ inline void registerValidation() {
     __quorlax_ensuresPreconditions();
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
+    __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     inf.init(stdin, InputMode);
     inf.strict = true;
 }
@@ -7560,10 +7577,12 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     inf.init(stdin, InputMode);
     inf.strict = false;
     __quorlax_scorer = std::move(scorer);
+    __quorlax_scorerExit = __quorlax_scoreAtExit;
 }
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
-// required final call fails, and a successful validator writes its files.
+// required final call fails, and a successful validator writes its files
+// (through the pointer its registration sets).
 
 
 
@@ -7593,9 +7612,7 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
                 "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
     }
     if (__quorlax_exitCode == 0) {
-        validator.writeTestOverviewLog();
-        validator.writeTestMarkup();
-        validator.writeTestCase();
+        if (__quorlax_validatorExit != nullptr) __quorlax_validatorExit();
         // An ICPC-style input validator says "valid" with its own code.
         if (quorlaxMode == RunValidator && __quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
             halt(42);
