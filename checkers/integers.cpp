@@ -17,5 +17,6 @@ static long long readValue(InStream& in, std::string& token, long long) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     compareRemainingTokens(readValue, std::equal_to<long long>());
 }
