@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "commands.h"
+#include "convention.h"
 #include "testset.h"
 
 namespace workbench {
@@ -102,6 +103,17 @@ std::vector<std::string> splitCommand(const std::string& text, const std::string
     }
     if (words.empty()) throw UsageError{"option " + option + " needs a program"};
     return words;
+}
+
+Command commandOption(const Args& args, const std::string& option, const std::string& what) {
+    return resolveCommand(splitCommand(args.text(option), option), what);
+}
+
+Convention conventionOption(const Args& args) {
+    Convention c = Convention::Default;
+    if (args.has("--convention") && !parseConvention(args.text("--convention"), c))
+        throw UsageError{"--convention takes default or icpc, not '" + args.text("--convention") + "'"};
+    return c;
 }
 
 int defaultJobs() {

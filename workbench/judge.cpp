@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "convention.h"
+
 namespace workbench {
 
 namespace {
@@ -47,20 +49,7 @@ std::string stripEscapes(const std::string& s) {
     return out;
 }
 
-// The verdict line is the last line a quorlax program writes.
-std::string lastLine(const std::string& text) {
-    std::string s = stripEscapes(text);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    size_t eol = s.rfind('\n');
-    return eol == std::string::npos ? s : s.substr(eol + 1);
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-std::string consoleOf(const std::string& path) {
-    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
-    return readHead(path, 65536);
-}
 
 bool reportsFailedAllocation(const std::string& errPath) {
     std::string err = readHead(errPath, 65536);
@@ -157,15 +146,15 @@ private:
 };
 
 Report runChecker(const Settings& settings, const Test& test, const std::string& output, const std::string& base) {
-    Command checker = settings.checker;
-    checker.args.push_back(test.input);
-    checker.args.push_back(output);
-    checker.args.push_back(test.answer.empty() ? "/dev/null" : test.answer);
+    Call call =
+        checkerCall(settings.convention, settings.checker, test.input, output, test.answer, base + ".check.feedback");
+    Report r;
+    if (!prepareCall(call, r.message)) return r;
     std::string console = base + ".check";
     Limits limits;
     limits.wallSeconds = std::max(kHelperWall, 3 * settings.wall());
-    Outcome o = runWithFiles(checker, "", "", console, limits);
-    return readReport(o, consoleOf(console), "checker");
+    Outcome o = runWithFiles(call.command, call.input, "", console, limits);
+    return readCallReport(settings.convention, o, readConsole(console), call, "checker");
 }
 
 }  // namespace
@@ -213,9 +202,22 @@ Limits Settings::solutionLimits() const {
     return l;
 }
 
+// The verdict line is the last line a quorlax program writes.
+std::string lastConsoleLine(const std::string& console) {
+    std::string s = stripEscapes(console);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    size_t eol = s.rfind('\n');
+    return eol == std::string::npos ? s : s.substr(eol + 1);
+}
+
+std::string readConsole(const std::string& path) {
+    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
+    return readHead(path, 65536);
+}
+
 Report readReport(const Outcome& o, const std::string& console, const std::string& who) {
     Report r;
-    std::string line = lastLine(console);
+    std::string line = lastConsoleLine(console);
     if (!o.started) {
         r.message = who + ": " + o.startError;
         return r;
@@ -269,6 +271,8 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
     }
     r.verdict = Verdict::FAIL;
     r.message = who + " ended with exit code " + std::to_string(o.code) + ", which is no verdict";
+    if (o.code == 42 || o.code == 43)
+        r.message += " of quorlax's convention: 42 and 43 are the ICPC-style verdicts (--convention icpc)";
     if (!line.empty()) r.message += ": " + line;
     return r;
 }
@@ -408,10 +412,8 @@ Result judgeTest(const Settings& settings, const Test& test) {
     std::string interactorConsole = base + ".interactor";
 
     Spawn inter;
-    inter.command = settings.interactor;
-    inter.command.args.push_back(test.input);
-    inter.command.args.push_back(result.output);
-    if (!test.answer.empty()) inter.command.args.push_back(test.answer);
+    Call interactorRun = interactorCallFor(settings, test, base, result.output);
+    inter.command = interactorRun.command;
     inter.in = toInteractor[0];
     inter.out = relayed ? relayPipes[3] : toSolution[1];
     inter.err = openForWriting(interactorConsole);
@@ -457,7 +459,7 @@ Result judgeTest(const Settings& settings, const Test& test) {
     result.wallSeconds = so.wallSeconds;
     result.peakBytes = so.peakBytes;
 
-    Report interaction = readReport(io, consoleOf(interactorConsole), "interactor");
+    Report interaction = interactorReport(settings, io, interactorRun, interactorConsole);
     std::string runMessage;
     Verdict run = classifyRun(so, limits, solutionErr, runMessage);
     Decider decider = decideInteraction(interaction.verdict, run, settings.hasChecker);

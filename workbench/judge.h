@@ -11,6 +11,9 @@ namespace workbench {
 
 enum class Verdict { OK, WA, PE, FAIL, TLE, MLE, RE, POINTS, PARTIAL };
 
+// How checkers, interactors and validators are called and report (convention.h).
+enum class Convention { Default, Icpc };
+
 const char* verdictName(Verdict v);
 bool parseVerdict(const std::string& text, Verdict& v);
 
@@ -23,6 +26,7 @@ struct Settings {
     Command checker;
     bool hasInteractor = false;
     Command interactor;
+    Convention convention = Convention::Default;
     std::string outputs;     // folder for what the programs write
     std::string transcript;  // file for the interaction, when wanted
     // The comparison when there is no checker (stress): tokens separated by blanks.
@@ -53,6 +57,11 @@ struct Report {
     std::string message;
 };
 Report readReport(const Outcome& o, const std::string& console, const std::string& who);
+// What is kept of a program's standard error stream for its report: the first line and the
+// last 64 KiB, so that a verdict line after much debug output is still read.
+std::string readConsole(const std::string& path);
+// The console's last line that is not blank, terminal escapes removed.
+std::string lastConsoleLine(const std::string& console);
 
 // The verdict of the solution's own run when it broke a limit or failed; OK when it ran clean.
 Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& errPath, std::string& message);

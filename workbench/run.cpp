@@ -23,9 +23,13 @@ const char* const kRunHelp =
     "\n"
     "  --tests T            a folder of tests (NAME.in and NAME.ans, or NAME and NAME.a),\n"
     "                       or a script of generator lines ('gen -n 10 > 01', '#' comments)\n"
-    "  --checker C          checker, run as 'C input output answer'\n"
+    "  --checker C          checker, run as 'C input output answer'; C is a command line, split\n"
+    "                       as a script line is ('./check --strict')\n"
     "  --interactor I       interactor, run as 'I input test-output [answer]' and wired to the\n"
     "                       solution; with --checker too, the checker reads the test-output file\n"
+    "  --convention NAME    default, or icpc: checkers run as 'C input answer feedback/ [words]\n"
+    "                       < output' and interactors as 'I input answer feedback/ [words]',\n"
+    "                       exit codes 42 and 43, judgemessage.txt, score.txt, teammessage.txt\n"
     "  --reference R        for a script: the solution whose output is each test's answer\n"
     "  --generated DIR      for a script: where the generated tests are kept (default: a\n"
     "                       temporary folder); a test is made again only when its line or its\n"
@@ -55,13 +59,13 @@ const char* const kInteractHelp =
     "  --transcript FILE    both directions in order, each line marked '>' (to the solution)\n"
     "                       or '<' (from it)\n"
     "  --time-limit S, --wall-limit S, --memory-limit MB, --expect VERDICT, --json FILE,\n"
-    "  --outputs DIR        as for quorlax run\n"
+    "  --outputs DIR, --convention NAME  as for quorlax run\n"
     "\n"
     "Exit code: 0 for OK (or the verdict --expect names), 1 otherwise, 2 for misuse.\n";
 
 std::vector<OptionSpec> limitOptions() {
     return {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true}, {"--expect", true},
-            {"--json", true},       {"--outputs", true},    {"--checker", true}};
+            {"--json", true},       {"--outputs", true},    {"--checker", true},      {"--convention", true}};
 }
 
 void readLimits(const Args& args, Settings& s) {
@@ -69,6 +73,7 @@ void readLimits(const Args& args, Settings& s) {
     s.wallLimit = args.seconds("--wall-limit", 0);
     if (args.has("--wall-limit") && s.wallLimit <= 0) throw UsageError{"option --wall-limit needs a number above 0"};
     s.memoryLimitMb = args.seconds("--memory-limit", 256);
+    s.convention = conventionOption(args);
 }
 
 bool readExpect(const Args& args, Verdict& expected) {
@@ -189,11 +194,11 @@ int commandRun(const std::vector<std::string>& words) {
     settings.solution = resolveCommand(args.command(), "solution");
     if (args.has("--checker")) {
         settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
+        settings.checker = commandOption(args, "--checker", "checker");
     }
     if (args.has("--interactor")) {
         settings.hasInteractor = true;
-        settings.interactor = resolveCommand({args.text("--interactor")}, "interactor");
+        settings.interactor = commandOption(args, "--interactor", "interactor");
     }
     if (!settings.hasChecker && !settings.hasInteractor)
         throw UsageError{"give --checker C, --interactor I or both, to judge the solution's output"};
@@ -224,10 +229,10 @@ int commandInteract(const std::vector<std::string>& words) {
     if (!args.has("--input")) throw UsageError{"no input given (--input F)"};
     settings.solution = resolveCommand(args.command(), "solution");
     settings.hasInteractor = true;
-    settings.interactor = resolveCommand({args.text("--interactor")}, "interactor");
+    settings.interactor = commandOption(args, "--interactor", "interactor");
     if (args.has("--checker")) {
         settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
+        settings.checker = commandOption(args, "--checker", "checker");
     }
     Test test;
     test.input = args.text("--input");

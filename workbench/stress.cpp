@@ -6,6 +6,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "convention.h"
 #include "judge.h"
 #include "report.h"
 #include "testset.h"
@@ -30,6 +31,8 @@ const char* const kStressHelp =
     "  --time S               stop after S seconds instead\n"
     "  --save DIR             where the disagreement is saved (default stress-found)\n"
     "  --time-limit S, --wall-limit S, --memory-limit MB  limits of both solutions, as for run\n"
+    "  --convention NAME      default or icpc: how the checker and the validator are called, as\n"
+    "                         for run\n"
     "\n"
     "Exit code: 0 when no disagreement was found, 1 when one was found and saved, 2 for misuse.\n";
 
@@ -43,10 +46,10 @@ std::string quoteWord(const std::string& w) {
 }  // namespace
 
 int commandStress(const std::vector<std::string>& words) {
-    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},   {"--solution", true},
-                                     {"--checker", true},    {"--validator", true},   {"--count", true},
-                                     {"--time", true},       {"--save", true},        {"--time-limit", true},
-                                     {"--wall-limit", true}, {"--memory-limit", true}};
+    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},    {"--solution", true},
+                                     {"--checker", true},    {"--validator", true},    {"--count", true},
+                                     {"--time", true},       {"--save", true},         {"--time-limit", true},
+                                     {"--wall-limit", true}, {"--memory-limit", true}, {"--convention", true}};
     Args args(words, specs, false);
     if (args.help()) {
         std::fputs(kStressHelp, stdout);
@@ -55,22 +58,23 @@ int commandStress(const std::vector<std::string>& words) {
     for (const char* required : {"--generator", "--reference", "--solution"})
         if (!args.has(required)) throw UsageError{std::string("option ") + required + " is required"};
     if (args.has("--count") && args.has("--time")) throw UsageError{"give --count or --time, not both"};
-    Command generator = resolveCommand(splitCommand(args.text("--generator"), "--generator"), "generator");
-    Command reference = resolveCommand(splitCommand(args.text("--reference"), "--reference"), "reference solution");
+    Command generator = commandOption(args, "--generator", "generator");
+    Command reference = commandOption(args, "--reference", "reference solution");
     Settings settings;
-    settings.solution = resolveCommand(splitCommand(args.text("--solution"), "--solution"), "solution");
+    settings.solution = commandOption(args, "--solution", "solution");
     settings.timeLimit = args.positive("--time-limit", 1);
     settings.wallLimit = args.seconds("--wall-limit", 0);
     settings.memoryLimitMb = args.seconds("--memory-limit", 256);
+    settings.convention = conventionOption(args);
     if (args.has("--checker")) {
         settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
+        settings.checker = commandOption(args, "--checker", "checker");
     } else {
         settings.compareTokens = true;
     }
     bool hasValidator = args.has("--validator");
     Command validator;
-    if (hasValidator) validator = resolveCommand({args.text("--validator")}, "validator");
+    if (hasValidator) validator = commandOption(args, "--validator", "validator");
     long long count = args.count("--count", 1000);
     double duration = args.has("--time") ? args.positive("--time", 1) : 0;
     if (duration > 0) count = -1;
@@ -102,9 +106,10 @@ int commandStress(const std::vector<std::string>& words) {
         }
         if (hasValidator) {
             Outcome v = runWithFiles(validator, test.input, "", scratch + "/validator.err", helperLimits);
-            if (!v.started || !v.exited || v.code != 0) {
-                Report r = readReport(v, readHead(scratch + "/validator.err", 65536), "validator");
-                found = "the validator rejected the test: " + r.message;
+            Report r = readValidatorReport(settings.convention, v, readConsole(scratch + "/validator.err"));
+            if (r.verdict != Verdict::OK) {
+                found = (r.verdict == Verdict::WA ? "the validator rejected the test: " : "the validator failed: ") +
+                        r.message;
                 break;
             }
         }

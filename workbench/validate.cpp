@@ -11,6 +11,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "convention.h"
 #include "judge.h"
 #include "report.h"
 #include "testset.h"
@@ -20,12 +21,14 @@ namespace workbench {
 namespace {
 
 const char* const kValidateHelp =
-    "usage: quorlax validate --validator V --tests T [--generated DIR] [-j N]\n"
+    "usage: quorlax validate --validator V --tests T [--generated DIR] [-j N] [--convention NAME]\n"
     "\n"
     "Runs 'V --testOverviewLogFileName LOG' on every input of T (a folder or a script, as for\n"
     "run), reports each rejected test with the validator's message, then for every ranged\n"
     "variable whether some test reaches its minimum and its maximum, and for every feature\n"
     "whether some test has it, with the tests that do. What no test reaches comes first.\n"
+    "V is a command line ('./validate --max_n 10'). --convention icpc: V accepts with exit\n"
+    "code 42 and rejects with 43 (default: 0 and 3).\n"
     "\n"
     "Exit code: 0 when every test was accepted, 1 when some test was rejected, 2 for misuse.\n";
 
@@ -69,14 +72,17 @@ std::string listTests(const std::vector<std::string>& names) {
 }  // namespace
 
 int commandValidate(const std::vector<std::string>& words) {
-    Args args(words, {{"--validator", true}, {"--tests", true}, {"--generated", true}, {"-j", true}}, false);
+    Args args(words,
+              {{"--validator", true}, {"--tests", true}, {"--generated", true}, {"-j", true}, {"--convention", true}},
+              false);
     if (args.help()) {
         std::fputs(kValidateHelp, stdout);
         return 0;
     }
     if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
     if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
-    Command validator = resolveCommand({args.text("--validator")}, "validator");
+    Command validator = commandOption(args, "--validator", "validator");
+    Convention convention = conventionOption(args);
     int jobs = static_cast<int>(args.count("-j", defaultJobs()));
     TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
     std::string scratch = makeTemporaryFolder("validate");
@@ -96,12 +102,13 @@ int commandValidate(const std::vector<std::string>& words) {
             }
             std::string base = scratch + "/" + std::to_string(i);
             Command run = validator;
-            run.args = {"--testOverviewLogFileName", base + ".log"};
+            run.args.push_back("--testOverviewLogFileName");
+            run.args.push_back(base + ".log");
             Limits limits;
             limits.wallSeconds = 60;
             Outcome o = runWithFiles(run, test.input, "", base + ".err", limits);
-            Report r = readReport(o, readHead(base + ".err", 65536), "validator");
-            if (r.verdict != Verdict::OK || !o.exited || o.code != 0) {
+            Report r = readValidatorReport(convention, o, readConsole(base + ".err"));
+            if (r.verdict != Verdict::OK) {
                 c.message = r.message.empty() ? "rejected" : r.message;
                 continue;
             }
