@@ -6976,8 +6976,7 @@ const int __quorlax_userConnectSeconds = 10;
 
 /// Opens a FIFO to a user process once it has the reading end open, trying
 /// until deadline; -1 with ENXIO when it never did.
-inline int __quorlax_openUserFifoForWriting(const char* name,
-                                            std::chrono::steady_clock::time_point deadline) {
+inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
