@@ -265,6 +265,9 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
             }
             r.hasPoints = true;
             r.points = value;
+            // The value has a column of its own.
+            r.message = end;
+            r.message.erase(0, std::min(r.message.find_first_not_of(' '), r.message.size()));
         }
         if (p.verdict == Verdict::FAIL && r.message.empty()) r.message = who + " failed with exit code 3";
         return r;

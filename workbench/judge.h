@@ -46,6 +46,8 @@ struct Result {
     long long peakBytes = 0;
     std::string message;
     std::string output;  // the solution's output file, or the test-output file
+    // FAIL before the solution ran: the step that failed ("generator", "reference", "validator").
+    std::string failedStep;
 };
 
 // What a quorlax-style program reported: the verdict its exit code and console line

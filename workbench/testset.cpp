@@ -319,10 +319,13 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
         std::string temporary = test.input + ".making";
         Limits limits;
         limits.wallSeconds = 60;
+        // A generator that writes without end is stopped as a solution would be.
+        limits.fileBytes = referenceLimits.fileBytes;
         Outcome o = runWithFiles(test.generator, "", temporary, meta + ".generator.err", limits);
         if (!o.started || !o.exited || o.code != 0) {
             ::unlink(temporary.c_str());
             ::unlink((meta + ".in.stamp").c_str());
+            test.failedStep = "generator";
             return "generator (" + set.origin + ":" + std::to_string(test.line) +
                    ") failed: " + describeFailure(o, meta + ".generator.err");
         }
@@ -333,7 +336,10 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     if (!set.hasReference) return "";
     std::string answerStamp = stamp + "\nreference " + programIdentity(set.reference.program) + "\n";
     for (const std::string& a : set.reference.args) answerStamp += a + '\x1f';
-    if (!test.madeInput && readFile(meta + ".ans.stamp", kept) && kept == answerStamp && isFile(test.answer)) return "";
+    bool hadStamp = readFile(meta + ".ans.stamp", kept);
+    if (!test.madeInput && hadStamp && kept == answerStamp && isFile(test.answer)) return "";
+    // The same input and an answer made by another reference (or the same one rebuilt).
+    test.referenceChanged = !test.madeInput && hadStamp && kept != answerStamp;
     std::string temporary = test.answer + ".making";
     Outcome o = runWithFiles(set.reference, test.input, temporary, meta + ".reference.err", referenceLimits);
     bool limitHit = o.cpuKilled || o.wallKilled ||
@@ -342,6 +348,7 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     if (!o.started || !o.exited || o.code != 0 || limitHit) {
         ::unlink(temporary.c_str());
         ::unlink((meta + ".ans.stamp").c_str());
+        test.failedStep = "reference";
         std::string why =
             limitHit && o.exited && o.code == 0 ? "over its limits" : describeFailure(o, meta + ".reference.err");
         return "reference solution failed on this test: " + why;

@@ -30,6 +30,8 @@ const char* const kValidateHelp =
     "V is a command line ('./validate --max_n 10'). --convention icpc: V accepts with exit\n"
     "code 42 and rejects with 43 (default: 0 and 3).\n"
     "\n"
+    "--json FILE writes the same as JSON.\n"
+    "\n"
     "Exit code: 0 when every test was accepted, 1 when some test was rejected, 2 for misuse.\n";
 
 struct Checked {
@@ -64,7 +66,7 @@ void readLog(const std::string& text, Checked& c) {
 
 std::string listTests(const std::vector<std::string>& names) {
     std::string s;
-    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? " " : "") + names[i];
+    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? " " : "") + terminalText(names[i]);
     if (names.size() > 12) s += " ... (" + std::to_string(names.size()) + " tests)";
     return s;
 }
@@ -73,7 +75,12 @@ std::string listTests(const std::vector<std::string>& names) {
 
 int commandValidate(const std::vector<std::string>& words) {
     Args args(words,
-              {{"--validator", true}, {"--tests", true}, {"--generated", true}, {"-j", true}, {"--convention", true}},
+              {{"--validator", true},
+               {"--tests", true},
+               {"--generated", true},
+               {"-j", true},
+               {"--convention", true},
+               {"--json", true}},
               false);
     if (args.help()) {
         std::fputs(kValidateHelp, stdout);
@@ -81,8 +88,8 @@ int commandValidate(const std::vector<std::string>& words) {
     }
     if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
     if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
-    Command validator = commandOption(args, "--validator", "validator");
     Convention convention = conventionOption(args);
+    Command validator = commandOption(args, "--validator", "validator");
     int jobs = static_cast<int>(args.count("-j", defaultJobs()));
     TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
     std::string scratch = makeTemporaryFolder("validate");
@@ -95,7 +102,7 @@ int commandValidate(const std::vector<std::string>& words) {
             if (i >= set.tests.size()) return;
             Test& test = set.tests[i];
             Checked& c = checked[i];
-            std::string why = prepareTest(set, test, Limits{});
+            std::string why = prepareTest(set, test, Settings{}.solutionLimits());
             if (!why.empty()) {
                 c.message = why;
                 continue;
@@ -134,7 +141,7 @@ int commandValidate(const std::vector<std::string>& words) {
     if (!rejected.empty()) {
         std::printf("rejected:\n");
         for (size_t i : rejected)
-            std::printf("  %-*s  %s\n", static_cast<int>(width), set.tests[i].name.c_str(),
+            std::printf("  %-*s  %s\n", static_cast<int>(width), terminalText(set.tests[i].name).c_str(),
                         shorten(checked[i].message, 150).c_str());
     }
 
@@ -161,14 +168,14 @@ int commandValidate(const std::vector<std::string>& words) {
     } else if (!bounds.empty() || !features.empty()) {
         std::vector<std::string> never, reached;
         for (const auto& b : bounds) {
-            std::string name = "\"" + b.first + "\"";
+            std::string name = "\"" + terminalText(b.first) + "\"";
             if (b.second.first.empty()) never.push_back(name + " minimum");
             if (b.second.second.empty()) never.push_back(name + " maximum");
             if (!b.second.first.empty()) reached.push_back(name + " minimum: " + listTests(b.second.first));
             if (!b.second.second.empty()) reached.push_back(name + " maximum: " + listTests(b.second.second));
         }
         for (const auto& f : features) {
-            std::string name = "feature \"" + f.first + "\"";
+            std::string name = "feature \"" + terminalText(f.first) + "\"";
             if (f.second.empty())
                 never.push_back(name);
             else
@@ -184,11 +191,48 @@ int commandValidate(const std::vector<std::string>& words) {
         }
     }
     std::fflush(stdout);
+    int status = rejected.empty() ? 0 : 1;
+    if (args.has("--json")) {
+        std::ostringstream j;
+        auto names = [](const std::vector<std::string>& list) {
+            std::string s = "[";
+            for (size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + jsonString(list[i]);
+            return s + "]";
+        };
+        j << "{\n  \"version\": 1,\n  \"tests\": [";
+        for (size_t i = 0; i < checked.size(); ++i)
+            j << (i ? ",\n" : "\n") << "    {\"name\": " << jsonString(set.tests[i].name)
+              << ", \"accepted\": " << (checked[i].accepted ? "true" : "false")
+              << ", \"message\": " << jsonString(checked[i].message) << "}";
+        j << "\n  ],\n  \"summary\": {\"tests\": " << checked.size()
+          << ", \"accepted\": " << checked.size() - rejected.size() << "},\n  \"bounds\": [";
+        bool first = true;
+        for (const auto& b : bounds) {
+            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(b.first)
+              << ", \"minimum\": " << names(b.second.first) << ", \"maximum\": " << names(b.second.second) << "}";
+            first = false;
+        }
+        j << (first ? "" : "\n  ") << "],\n  \"features\": [";
+        first = true;
+        for (const auto& f : features) {
+            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(f.first)
+              << ", \"tests\": " << names(f.second) << "}";
+            first = false;
+        }
+        char cpu[32];
+        std::snprintf(cpu, sizeof cpu, "%.6f", selfCpuSeconds());
+        j << (first ? "" : "\n  ") << "],\n  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION
+          << "\", \"jobs\": " << jobs << ", \"cpu\": " << cpu << "}\n}\n";
+        if (!writeFile(args.text("--json"), j.str())) {
+            std::fprintf(stderr, "quorlax validate: cannot write %s\n", args.text("--json").c_str());
+            status = 2;
+        }
+    }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     unregisterScratch(scratch);
     releaseTests(set);
-    return rejected.empty() ? 0 : 1;
+    return status;
 }
 
 }  // namespace workbench
