@@ -49,6 +49,28 @@ int main(int argc, char* argv[]) {
         for (long long i = 0; i < size; ++i) add(numberWithDivisorCount(1344, 1000000000000000000ULL));
     } else if (mode == "carmichael") {
         for (long long i = 0; i < size; ++i) add(carmichaelNumber(1, ~0ULL));
+    } else if (mode == "table_keys_roomy" || mode == "table_keys_tight") {
+        long long maxValue = mode == "table_keys_roomy" ? 1000000000000000000LL : 1000000000LL;
+        for (long long k : antiHashTableKeys(size, maxValue, "libstdc++")) add(static_cast<unsigned long long>(k));
+    } else if (mode == "general_position" || mode == "convex" || mode == "simple" || mode == "line") {
+        std::vector<LatticePoint> points = mode == "general_position" ? pointsInGeneralPosition(size, 1000000000)
+                                           : mode == "convex"         ? convexPolygon(size, 1000000000)
+                                           : mode == "simple"         ? simplePolygon(size, 1000000000)
+                                                                      : pointsOnLine(size, 1000000000);
+        for (const LatticePoint& p : points) {
+            add(static_cast<unsigned long long>(p.x));
+            add(static_cast<unsigned long long>(p.y));
+        }
+    } else if (mode == "periodic") {
+        add(periodicString(size, 1000, LETTERS));
+    } else if (mode == "palindrome") {
+        add(palindrome(size, LETTERS));
+    } else if (mode == "distinct_letters") {
+        add(stringWithDistinctLetters(size, 13, LETTERS));
+    } else if (mode == "fibonacci") {
+        add(fibonacciWord(size));
+    } else if (mode == "de_bruijn") {
+        add(deBruijnSequence(20, "ab"));
     } else {
         std::fprintf(stderr, "generators: unknown mode %s\n", mode.c_str());
         return 2;

@@ -31,6 +31,17 @@ ROWS = [
     ("randomPrime(1, 10^18)", "random_prime", 100000, "primes"),
     ("numberWithDivisorCount(1344, 10^18)", "divisor_count", 1000, "numbers"),
     ("carmichaelNumber(1, 2^64 - 1)", "carmichael", 10, "numbers"),
+    ("antiHashTableKeys, maxValue 10^18", "table_keys_roomy", 1000000, "keys"),
+    ("antiHashTableKeys, maxValue 10^9", "table_keys_tight", 1000000, "keys"),
+    ("pointsInGeneralPosition, box 10^9", "general_position", 1000000, "points"),
+    ("convexPolygon, box 10^9", "convex", 1000000, "vertices"),
+    ("simplePolygon, box 10^9", "simple", 1000000, "vertices"),
+    ("pointsOnLine, box 10^9", "line", 1000000, "points"),
+    ("periodicString, period 1000", "periodic", 1000000, "letters"),
+    ("palindrome", "palindrome", 1000000, "letters"),
+    ("stringWithDistinctLetters, 13 letters", "distinct_letters", 1000000, "letters"),
+    ("fibonacciWord", "fibonacci", 1000000, "letters"),
+    ("deBruijnSequence(20, \"ab\")", "de_bruijn", 1048576, "letters"),
 ]
 
 
