@@ -71,6 +71,15 @@ int main(int argc, char* argv[]) {
         add(fibonacciWord(size));
     } else if (mode == "de_bruijn") {
         add(deBruijnSequence(20, "ab"));
+    } else if (mode == "deep_kary") {
+        for (int parent : deepKaryTree(static_cast<int>(size), 3)) add(static_cast<unsigned long long>(parent));
+    } else if (mode == "queue_bellman_ford" || mode == "stale_dijkstra" || mode == "many_paths") {
+        std::vector<WeightedEdge> edges =
+            mode == "queue_bellman_ford" ? queueBellmanFordWorstCase(static_cast<int>(size))
+            : mode == "stale_dijkstra"   ? staleDijkstraWorstCase(static_cast<int>(size))
+                                         : manyShortestPaths(static_cast<int>(size / 100), 10, 1);
+        for (const WeightedEdge& e : edges)
+            add(static_cast<unsigned long long>(e.u) ^ static_cast<unsigned long long>(e.weight));
     } else {
         std::fprintf(stderr, "generators: unknown mode %s\n", mode.c_str());
         return 2;

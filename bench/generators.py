@@ -42,6 +42,10 @@ ROWS = [
     ("stringWithDistinctLetters, 13 letters", "distinct_letters", 1000000, "letters"),
     ("fibonacciWord", "fibonacci", 1000000, "letters"),
     ("deBruijnSequence(20, \"ab\")", "de_bruijn", 1048576, "letters"),
+    ("deepKaryTree(n, 3)", "deep_kary", 1000000, "vertices"),
+    ("queueBellmanFordWorstCase", "queue_bellman_ford", 1000000, "vertices"),
+    ("staleDijkstraWorstCase", "stale_dijkstra", 1000000, "vertices"),
+    ("manyShortestPaths(10^4, 10, 1)", "many_paths", 1000000, "edges"),
 ]
 
 

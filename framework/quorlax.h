@@ -82,6 +82,7 @@
 #include "generate/hash_table_keys.h"
 #include "generate/geometry.h"
 #include "generate/string_families.h"
+#include "generate/hack_shapes.h"
 
 #include "startup/version.h"
 #include "startup/preconditions.h"

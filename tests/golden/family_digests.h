@@ -108,6 +108,15 @@ inline const std::vector<Family>& families() {
              d.text(fibonacciWord(1000));
              d.text(deBruijnSequence(5, "abc"));
          }},
+        {"hackShapes", "7ba871f1afb74431",
+         [](Digest& d) {
+             d.numbers(broomTree(100, 40));
+             d.numbers(deepKaryTree(1000, 3));
+             for (const std::vector<WeightedEdge>& edges :
+                  {queueBellmanFordWorstCase(100), staleDijkstraWorstCase(100), manyShortestPaths(4, 3, 7)})
+                 for (const WeightedEdge& e : edges)
+                     d.text(std::to_string(e.u) + " " + std::to_string(e.v) + " " + std::to_string(e.weight));
+         }},
     };
     return list;
 }
