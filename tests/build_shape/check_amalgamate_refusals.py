@@ -18,7 +18,7 @@ refusals = {
     "pragma_once_not_first": "framework/late.h: line 1 must be \"#pragma once\"",
 }
 failures = []
-with tempfile.TemporaryDirectory() as tmp:
+with tempfile.TemporaryDirectory(prefix="quorlax-") as tmp:
     for name in sorted(os.listdir(fixtures)):
         tree = os.path.join(fixtures, name)
         if not os.path.isdir(tree):
