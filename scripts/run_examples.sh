@@ -91,8 +91,7 @@ ran+=("the workbench walk-through")
 }
 
 # Steps added above this line; the closing line stays last.
-summary=$(printf '%s, ' "${ran[@]}")
-summary=${summary%, }
+summary=$(printf '%s\n' "${ran[@]}" | awk '!seen[$0]++' | paste -sd, - | sed 's/,/, /g')
 if [ $status -eq 0 ]; then
     echo "run_examples.sh: all ${#ran[@]} runs went as expected ($summary); the verdicts above other than accepted are the examples' own"
 else
