@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The suite leaves nothing in the temporary folder: the entries named like this project's
-own (quorlax...) now, against those ctest saw before the first test.
+"""The suite leaves nothing in the temporary folder: nothing at all in the folder of its
+own that its tests were given as TMPDIR, and nothing new named like this project's own
+(quorlax...) in the system's, against what ctest saw there before the first test.
 
-  nothing_left_behind.py SNAPSHOT
+  nothing_left_behind.py SNAPSHOT PRIVATE
 
-An entry that appeared may belong to a run still ending beside this one (another build's
-suite, a workbench run by hand), so each is given a while to go before it counts.
+A new entry in the system's folder may belong to a run still ending beside this one
+(another build's suite, a workbench run by hand), so each is given a while to go first.
 """
 
 import os
@@ -16,9 +17,9 @@ PREFIX = "quorlax"
 GRACE_SECONDS = 20
 
 
-def entries(folder):
+def entries(folder, prefix=PREFIX):
     try:
-        return {name for name in os.listdir(folder) if name.startswith(PREFIX)}
+        return {name for name in os.listdir(folder) if name.startswith(prefix)}
     except OSError:
         return set()
 
@@ -38,17 +39,18 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         lines = f.read().split("\n")
     folder, before = lines[0], {line for line in lines[1:] if line}
+    private = sys.argv[2]
     end = time.monotonic() + GRACE_SECONDS
     while True:
-        left = sorted(entries(folder) - before)
+        left = [os.path.join(folder, name) for name in sorted(entries(folder) - before)]
+        left += [os.path.join(private, name) for name in sorted(entries(private, ""))]
         if not left or time.monotonic() > end:
             break
         time.sleep(0.5)
     if not left:
-        print(f"nothing new named {PREFIX}* in {folder}")
+        print(f"nothing in {private}, nothing new named {PREFIX}* in {folder}")
         return 0
-    for name in left:
-        path = os.path.join(folder, name)
+    for path in left:
         try:
             print(f"left behind: {path} ({size_of(path)} bytes)")
         except OSError:
