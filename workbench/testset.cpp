@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+#include "package.h"
+
 namespace workbench {
 
 namespace {
@@ -88,6 +90,22 @@ TestSet loadFolder(const std::string& path, bool needAnswers) {
         if (set.tests[i].name == set.tests[i - 1].name)
             throw UsageError{"test " + set.tests[i].name + " is there twice, as " + set.tests[i].name + ".in and as " +
                              set.tests[i].name};
+    return set;
+}
+
+// A problem package's data folder: samples then secret data, groups kept in the names.
+TestSet loadPackageData(const std::string& path, bool needAnswers) {
+    TestSet set;
+    set.origin = path;
+    for (const PackageDataTest& p : packageDataTests(path)) {
+        Test t;
+        t.name = p.name;
+        t.input = p.input;
+        t.answer = p.answer;
+        if (needAnswers && t.answer.empty())
+            throw UsageError{"test " + t.name + " has no answer: " + path + "/" + t.name + ".ans is missing"};
+        set.tests.push_back(t);
+    }
     return set;
 }
 
@@ -303,7 +321,8 @@ TestSet loadTests(const std::string& path, const std::string& generatedFolder,
         throw UsageError{"tests '" + path + "' are neither a folder nor a script (a FIFO or a device?)"};
     TestSet set;
     if (S_ISDIR(st.st_mode)) {
-        set = loadFolder(path, needAnswers && reference.empty());
+        set = looksLikePackageData(path) ? loadPackageData(path, needAnswers && reference.empty())
+                                         : loadFolder(path, needAnswers && reference.empty());
         if (!reference.empty())
             throw UsageError{"--reference makes the answers of a test script, but " + path + " is a folder of tests"};
     } else {
