@@ -41,6 +41,7 @@
 
 #include "stream/string_input_stream_reader.h"
 #include "stream/read_log.h"
+#include "stream/size_bound.h"
 #include "stream/file_input_stream_reader.h"
 #include "stream/buffered_file_input_stream_reader.h"
 #include "stream/opening.h"

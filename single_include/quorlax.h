@@ -2075,6 +2075,14 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
     return out;
 }
 
+/// message within limit bytes, marked where it was cut.
+inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
+    if (message.length() <= limit) return message;
+    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+    return prefix + message.substr(0, keep);
+}
+
 /// Whether the verdict first looks for extra output: only then must the
 /// caller find out whether output remains.
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
@@ -2098,7 +2106,8 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.resultText.clear();
     verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
     verdict.hasTeamMessage = request.hasTeamMessage;
-    verdict.teamMessage = request.teamMessage;
+    // The contestant's message is capped as the judges' is.
+    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -2122,7 +2131,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             if (code != ResultFail) {
                 if (request.hasTeamMessage) {
                     // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = request.teamMessage;
+                    verdict.contestantLine = verdict.teamMessage;
                     for (char& c : verdict.contestantLine)
                         if (c == '\n' || c == '\r') c = ' ';
                 } else {
@@ -2194,13 +2203,7 @@ inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& re
             extra = "test case " + vtos(request.testCase);
         message = __quorlax_appendMessage(message, extra);
     }
-    size_t limit = request.messageLengthLimit;
-    if (message.length() > limit) {
-        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-    return message;
+    return __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
 /// Where the requested code goes: to the verdict (code set), to the blame of
@@ -2941,6 +2944,44 @@ private:
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
 };
+// ---- stream/size_bound.h ----
+// The file-size limit on a source whose size was not known when it opened (a
+// pipe, a FIFO, a standard handle): the bytes are counted as they are read, so
+// that no read of any kind can take more than the limit from it.
+
+#include <sys/stat.h>
+
+
+
+struct __quorlax_SizeBound {
+    /// The stream whose limit holds and whose verdict it is; null: no bound.
+    InStream* stream = nullptr;
+    unsigned long long taken = 0;
+
+    /// Bounds stream's reads of file unless file is a regular file, whose
+    /// size was checked when it opened.
+    void bind(InStream* owner, std::FILE* file) {
+        struct stat info;
+        bool sized = file != nullptr && fileno(file) >= 0 && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+        stream = sized ? nullptr : owner;
+    }
+
+    void add(unsigned long long n) {
+        taken += n;
+        if (stream != nullptr && taken > stream->fileSizeLimit) exceeded();
+    }
+    __QUORLAX_HOT void one() {
+        if (stream != nullptr && ++taken > stream->fileSizeLimit) exceeded();
+    }
+
+    [[noreturn]] __QUORLAX_COLD void exceeded() {
+        InStream* owner = stream;
+        // The verdict closes the stream: nothing may count again on the way.
+        stream = nullptr;
+        owner->quitf(ResultPresentationError, "File size exceeds %llu bytes",
+                     static_cast<unsigned long long>(owner->fileSizeLimit));
+    }
+};
 // ---- stream/file_input_stream_reader.h ----
 // The source for standard handles. It reads one character at a time and only
 // when one is needed (an interactor's input is a pipe: reading ahead would
@@ -2955,8 +2996,11 @@ public:
 
     /// Without logging, nothing is kept of what was read: an interactor reads
     /// without bound, and only a validator writes the log out.
-    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true)
-        : file(file), name(name), line(1), logging(logging) {}
+    /// With bounded, the owner's size limit holds for what is read.
+    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
+        : file(file), name(name), line(1), logging(logging) {
+        sizeBound.stream = bounded;
+    }
 
     void setTestCase(int testCase) override {
         if (testCase < 1 || testCase > TEST_CASE_LIMIT)
@@ -2979,7 +3023,9 @@ public:
             int ch = getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
-            return ch == -1 ? END_OF_FILE : ch;
+            if (ch == -1) return END_OF_FILE;
+            sizeBound.one();
+            return ch;
         }
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
@@ -3035,6 +3081,7 @@ public:
             ++n;
             each(ch);
         }
+        sizeBound.add(n);
         if (logged != nullptr)
             readLog.wrote(n);
         else if (logging)
@@ -3063,6 +3110,7 @@ public:
             if (file == nullptr || feof_unlocked(file)) return;
             int ch = getc_unlocked(file);
             if (__quorlax_isBlankChar(ch)) {
+                sizeBound.one();
                 if (ch == '\n') ++line;
                 if (logging) readLog.push_back(ch);
                 continue;
@@ -3086,6 +3134,7 @@ private:
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
+            if (ch != -1) sizeBound.one();
             return ch;
         }
         int ch = pushedBack.back();
@@ -3116,6 +3165,7 @@ private:
     std::vector<int> pushedBack;
     CompactReadLog readLog;
     std::vector<int> pushedBackRaw;
+    __quorlax_SizeBound sizeBound;
 };
 // ---- stream/buffered_file_input_stream_reader.h ----
 // The source for named files: chunks of 1,000,000 bytes behind a room for
@@ -3128,14 +3178,17 @@ public:
     static const long long BUFFER_SIZE = 2000000;
     static const long long MAX_UNREAD_COUNT = 1000000;
 
-    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
+    /// With an owner, a file of unknown size is held to the owner's size limit.
+    BufferedFileInputStreamReader(std::FILE* file, const std::string& name, InStream* owner = nullptr)
         : file(file),
           name(name),
           line(1),
           buffer(new char[BUFFER_SIZE]),
           eofMarks(new bool[BUFFER_SIZE]),
           bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
-          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
+          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {
+        sizeBound.bind(owner, file);
+    }
 
     void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
     std::vector<int> getReadChars() override {
@@ -3279,6 +3332,9 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+        // At the end the count is looked at again: the limit may have been
+        // lowered since the last read.
+        if (reachedEnd) sizeBound.add(0);
         size_t n = reachedEnd ? 0 : readFile(buffer.get() + MAX_UNREAD_COUNT, want);
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
@@ -3297,6 +3353,7 @@ private:
         if (n < want && std::ferror(file))
             __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
         if (n < want) reachedEnd = true;
+        sizeBound.add(n);
         return n;
     }
 
@@ -3316,13 +3373,13 @@ private:
     /// No end-of-file mark is set at this position or above.
     long long markEnd = 0;
     bool reachedEnd = false;
+    __quorlax_SizeBound sizeBound;
 };
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -3502,7 +3559,10 @@ inline void InStream::reset(std::FILE* f) {
         if (f != nullptr) {
             isOpen = true;
             // Only the validator's input is logged: only it writes the log out.
-            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf);
+            // A checker's handle holds a file; a validator's input and an
+            // interaction are read as long as they go on.
+            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf,
+                                               quorlaxMode == RunChecker ? this : nullptr);
         } else {
             isOpen = false;
             reader = nullptr;
@@ -3523,7 +3583,7 @@ inline void InStream::reset(std::FILE* f) {
         return;
     }
     isOpen = true;
-    reader = new BufferedFileInputStreamReader(f, name);
+    reader = new BufferedFileInputStreamReader(f, name, this);
 }
 
 inline void InStream::skipBom() {
@@ -6059,7 +6119,6 @@ inline std::string opt(int index, const std::string& defaultValue) {
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
 
-#include <stdexcept>
 
 
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
@@ -6092,12 +6151,12 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
     }
 }
 
-/// The text name of v; a value that is no verdict is a programming error
-/// of the caller and throws.
+/// The text name of v; a value that is no verdict ends the run with a
+/// failure, as an unknown name does when read.
 inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
-    if (name == nullptr) throw std::runtime_error("Unexpected verdict");
-    return name;
+    ensuref(name != nullptr, "Unexpected verdict");
+    return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
@@ -7027,10 +7086,21 @@ inline void __quorlax_useFeedbackDir(const std::string& dir) {
     bool found = false;
     std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
     if (!found) return;
-    int number = 0;
-    if (std::sscanf(pass.c_str(), "%d", &number) != 1 || number < 1)
+    // Only what writeNextPass writes: digits of a number from 1 that fits
+    // an int, and one line feed at most. Anything else would run some other
+    // pass than the judge keeps.
+    size_t end = pass.size();
+    if (end > 0 && pass[end - 1] == '\n') --end;
+    long long number = 0;
+    bool valid = end > 0;
+    for (size_t i = 0; i < end && valid; ++i) {
+        valid = pass[i] >= '0' && pass[i] <= '9';
+        number = number * 10 + (pass[i] - '0');
+        valid = valid && number <= 2147483647;
+    }
+    if (!valid || number < 1)
         quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
-    __quorlax_passNumber = number;
+    __quorlax_passNumber = static_cast<int>(number);
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
@@ -7052,7 +7122,7 @@ inline void __quorlax_openHandleAsFile(InStream& stream, std::FILE* file, const 
         stream.quitf(ResultPresentationError, "File size exceeds %llu bytes, size is %llu",
                      static_cast<unsigned long long>(stream.fileSizeLimit),
                      static_cast<unsigned long long>(info.st_size));
-    stream.reader = new BufferedFileInputStreamReader(file, name);
+    stream.reader = new BufferedFileInputStreamReader(file, name, &stream);
     stream.isOpen = true;
 }
 
@@ -7109,10 +7179,12 @@ inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     inf.init(std::string(argv[1]), InputMode);
     ouf.init(std::string(argv[2]), OutputMode);
     ouf.skipBom();
-    if (argc == 4)
+    if (argc == 4) {
         ans.init(std::string(argv[3]), AnswerMode);
-    else
+    } else {
         ans.name = "unopened answer stream";
+        ans.mode = AnswerMode;
+    }
 }
 
 /// The file tout writes in the feedback directory under the ICPC-style convention.
@@ -7168,9 +7240,9 @@ inline int __quorlax_userFifoClose(void* cookie) {
     return result;
 }
 
-inline std::FILE* __quorlax_openUserFifo(const char* name) {
+inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
     // Not blocking: the user process may open its ends in either order.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     cookie_io_functions_t functions;
     std::memset(&functions, 0, sizeof functions);
@@ -7185,6 +7257,40 @@ inline std::FILE* __quorlax_openUserFifo(const char* name) {
     return file;
 }
 
+/// How long a CMS manager waits for the user processes to open their FIFOs.
+const int __quorlax_userConnectSeconds = 10;
+
+[[noreturn]] inline void __quorlax_userDidNotConnect() {
+    quit(ResultWrongAnswer, "the contestant's program did not connect");
+}
+
+/// Opens a FIFO to a user process once it has the reading end open, trying
+/// until deadline; -1 with ENXIO when it never did.
+inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno == EINTR) continue;
+        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) return -1;
+        usleep(10000);
+    }
+}
+
+/// Waits until deadline for a user process to open the writing end of the
+/// FIFO behind f and fd (or to have opened it and gone).
+inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    int pushback = -1;
+    if (!__quorlax_waitForWriter(fd, left.count() > 0 ? static_cast<int>((left.count() + 999) / 1000) : 0, pushback))
+        return false;
+    if (pushback >= 0) std::ungetc(pushback, f);
+    return true;
+}
+
 inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
@@ -7197,22 +7303,30 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     ans.name = "unopened answer stream";
 
     int pairs = (argc - 1) / 2;
+    // A user that never connects is a verdict on its output, which is not open yet.
+    ouf.name = argv[1];
+    ouf.mode = OutputMode;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(__quorlax_userConnectSeconds);
     std::vector<std::FILE*> from;
+    std::vector<int> fromFds;
     for (int i = 0; i < pairs; ++i) {
-        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i]);
+        int fd = -1;
+        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i], fd);
         if (f == nullptr) quit(ResultFail, std::string("Can not open the FIFO '") + argv[1 + 2 * i] + "'");
         from.push_back(f);
+        fromFds.push_back(fd);
     }
     // Every reading end is open, so the user processes' writing opens do not
     // wait for us while we wait for their reading ends here.
     std::vector<int> to;
     for (int i = 0; i < pairs; ++i) {
-        int fd;
-        do fd = open(argv[2 + 2 * i], O_WRONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        int fd = __quorlax_openUserFifoForWriting(argv[2 + 2 * i], deadline);
+        if (fd < 0 && errno == ENXIO) __quorlax_userDidNotConnect();
         if (fd < 0) quit(ResultFail, std::string("Can not open the FIFO '") + argv[2 + 2 * i] + "'");
         to.push_back(fd);
     }
+    for (size_t i = 0; i < from.size(); ++i)
+        if (!__quorlax_waitForUserWriter(from[i], fromFds[i], deadline)) __quorlax_userDidNotConnect();
 
     // The standard output carries the outcome; the program's own writes go to
     // the first user process.

@@ -115,6 +115,14 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
     return out;
 }
 
+/// message within limit bytes, marked where it was cut.
+inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
+    if (message.length() <= limit) return message;
+    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+    return prefix + message.substr(0, keep);
+}
+
 /// Whether the verdict first looks for extra output: only then must the
 /// caller find out whether output remains.
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
@@ -138,7 +146,8 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.resultText.clear();
     verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
     verdict.hasTeamMessage = request.hasTeamMessage;
-    verdict.teamMessage = request.teamMessage;
+    // The contestant's message is capped as the judges' is.
+    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -162,7 +171,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             if (code != ResultFail) {
                 if (request.hasTeamMessage) {
                     // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = request.teamMessage;
+                    verdict.contestantLine = verdict.teamMessage;
                     for (char& c : verdict.contestantLine)
                         if (c == '\n' || c == '\r') c = ' ';
                 } else {
@@ -234,13 +243,7 @@ inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& re
             extra = "test case " + vtos(request.testCase);
         message = __quorlax_appendMessage(message, extra);
     }
-    size_t limit = request.messageLengthLimit;
-    if (message.length() > limit) {
-        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-    return message;
+    return __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
 /// Where the requested code goes: to the verdict (code set), to the blame of
