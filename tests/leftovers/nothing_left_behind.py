@@ -5,8 +5,9 @@ own that its tests were given as TMPDIR, and nothing new named like this project
 
   nothing_left_behind.py SNAPSHOT PRIVATE
 
-A new entry in the system's folder may belong to a run still ending beside this one
-(another build's suite, a workbench run by hand), so each is given a while to go first.
+A new entry in the system's folder may belong to a run still going on beside this one
+(another build's suite, a workbench run by hand): one that some process still works in, or
+that goes within a while, is not counted.
 """
 
 import os
@@ -22,6 +23,28 @@ def entries(folder, prefix=PREFIX):
         return {name for name in os.listdir(folder) if name.startswith(prefix)}
     except OSError:
         return set()
+
+
+def in_use(paths):
+    """The paths some running process has open, runs from, or works in."""
+    used = set()
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        links = [f"/proc/{pid}/cwd", f"/proc/{pid}/exe"]
+        try:
+            links += [f"/proc/{pid}/fd/{fd}" for fd in os.listdir(f"/proc/{pid}/fd")]
+        except OSError:
+            pass
+        for link in links:
+            try:
+                target = os.readlink(link)
+            except OSError:
+                continue
+            for path in paths:
+                if target == path or target.startswith(path + "/"):
+                    used.add(path)
+    return used
 
 
 def size_of(path):
@@ -42,7 +65,9 @@ def main():
     private = sys.argv[2]
     end = time.monotonic() + GRACE_SECONDS
     while True:
-        left = [os.path.join(folder, name) for name in sorted(entries(folder) - before)]
+        new = [os.path.join(folder, name) for name in sorted(entries(folder) - before)]
+        busy = in_use(new)
+        left = [path for path in new if path not in busy]
         left += [os.path.join(private, name) for name in sorted(entries(private, ""))]
         if not left or time.monotonic() > end:
             break
