@@ -10,6 +10,7 @@
 
 // clang-format off
 #include "core/result.h"
+#include "core/verdict_forms.h"
 #include "core/judge.h"
 #include "core/quit.h"
 #include "core/input_stream_reader.h"

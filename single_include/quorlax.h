@@ -55,6 +55,47 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+// ---- core/verdict_forms.h ----
+// How each final verdict code shows on the console: its prefix, its colour and
+// the code it is delivered as. The one table of the verdict protocol: the
+// decision writes verdicts from it, and programs that read a verdict back (the
+// workbench) parse with it, so that neither keeps a copy.
+
+#include <cstddef>
+
+
+// Console colours for InStream::textColor.
+const unsigned short ConsoleGray = 7;
+const unsigned short ConsoleGreen = 10;
+const unsigned short ConsoleCyan = 11;
+const unsigned short ConsoleRed = 12;
+const unsigned short ConsoleYellow = 14;
+
+struct __quorlax_VerdictForm {
+    TResult code;
+    const char* prefix;
+    unsigned short color;
+    /// Extra output is delivered as a presentation error in a colour of its own.
+    TResult deliveredAs;
+};
+
+/// The forms of every final code but the partial ones, which carry their number
+/// between __quorlax_partialPrefixOpen and __quorlax_partialPrefixClose.
+inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
+    static const __quorlax_VerdictForm forms[] = {
+        {ResultOk, "ok ", ConsoleGreen, ResultOk},
+        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
+        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
+        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
+        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
+        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
+    };
+    count = sizeof forms / sizeof forms[0];
+    return forms;
+}
+
+const char* const __quorlax_partialPrefixOpen = "partially correct (";
+const char* const __quorlax_partialPrefixClose = ") ";
 // ---- core/judge.h ----
 // The judge conventions: how a judging host calls the program and reads its
 // verdict. One is chosen at compile time with QUORLAX_JUDGE (icpc, cms or
@@ -251,7 +292,6 @@ public:
 // defined in the headers of their concepts (characters, tokens, patterns,
 // batches, numbers); all of them end, on failure, in the verdict delivery.
 
-#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -263,13 +303,6 @@ class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
-
-// Console colours for InStream::textColor.
-const unsigned short ConsoleGray = 7;
-const unsigned short ConsoleGreen = 10;
-const unsigned short ConsoleCyan = 11;
-const unsigned short ConsoleRed = 12;
-const unsigned short ConsoleYellow = 14;
 
 class InStream {
 public:
@@ -2148,33 +2181,6 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             break;
     }
 }
-
-/// How a final code shows: its console prefix, its colour, and the code it is
-/// delivered as. The partial verdicts ("partially correct (n) ") are the one
-/// family outside the table. Programs that read a verdict back (the workbench)
-/// read it from here.
-struct __quorlax_VerdictForm {
-    TResult code;
-    const char* prefix;
-    unsigned short color;
-    TResult deliveredAs;
-};
-
-inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
-    static const __quorlax_VerdictForm forms[] = {
-        {ResultOk, "ok ", ConsoleGreen, ResultOk},
-        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
-        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
-        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
-        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
-        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
-    };
-    count = sizeof forms / sizeof forms[0];
-    return forms;
-}
-
-const char* const __quorlax_partialPrefixOpen = "partially correct (";
-const char* const __quorlax_partialPrefixClose = ") ";
 
 /// A verdict that is not final yet: delivered anew with this code and message.
 struct __quorlax_Redirect {
