@@ -9,6 +9,7 @@
 // (registration, help and the exit-time guard).
 
 // clang-format off
+#include "core/code_generation.h"
 #include "core/result.h"
 #include "core/judge.h"
 #include "core/quit.h"
