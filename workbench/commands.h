@@ -10,6 +10,7 @@ int commandRun(const std::vector<std::string>& words);
 int commandInteract(const std::vector<std::string>& words);
 int commandStress(const std::vector<std::string>& words);
 int commandValidate(const std::vector<std::string>& words);
+int commandVerify(const std::vector<std::string>& words);
 
 // A command given as one option value, split into words as a script line is.
 std::vector<std::string> splitCommand(const std::string& text, const std::string& option);

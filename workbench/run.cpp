@@ -145,6 +145,7 @@ std::string prepareOutputs(const Args& args, bool& temporary) {
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         if (error) throw UsageError{"cannot make the folder " + dir + ": " + error.message()};
+        lockFolder(dir, "--outputs " + dir);
         temporary = false;
         return dir;
     }
@@ -162,6 +163,9 @@ int judgeAll(const std::string& command, Settings& settings, TestSet& set, int j
     Expectation expected = readExpect(args);
     bool temporaryOutputs = false;
     settings.outputs = prepareOutputs(args, temporaryOutputs);
+    for (const Test& t : set.tests)  // a package's tests are named by their folders
+        if (t.name.find('/') != std::string::npos)
+            std::filesystem::create_directories(settings.outputs + "/" + t.name.substr(0, t.name.rfind('/')));
 
     std::vector<std::string> names;
     for (const Test& t : set.tests) names.push_back(t.name);
