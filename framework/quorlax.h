@@ -77,6 +77,11 @@
 #include "generate/trees.h"
 #include "generate/graphs.h"
 #include "generate/printing.h"
+#include "generate/number_theory.h"
+#include "generate/anti_hash.h"
+#include "generate/hash_table_keys.h"
+#include "generate/geometry.h"
+#include "generate/string_families.h"
 
 #include "startup/version.h"
 #include "startup/preconditions.h"
