@@ -358,12 +358,15 @@ def main():
         print("\n".join(CASES))
         return 0
     work = tempfile.mkdtemp(prefix="quorlax-verify-test-")
+    here = os.getcwd()
+    os.chdir(work)  # a leftover check running beside this one sees the folder in use
     try:
         run_case(args, args.case, work)
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)
         return 1
     finally:
+        os.chdir(here)
         shutil.rmtree(work, ignore_errors=True)
     print("ok")
     return 0
