@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,7 +53,7 @@ std::string stripEscapes(const std::string& s) {
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 bool reportsFailedAllocation(const std::string& errPath) {
-    std::string err = readHead(errPath, 65536);
+    std::string err = readConsole(errPath);
     for (const char* sign : {"std::bad_alloc", "Cannot allocate memory", "MemoryError", "out of memory"})
         if (err.find(sign) != std::string::npos) return true;
     return false;
@@ -211,8 +212,27 @@ std::string lastConsoleLine(const std::string& console) {
 }
 
 std::string readConsole(const std::string& path) {
-    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
-    return readHead(path, 65536);
+    // The verdict line is capped at 32000 bytes, so the last 64 KiB hold it whatever debug
+    // output came before; the first line is where a runtime says why it did not start.
+    const size_t kTail = 65536;
+    int fd = openForReading(path);
+    if (fd < 0) return "";
+    struct stat st;
+    std::string text;
+    if (::fstat(fd, &st) != 0 || st.st_size <= static_cast<off_t>(2 * kTail)) {
+        ::close(fd);
+        return readHead(path, 2 * kTail);
+    }
+    std::string head(4096, '\0');
+    ssize_t n = ::pread(fd, &head[0], head.size(), 0);
+    head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    size_t eol = head.find('\n');
+    if (eol != std::string::npos) head.resize(eol);
+    std::string tail(kTail, '\0');
+    n = ::pread(fd, &tail[0], kTail, st.st_size - static_cast<off_t>(kTail));
+    tail.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    ::close(fd);
+    return head + "\n...\n" + tail;
 }
 
 bool verdictOfCode(TResult code, Verdict& verdict) {
