@@ -9,7 +9,9 @@
 // (registration, help and the exit-time guard).
 
 // clang-format off
+#include "core/code_generation.h"
 #include "core/result.h"
+#include "core/verdict_forms.h"
 #include "core/judge.h"
 #include "core/quit.h"
 #include "core/input_stream_reader.h"
@@ -76,6 +78,11 @@
 #include "generate/trees.h"
 #include "generate/graphs.h"
 #include "generate/printing.h"
+#include "generate/number_theory.h"
+#include "generate/anti_hash.h"
+#include "generate/hash_table_keys.h"
+#include "generate/geometry.h"
+#include "generate/string_families.h"
 
 #include "startup/version.h"
 #include "startup/preconditions.h"

@@ -12,6 +12,23 @@
 // (registration, help and the exit-time guard).
 
 // clang-format off
+// ---- core/code_generation.h ----
+// How g++ compiles the framework's own code.
+//
+// Code a run executes a handful of times (registration, the verdict and its
+// delivery, the exit actions, help, report files) is compiled at -O1 whatever
+// the program's level: it then costs a fraction of the compile time it took
+// at -O2, and none of its speed shows. Each such header opens its code with
+// __QUORLAX_RARE_CODE_BEGIN and closes it with __QUORLAX_RARE_CODE_END.
+// Other compilers compile it as the rest.
+
+#if defined(__GNUC__) && !defined(__clang__) && !defined(QUORLAX_OPTIMIZE_ALL)
+#define __QUORLAX_RARE_CODE_BEGIN _Pragma("GCC push_options") _Pragma("GCC optimize(\"O1\")")
+#define __QUORLAX_RARE_CODE_END _Pragma("GCC pop_options")
+#else
+#define __QUORLAX_RARE_CODE_BEGIN
+#define __QUORLAX_RARE_CODE_END
+#endif
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
@@ -55,6 +72,47 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+// ---- core/verdict_forms.h ----
+// How each final verdict code shows on the console: its prefix, its colour and
+// the code it is delivered as. The one table of the verdict protocol: the
+// decision writes verdicts from it, and programs that read a verdict back (the
+// workbench) parse with it, so that neither keeps a copy.
+
+#include <cstddef>
+
+
+// Console colours for InStream::textColor.
+const unsigned short ConsoleGray = 7;
+const unsigned short ConsoleGreen = 10;
+const unsigned short ConsoleCyan = 11;
+const unsigned short ConsoleRed = 12;
+const unsigned short ConsoleYellow = 14;
+
+struct __quorlax_VerdictForm {
+    TResult code;
+    const char* prefix;
+    unsigned short color;
+    /// Extra output is delivered as a presentation error in a colour of its own.
+    TResult deliveredAs;
+};
+
+/// The forms of every final code but the partial ones, which carry their number
+/// between __quorlax_partialPrefixOpen and __quorlax_partialPrefixClose.
+inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
+    static const __quorlax_VerdictForm forms[] = {
+        {ResultOk, "ok ", ConsoleGreen, ResultOk},
+        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
+        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
+        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
+        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
+        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
+    };
+    count = sizeof forms / sizeof forms[0];
+    return forms;
+}
+
+const char* const __quorlax_partialPrefixOpen = "partially correct (";
+const char* const __quorlax_partialPrefixClose = ") ";
 // ---- core/judge.h ----
 // The judge conventions: how a judging host calls the program and reads its
 // verdict. One is chosen at compile time with QUORLAX_JUDGE (icpc, cms or
@@ -251,7 +309,6 @@ public:
 // defined in the headers of their concepts (characters, tokens, patterns,
 // batches, numbers); all of them end, on failure, in the verdict delivery.
 
-#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -263,13 +320,6 @@ class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
-
-// Console colours for InStream::textColor.
-const unsigned short ConsoleGray = 7;
-const unsigned short ConsoleGreen = 10;
-const unsigned short ConsoleCyan = 11;
-const unsigned short ConsoleRed = 12;
-const unsigned short ConsoleYellow = 14;
 
 class InStream {
 public:
@@ -1973,6 +2023,8 @@ void __quorlax_fuzzBeforeExit(int exitCode);
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Everything a verdict delivery depends on, gathered by its caller.
 struct __quorlax_VerdictRequest {
     TResult result = ResultOk;
@@ -2149,33 +2201,6 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
-/// How a final code shows: its console prefix, its colour, and the code it is
-/// delivered as. The partial verdicts ("partially correct (n) ") are the one
-/// family outside the table. Programs that read a verdict back (the workbench)
-/// read it from here.
-struct __quorlax_VerdictForm {
-    TResult code;
-    const char* prefix;
-    unsigned short color;
-    TResult deliveredAs;
-};
-
-inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
-    static const __quorlax_VerdictForm forms[] = {
-        {ResultOk, "ok ", ConsoleGreen, ResultOk},
-        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
-        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
-        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
-        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
-        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
-    };
-    count = sizeof forms / sizeof forms[0];
-    return forms;
-}
-
-const char* const __quorlax_partialPrefixOpen = "partially correct (";
-const char* const __quorlax_partialPrefixClose = ") ";
-
 /// A verdict that is not final yet: delivered anew with this code and message.
 struct __quorlax_Redirect {
     bool redirected = false;
@@ -2333,6 +2358,8 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
     }
     return verdict;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/delivery.h ----
 // The verdict delivery: it gathers what the decision needs, then writes the
 // decided verdict to the console and the result file, closes the streams and
@@ -2342,6 +2369,8 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
 
 #include <cmath>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
@@ -2536,6 +2565,8 @@ inline void __quorlax_fail(const std::string& message) {
     __quorlax_misuse = true;
     quitf(ResultFail, "%s", message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/quit_family.h ----
 // Conditional quits, points quits, expected-but-found quits and checks, all
 // built on the verdict delivery.
@@ -2670,6 +2701,8 @@ template <typename T>
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Chooses the encoding the XML result form declares, from a fixed list.
 inline void setOlvexModeEncoding(std::string encoding) {
     static const char* const ENCODINGS[] = {"ascii",
@@ -2781,6 +2814,8 @@ inline void setOlvexModeEncoding(std::string encoding) {
         }
     quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- stream/string_input_stream_reader.h ----
 // A character source over an in-memory string.
@@ -3385,6 +3420,8 @@ private:
 #include <chrono>
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 inline InStream::InStream()
     : reader(nullptr),
       itemLine(-1),
@@ -3629,6 +3666,9 @@ inline void InStream::__quorlax_findKind() {
     __quorlax_buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader);
     __quorlax_handle = dynamic_cast<FileInputStreamReader*>(reader);
 }
+
+// The source lookups are in every read's fast path: compiled as the program is.
+__QUORLAX_RARE_CODE_END
 
 inline BufferedFileInputStreamReader* InStream::__quorlax_bufferedSource() {
     if (reader != __quorlax_kindOf) __quorlax_findKind();
@@ -5607,6 +5647,8 @@ inline void feature(const std::string& name) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Opens a report target: "stdout" and "stderr" name the standard handles;
 /// anything else is a file, replaced. Null when it cannot be opened.
 inline std::FILE* __quorlax_openReportFile(const std::string& fileName) {
@@ -5750,6 +5792,8 @@ inline void __quorlax_writeValidatorFiles() {
     validator.writeTestMarkup();
     validator.writeTestCase();
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- options/options.h ----
 // Generator options: the command line parsed once into named options, kept
@@ -6121,6 +6165,8 @@ inline std::string opt(int index, const std::string& defaultValue) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -6296,11 +6342,15 @@ inline TestResult deserializeTestResult(std::string line) {
     r.item11 = unescapeTestResultString(items[11]);
     return r;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- scoring/scorer.h ----
 // Scorer mode at exit: the results are read and scored only then, so the
 // scoring function sees every line of the input.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
@@ -6336,6 +6386,8 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     __quorlax_tearingDown = true;
     if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- generate/edges.h ----
 // Edge lists, the form every tree and graph of this room can be turned into:
@@ -6819,6 +6871,1085 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
     }
     w.character('\n');
 }
+// ---- generate/number_theory.h ----
+// Primes and numbers built to defeat weak arithmetic: a deterministic primality
+// test for every 64-bit value, random primes, numbers with many divisors, and
+// composites that pass weak primality tests. Products are exact in 128 bits.
+
+
+
+__extension__ typedef unsigned __int128 __quorlax_u128;
+
+inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b, unsigned long long m) {
+    return static_cast<unsigned long long>(static_cast<__quorlax_u128>(a) * b % m);
+}
+
+inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e, unsigned long long m) {
+    unsigned long long result = 1 % m;
+    a %= m;
+    while (e != 0) {
+        if (e & 1) result = __quorlax_mulMod(result, a, m);
+        a = __quorlax_mulMod(a, a, m);
+        e >>= 1;
+    }
+    return result;
+}
+
+/// Whether odd n > 2 is a strong probable prime to base a (a reduced modulo n first).
+inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
+    a %= n;
+    if (a == 0) return true;
+    unsigned long long d = n - 1;
+    int s = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        ++s;
+    }
+    unsigned long long x = __quorlax_powMod(a, d, n);
+    if (x == 1 || x == n - 1) return true;
+    for (int i = 1; i < s; ++i) {
+        x = __quorlax_mulMod(x, x, n);
+        if (x == n - 1) return true;
+    }
+    return false;
+}
+
+inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
+    while (b != 0) {
+        unsigned long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+/// a * b, or ~0 when it does not fit 64 bits.
+inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
+    unsigned long long product;
+    return __builtin_mul_overflow(a, b, &product) ? ~0ULL : product;
+}
+
+/// Whether n is prime: trial division by the primes below 40, then the strong test to the
+/// twelve prime bases 2, ..., 37, which no composite below 2^64 passes.
+inline bool isPrime(unsigned long long n) {
+    static const unsigned long long bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    if (n < 2) return false;
+    for (unsigned long long p : bases) {
+        if (n == p) return true;
+        if (n % p == 0) return false;
+    }
+    if (n < 41 * 41) return true;
+    for (unsigned long long a : bases)
+        if (!__quorlax_strongProbablePrime(n, a)) return false;
+    return true;
+}
+
+/// The smallest prime at least n; fails above the largest 64-bit prime.
+inline unsigned long long nextPrime(unsigned long long n) {
+    const unsigned long long largest = 18446744073709551557ULL;
+    if (n > largest)
+        __quorlax_fail("nextPrime: no 64-bit prime is at least n = " + std::to_string(n) + " (the largest is " +
+                       std::to_string(largest) + ")");
+    if (n <= 2) return 2;
+    if ((n & 1) == 0) ++n;
+    while (!isPrime(n)) n += 2;
+    return n;
+}
+
+/// The largest prime at most n; fails for n < 2.
+inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
+    if (n < 2) __quorlax_fail("no prime is at most " + std::to_string(n));
+    if (n == 2) return 2;
+    if ((n & 1) == 0) --n;
+    while (!isPrime(n)) n -= 2;
+    return n;
+}
+
+/// A prime of [from, to], uniform over the primes there. A range of at most 4096 values is
+/// searched whole and one of its primes taken with rnd.next(count); a wider one, which always
+/// holds a prime below 2^64, is drawn with rnd.next(from, to) until a draw is prime.
+inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
+    if (from > to)
+        __quorlax_fail("randomPrime: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
+    if (to - from < 4096) {
+        std::vector<unsigned long long> primes;
+        for (unsigned long long x = from;; ++x) {
+            if (isPrime(x)) primes.push_back(x);
+            if (x == to) break;
+        }
+        if (primes.empty())
+            __quorlax_fail("randomPrime: [" + std::to_string(from) + ", " + std::to_string(to) + "] holds no prime");
+        return primes[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(primes.size())))];
+    }
+    unsigned long long x;
+    do {
+        x = rnd.next(from, to);
+    } while (!isPrime(x));
+    return x;
+}
+
+/// 10^(digits - 1) for digits in [1, 20]: the smallest number of that many digits.
+inline unsigned long long __quorlax_powerOfTen(int digits) {
+    unsigned long long value = 1;
+    for (int i = 1; i < digits; ++i) value *= 10;
+    return value;
+}
+
+/// randomPrime over the numbers of exactly `digits` decimal digits, 1 <= digits <= 19 (the
+/// largest 19 digits' range, up to 10^19 - 1, still fits 64 bits).
+inline unsigned long long randomPrimeWithDigits(int digits) {
+    if (digits < 1 || digits > 19)
+        __quorlax_fail("randomPrimeWithDigits: digits must be in [1, 19], but " + std::to_string(digits) + " found");
+    return randomPrime(__quorlax_powerOfTen(digits), __quorlax_powerOfTen(digits + 1) - 1);
+}
+
+/// A factorisation: {prime, exponent} pairs.
+using Factorization = std::vector<std::pair<unsigned long long, int>>;
+
+/// The product of p^e over the factors; fails for a factor that is not prime, a repeated
+/// prime, an exponent below 1 or a product above 2^64 - 1.
+inline unsigned long long fromFactorization(const Factorization& factors) {
+    unsigned long long product = 1;
+    std::vector<unsigned long long> seen;
+    for (const auto& f : factors) {
+        if (!isPrime(f.first)) __quorlax_fail("fromFactorization: " + std::to_string(f.first) + " is not prime");
+        if (f.second < 1)
+            __quorlax_fail("fromFactorization: the exponent of " + std::to_string(f.first) + " must be positive, but " +
+                           std::to_string(f.second) + " found");
+        if (std::find(seen.begin(), seen.end(), f.first) != seen.end())
+            __quorlax_fail("fromFactorization: the prime " + std::to_string(f.first) + " is given twice");
+        seen.push_back(f.first);
+        for (int i = 0; i < f.second; ++i) {
+            product = __quorlax_saturatingMul(product, f.first);
+            if (product == ~0ULL) __quorlax_fail("fromFactorization: the product does not fit 64 bits");
+        }
+    }
+    return product;
+}
+
+/// The largest x with x^e <= bound (e >= 1).
+inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
+    if (e == 1) return bound;
+    unsigned long long low = 1, high = e == 2 ? 4294967296ULL : (e == 3 ? 2642246ULL : 65536ULL);
+    while (low < high) {
+        unsigned long long middle = low + (high - low + 1) / 2, power = 1;
+        for (int i = 0; i < e && power != ~0ULL; ++i) power = __quorlax_saturatingMul(power, middle);
+        if (power <= bound && power != ~0ULL)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+/// The non-increasing exponent lists e1 >= e2 >= ... with (e1 + 1)(e2 + 1)... = count whose
+/// smallest number 2^e1 3^e2 ... is at most maxValue, in the order of a depth-first search
+/// that tries the larger exponent first.
+inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue, int largest,
+                                    unsigned long long smallest, size_t primeIndex, std::vector<int>& shape,
+                                    std::vector<std::vector<int>>& shapes) {
+    static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+    if (count == 1) {
+        shapes.push_back(shape);
+        return;
+    }
+    if (primeIndex == sizeof primes / sizeof primes[0]) return;
+    for (unsigned long long e = std::min<unsigned long long>(count - 1, static_cast<unsigned long long>(largest));
+         e >= 1; --e) {
+        if (count % (e + 1) != 0) continue;
+        unsigned long long value = smallest;
+        for (unsigned long long i = 0; i < e && value <= maxValue; ++i)
+            value = __quorlax_saturatingMul(value, primes[primeIndex]);
+        if (value > maxValue) continue;
+        shape.push_back(static_cast<int>(e));
+        __quorlax_divisorShapes(count / (e + 1), maxValue, static_cast<int>(e), value, primeIndex + 1, shape, shapes);
+        shape.pop_back();
+    }
+}
+
+/// A number at most maxValue with exactly `count` divisors. The shape (the exponents,
+/// largest first) is one of the shapes whose smallest number fits, chosen with
+/// rnd.next(shapes), in the order a depth-first search finds them (larger exponents first);
+/// the primes start as 2, 3, 5, ... in that order, then each one in turn is replaced by
+/// randomPrime(2, r), r the largest value whose power still keeps the product within
+/// maxValue, unless the prime drawn is already used.
+inline unsigned long long numberWithDivisorCount(unsigned long long count, unsigned long long maxValue) {
+    if (count < 1) __quorlax_fail("numberWithDivisorCount: count must be positive, but 0 found");
+    std::vector<std::vector<int>> shapes;
+    std::vector<int> shape;
+    __quorlax_divisorShapes(count, maxValue, 64, 1, 0, shape, shapes);
+    if (shapes.empty())
+        __quorlax_fail("numberWithDivisorCount: no number up to maxValue = " + std::to_string(maxValue) + " has " +
+                       std::to_string(count) + " divisors");
+    const std::vector<int>& chosen =
+        shapes[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(shapes.size())))];
+    std::vector<unsigned long long> primes;
+    for (unsigned long long p = 2; primes.size() < chosen.size(); p = nextPrime(p + 1)) primes.push_back(p);
+    auto power = [](unsigned long long p, int e) {
+        unsigned long long value = 1;
+        for (int i = 0; i < e; ++i) value = __quorlax_saturatingMul(value, p);
+        return value;
+    };
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        unsigned long long others = 1;
+        for (size_t j = 0; j < chosen.size(); ++j)
+            if (j != i) others = __quorlax_saturatingMul(others, power(primes[j], chosen[j]));
+        unsigned long long limit = __quorlax_integerRoot(maxValue / others, chosen[i]);
+        unsigned long long p = randomPrime(2, limit);
+        if (std::find(primes.begin(), primes.end(), p) == primes.end()) primes[i] = p;
+    }
+    unsigned long long value = 1;
+    for (size_t i = 0; i < chosen.size(); ++i) value *= power(primes[i], chosen[i]);
+    return value;
+}
+
+/// The highly composite numbers up to maxValue (each has more divisors than every smaller
+/// number), increasing, starting with 1. No draws.
+inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
+    static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+    // Every one has non-increasing exponents on the first primes: walk those numbers.
+    std::vector<std::pair<unsigned long long, unsigned long long>> candidates;  // {value, divisors}
+    struct Walk {
+        const unsigned long long* primes;
+        unsigned long long maxValue;
+        std::vector<std::pair<unsigned long long, unsigned long long>>* out;
+        void operator()(size_t index, int largest, unsigned long long value, unsigned long long divisors) const {
+            out->emplace_back(value, divisors);
+            if (index == 16) return;
+            unsigned long long next = value;
+            for (int e = 1; e <= largest; ++e) {
+                if (next > maxValue / primes[index]) return;
+                next *= primes[index];
+                (*this)(index + 1, e, next, divisors * static_cast<unsigned long long>(e + 1));
+            }
+        }
+    };
+    if (maxValue == 0) return {};
+    Walk{primes, maxValue, &candidates}(0, 64, 1, 1);
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<unsigned long long> result;
+    unsigned long long best = 0;
+    for (const auto& c : candidates)
+        if (c.second > best) {
+            best = c.second;
+            result.push_back(c.first);
+        }
+    return result;
+}
+
+/// p * q for p = randomPrime(pFrom, pTo), then q = randomPrime(qFrom, qTo); fails before any
+/// draw when pTo * qTo does not fit 64 bits.
+inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo, unsigned long long qFrom,
+                                          unsigned long long qTo) {
+    if (__quorlax_saturatingMul(pTo, qTo) == ~0ULL)
+        __quorlax_fail("randomSemiprime: pTo * qTo = " + std::to_string(pTo) + " * " + std::to_string(qTo) +
+                       " does not fit 64 bits");
+    unsigned long long p = randomPrime(pFrom, pTo);
+    unsigned long long q = randomPrime(qFrom, qTo);
+    return p * q;
+}
+
+/// A Carmichael number (6k + 1)(12k + 1)(18k + 1) of [from, to] with all three factors prime,
+/// uniform over those of the range: every k that fits is tried (at most about 2.4 * 10^5
+/// below 2^64), and one of them taken with rnd.next(count). Fermat's test passes it for
+/// every base prime to it.
+inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
+    if (from > to)
+        __quorlax_fail("carmichaelNumber: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
+    std::vector<unsigned long long> found;
+    for (unsigned long long k = 1;; ++k) {
+        unsigned long long a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
+        unsigned long long value = __quorlax_saturatingMul(__quorlax_saturatingMul(a, b), c);
+        if (value == ~0ULL || value > to) break;
+        if (value >= from && isPrime(a) && isPrime(b) && isPrime(c)) found.push_back(value);
+    }
+    if (found.empty())
+        __quorlax_fail("carmichaelNumber: [" + std::to_string(from) + ", " + std::to_string(to) +
+                       "] holds no Carmichael number (6k + 1)(12k + 1)(18k + 1); the smallest is 1729");
+    return found[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(found.size())))];
+}
+
+/// The smallest composite that passes the strong (Miller-Rabin) test to each of the first
+/// `bases` primes 2, 3, 5, ..., for bases in [1, 11]. No draws.
+inline unsigned long long strongPseudoprime(int bases) {
+    static const unsigned long long smallest[] = {2047ULL,
+                                                  1373653ULL,
+                                                  25326001ULL,
+                                                  3215031751ULL,
+                                                  2152302898747ULL,
+                                                  3474749660383ULL,
+                                                  341550071728321ULL,
+                                                  341550071728321ULL,
+                                                  3825123056546413051ULL,
+                                                  3825123056546413051ULL,
+                                                  3825123056546413051ULL};
+    if (bases < 1 || bases > 11)
+        __quorlax_fail("strongPseudoprime: bases must be in [1, 11], but " + std::to_string(bases) +
+                       " found (no composite below 2^64 passes the first 12 prime bases)");
+    return smallest[bases - 1];
+}
+// ---- generate/anti_hash.h ----
+// Pairs of different strings with equal polynomial hashes, for tests that break
+// string hashing: modulo 2^64 for every base at once, and modulo any given
+// (base, modulus) pairs. The hash of s is sum s[i] * base^(|s| - 1 - i), each
+// letter valued by its byte; polynomialHash computes it for a checker or a test.
+
+
+
+/// One polynomial hash: its base and its modulus.
+struct HashParameters {
+    unsigned long long base;
+    unsigned long long modulus;
+};
+
+/// sum s[i] * base^(|s| - 1 - i) modulo modulus (at least 1), letters valued by their byte.
+inline unsigned long long polynomialHash(const std::string& s, unsigned long long base, unsigned long long modulus) {
+    if (modulus == 0) __quorlax_fail("polynomialHash: modulus must be positive");
+    unsigned long long h = 0;
+    base %= modulus;
+    for (unsigned char c : s)
+        h = static_cast<unsigned long long>((static_cast<__quorlax_u128>(h) * base + c) % modulus);
+    return h;
+}
+
+/// sum s[i] * base^(|s| - 1 - i) modulo 2^64: the hash that lets unsigned arithmetic overflow.
+inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
+    unsigned long long h = 0;
+    for (unsigned char c : s) h = h * base + c;
+    return h;
+}
+
+/// Two different strings of `length` letters 'a' and 'b' with equal hashes modulo 2^64 for
+/// every base. The difference is the Thue-Morse pair of 1024 letters (the product of
+/// b^(2^i) - 1 over i < 10 is a multiple of 2^64 for odd b); it is followed by at least 64
+/// common letters, so an even base, whose 64th power is 0, never reaches it. The common
+/// letters before it are min(64, length - 1088), then the pair, then the rest; each common
+/// letter is 'a' + rnd.next(2), drawn from the first position to the last.
+inline std::pair<std::string, std::string> hashCollision64(long long length) {
+    const long long block = 1024, minimum = block + 64;
+    if (length < minimum)
+        __quorlax_fail("hashCollision64: length must be at least " + std::to_string(minimum) + ", but " +
+                       std::to_string(length) + " found");
+    long long head = std::min(64LL, length - minimum);
+    std::string first(static_cast<size_t>(length), 'a'), second;
+    for (long long i = 0; i < length; ++i) {
+        if (i >= head && i < head + block) {
+            first[static_cast<size_t>(i)] =
+                static_cast<char>('a' + __builtin_parityll(static_cast<unsigned long long>(i - head)));
+            continue;
+        }
+        first[static_cast<size_t>(i)] = static_cast<char>('a' + rnd.next(2));
+    }
+    second = first;
+    for (long long i = head; i < head + block; ++i)
+        second[static_cast<size_t>(i)] = first[static_cast<size_t>(i)] == 'a' ? 'b' : 'a';
+    return {first, second};
+}
+
+/// The tree attack: coefficients c[j] in {-1, 0, 1}, not all 0, with sum c[j] * values[j]
+/// = 0 modulo the values' modulus, or an empty vector. Each round sorts the nodes by value
+/// (ties by the order they were made in) and replaces each adjacent pair by the larger minus
+/// the smaller; a zero ends the search.
+inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
+    struct Node {
+        __quorlax_u128 value;
+        int minus, plus;  // children; minus == -1 for a leaf, plus is then its position
+    };
+    std::vector<Node> nodes;
+    nodes.reserve(2 * values.size());
+    std::vector<int> current;
+    for (size_t j = 0; j < values.size(); ++j) {
+        nodes.push_back({values[j], -1, static_cast<int>(j)});
+        current.push_back(static_cast<int>(j));
+    }
+    int zero = -1;
+    for (int j : current)
+        if (nodes[j].value == 0) {
+            zero = j;
+            break;
+        }
+    while (zero < 0 && current.size() >= 2) {
+        std::sort(current.begin(), current.end(), [&](int a, int b) {
+            return nodes[a].value != nodes[b].value ? nodes[a].value < nodes[b].value : a < b;
+        });
+        std::vector<int> next;
+        for (size_t k = 0; k + 1 < current.size(); k += 2) {
+            int a = current[k], b = current[k + 1];
+            nodes.push_back({nodes[b].value - nodes[a].value, a, b});
+            next.push_back(static_cast<int>(nodes.size()) - 1);
+            if (nodes.back().value == 0) {
+                zero = next.back();
+                break;
+            }
+        }
+        current.swap(next);
+    }
+    std::vector<int> coefficients;
+    if (zero < 0) return coefficients;
+    coefficients.assign(values.size(), 0);
+    std::vector<std::pair<int, int>> stack{{zero, 1}};
+    while (!stack.empty()) {
+        std::pair<int, int> top = stack.back();
+        stack.pop_back();
+        const Node& node = nodes[top.first];
+        if (node.minus < 0) {
+            coefficients[node.plus] = top.second;
+        } else {
+            stack.emplace_back(node.plus, top.second);
+            stack.emplace_back(node.minus, -top.second);
+        }
+    }
+    return coefficients;
+}
+
+/// The inverse of a modulo m for a prime to m (m >= 2).
+inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
+    long long t = 0, newT = 1;
+    long long r = static_cast<long long>(m), newR = static_cast<long long>(a % m);
+    while (newR != 0) {
+        long long q = r / newR;
+        long long keep = t - q * newT;
+        t = newT;
+        newT = keep;
+        keep = r - q * newR;
+        r = newR;
+        newR = keep;
+    }
+    return static_cast<unsigned long long>(t < 0 ? t + static_cast<long long>(m) : t);
+}
+
+inline int __quorlax_bitLength(__quorlax_u128 x) {
+    int bits = 0;
+    while (x != 0) {
+        ++bits;
+        x >>= 1;
+    }
+    return bits;
+}
+
+/// Two different strings of `length` letters of `alphabet` whose hashes agree for every
+/// (base, modulus) pair, each modulus in [2, 2^62). Only the first two different letters of
+/// the alphabet differ between them. The pairs are taken in groups, in order, of pairwise
+/// coprime moduli whose product has at most 124 bits; each group's congruences become one
+/// modulo the product (Chinese remainders). Starting from the two one-letter blocks X and Y,
+/// each group in turn is defeated by the tree attack on N blocks, N the smallest power of two
+/// that succeeds: block j of X' is Y and of Y' is X where the coefficient is 1, the other way
+/// round for -1, X in both for 0. The last blocks take the end of the strings; the common
+/// letters before them are alphabet[rnd.next(alphabet.size())], from the first on. When the
+/// blocks are longer than length, it fails with the length they need.
+inline std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
+                                                         const std::vector<HashParameters>& pairs) {
+    const size_t cap = size_t(1) << 24;
+    if (length < 1) __quorlax_fail("hashCollision: length must be positive, but " + std::to_string(length) + " found");
+    size_t other = alphabet.find_first_not_of(alphabet.empty() ? '\0' : alphabet[0]);
+    if (other == std::string::npos)
+        __quorlax_fail("hashCollision: the alphabet must have two different letters, but \"" + alphabet + "\" found");
+    if (pairs.empty()) __quorlax_fail("hashCollision: pairs must not be empty");
+    for (const HashParameters& p : pairs)
+        if (p.modulus < 2 || p.modulus >= (1ULL << 62))
+            __quorlax_fail("hashCollision: each modulus of pairs must be in [2, 2^62), but " +
+                           std::to_string(p.modulus) + " found");
+    std::string x(1, alphabet[0]), y(1, alphabet[other]);
+    size_t start = 0;
+    while (start < pairs.size()) {
+        // The next group: coprime moduli while the product stays within 124 bits.
+        size_t end = start;
+        __quorlax_u128 product = 1;
+        while (end < pairs.size()) {
+            unsigned long long m = pairs[end].modulus;
+            if (end > start && (__quorlax_gcd(static_cast<unsigned long long>(product % m), m) != 1 ||
+                                __quorlax_bitLength(product) + __quorlax_bitLength(m) > 124))
+                break;
+            product *= m;
+            ++end;
+        }
+        std::vector<unsigned long long> difference, step;
+        for (size_t i = start; i < end; ++i) {
+            unsigned long long m = pairs[i].modulus;
+            difference.push_back((polynomialHash(y, pairs[i].base, m) + m - polynomialHash(x, pairs[i].base, m)) % m);
+            step.push_back(__quorlax_powMod(pairs[i].base, x.size(), m));
+        }
+        std::vector<int> coefficients;
+        for (size_t blocks = 1; coefficients.empty(); blocks *= 2) {
+            if (blocks * x.size() > cap)
+                __quorlax_fail("hashCollision: no collision of at most " + std::to_string(cap) +
+                               " letters found for these pairs");
+            std::vector<__quorlax_u128> values(blocks, 0);
+            __quorlax_u128 modulus = 1;
+            for (size_t i = start; i < end; ++i) {
+                unsigned long long m = pairs[i].modulus, power = difference[i - start];
+                unsigned long long inverse = __quorlax_inverseMod(static_cast<unsigned long long>(modulus % m), m);
+                for (size_t j = blocks; j-- > 0;) {
+                    // values[j] becomes the number modulo modulus * m that is power modulo m.
+                    unsigned long long have = static_cast<unsigned long long>(values[j] % m);
+                    unsigned long long lift = __quorlax_mulMod((power + m - have) % m, inverse, m);
+                    values[j] += modulus * lift;
+                    power = __quorlax_mulMod(power, step[i - start], m);
+                }
+                modulus *= m;
+            }
+            coefficients = __quorlax_treeAttack(values);
+        }
+        std::string nextX, nextY;
+        nextX.reserve(coefficients.size() * x.size());
+        nextY.reserve(coefficients.size() * x.size());
+        for (int c : coefficients) {
+            nextX += c > 0 ? y : x;
+            nextY += c < 0 ? y : x;
+        }
+        x.swap(nextX);
+        y.swap(nextY);
+        start = end;
+    }
+    if (x.size() > static_cast<size_t>(length))
+        __quorlax_fail("hashCollision: length must be at least " + std::to_string(x.size()) + " for these pairs, but " +
+                       std::to_string(length) + " found");
+    std::string head(static_cast<size_t>(length) - x.size(), alphabet[0]);
+    for (char& c : head) c = alphabet[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(alphabet.size())))];
+    return {head + x, head + y};
+}
+
+/// hashCollision for pairs given as std::pair values {base, modulus}.
+template <typename B, typename M>
+std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
+                                                  const std::vector<std::pair<B, M>>& pairs) {
+    std::vector<HashParameters> converted;
+    for (const auto& p : pairs)
+        converted.push_back({static_cast<unsigned long long>(p.first), static_cast<unsigned long long>(p.second)});
+    return hashCollision(length, alphabet, converted);
+}
+// ---- generate/hash_table_keys.h ----
+// Integer keys that make a standard library's unordered_set and unordered_map
+// quadratic. Both libraries hash an integer to itself and take it modulo the
+// bucket count, a prime that follows a fixed table as the container grows, so
+// multiples of that prime all fall into one bucket, whose chain every insert
+// walks. The table is chosen by name, since the generator runs on the
+// setter's machine and the solution on the judge's.
+
+
+
+/// {the insertion, counted from 1, that makes the table grow; the bucket count it grows to},
+/// for keys inserted one by one into a default-constructed unordered_set or unordered_map.
+/// Measured with libstdc++ of GCC 12 and libc++ 14.
+inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(const std::string& library) {
+    static const std::vector<std::pair<long long, long long>> libstdcxx = {{1, 13},
+                                                                           {14, 29},
+                                                                           {30, 59},
+                                                                           {60, 127},
+                                                                           {128, 257},
+                                                                           {258, 541},
+                                                                           {542, 1109},
+                                                                           {1110, 2357},
+                                                                           {2358, 5087},
+                                                                           {5088, 10273},
+                                                                           {10274, 20753},
+                                                                           {20754, 42043},
+                                                                           {42044, 85229},
+                                                                           {85230, 172933},
+                                                                           {172934, 351061},
+                                                                           {351062, 712697},
+                                                                           {712698, 1447153},
+                                                                           {1447154, 2938679},
+                                                                           {2938680, 5967347},
+                                                                           {5967348, 12117689},
+                                                                           {12117690, 24607243},
+                                                                           {24607244, 49969847},
+                                                                           {49969848, 101473717}};
+    static const std::vector<std::pair<long long, long long>> libcxx = {{1, 2},
+                                                                        {3, 5},
+                                                                        {6, 11},
+                                                                        {12, 23},
+                                                                        {24, 47},
+                                                                        {48, 97},
+                                                                        {98, 197},
+                                                                        {198, 397},
+                                                                        {398, 797},
+                                                                        {798, 1597},
+                                                                        {1598, 3203},
+                                                                        {3204, 6421},
+                                                                        {6422, 12853},
+                                                                        {12854, 25717},
+                                                                        {25718, 51437},
+                                                                        {51438, 102877},
+                                                                        {102878, 205759},
+                                                                        {205760, 411527},
+                                                                        {411528, 823117},
+                                                                        {823118, 1646237},
+                                                                        {1646238, 3292489},
+                                                                        {3292490, 6584983},
+                                                                        {6584984, 13169977},
+                                                                        {13169978, 26339969},
+                                                                        {26339970, 52679969}};
+    static const std::vector<std::pair<long long, long long>> none;
+    if (library == "libstdc++") return libstdcxx;
+    if (library == "libc++") return libcxx;
+    return none;
+}
+
+/// A set of positive keys by open addressing; the keys here are built to collide under a
+/// modulus, so the slot is taken from a multiplicative hash's top bits.
+class __quorlax_KeySet {
+public:
+    explicit __quorlax_KeySet(size_t count) {
+        size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots.assign(capacity, 0);
+        shift = 64 - __builtin_ctzll(capacity);
+    }
+    /// Adds key (positive); false when it was there.
+    bool insert(long long key) {
+        size_t mask = slots.size() - 1;
+        size_t slot = static_cast<size_t>((static_cast<unsigned long long>(key) * 0x9E3779B97F4A7C15ULL) >> shift);
+        while (slots[slot] != 0) {
+            if (slots[slot] == key) return false;
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = key;
+        return true;
+    }
+
+private:
+    std::vector<long long> slots;
+    int shift;
+};
+
+/// count distinct keys of [1, maxValue], in the order to insert them, that make the
+/// unordered_set or unordered_map of `library` ("libstdc++" or "libc++") walk quadratically
+/// many bucket entries. With P the bucket count after count insertions: when maxValue holds
+/// count multiples of P, the keys are P * k for k = rnd.distinct(count, 1, maxValue / P), so
+/// that from the last growth on every key shares one bucket. Otherwise each stretch of
+/// insertions between two growths, with bucket count Q, takes as many multiples of Q as fit:
+/// Q * k for k = rnd.distinct(min(stretch, maxValue / Q), 1, maxValue / Q), leaving out keys
+/// already taken, then fillers rnd.next(1, maxValue), drawn again while taken, and the
+/// stretch in rnd.shuffle order.
+inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue, const std::string& library) {
+    const std::vector<std::pair<long long, long long>>& growth = __quorlax_bucketGrowth(library);
+    if (growth.empty())
+        __quorlax_fail("antiHashTableKeys: library must be \"libstdc++\" or \"libc++\", but \"" + library + "\" found");
+    if (count < 0)
+        __quorlax_fail("antiHashTableKeys: count must not be negative, but " + std::to_string(count) + " found");
+    if (maxValue < count)
+        __quorlax_fail("antiHashTableKeys: maxValue " + std::to_string(maxValue) +
+                       " cannot hold count = " + std::to_string(count) + " distinct keys");
+    long long covered = growth.back().second;
+    if (count > covered)
+        __quorlax_fail("antiHashTableKeys: count must be at most " + std::to_string(covered) + " for " + library +
+                       ", but " + std::to_string(count) + " found");
+    std::vector<long long> keys;
+    if (count == 0) return keys;
+    keys.reserve(static_cast<size_t>(count));
+    size_t last = 0;
+    while (last + 1 < growth.size() && growth[last + 1].first <= count) ++last;
+    long long finalBuckets = growth[last].second;
+    if (maxValue / finalBuckets >= count) {
+        for (long long k : rnd.distinct(count, 1LL, maxValue / finalBuckets)) keys.push_back(k * finalBuckets);
+        return keys;
+    }
+    __quorlax_KeySet taken(static_cast<size_t>(count));
+    for (size_t j = 0; j <= last; ++j) {
+        long long buckets = growth[j].second;
+        long long end = j == last ? count : growth[j + 1].first - 1;
+        long long stretch = end - growth[j].first + 1;
+        long long fit = maxValue / buckets;
+        size_t begin = keys.size();
+        if (fit > 0)
+            for (long long k : rnd.distinct(std::min(stretch, fit), 1LL, fit))
+                if (taken.insert(k * buckets)) keys.push_back(k * buckets);
+        while (static_cast<long long>(keys.size() - begin) < stretch) {
+            long long key = rnd.next(1LL, maxValue);
+            if (taken.insert(key)) keys.push_back(key);
+        }
+        rnd.shuffle(keys.begin() + static_cast<long long>(begin), keys.end());
+    }
+    return keys;
+}
+// ---- generate/geometry.h ----
+// Point sets with integer coordinates in the box [-maxCoordinate, maxCoordinate]^2,
+// built so that their promise (no three collinear, strict convexity, simplicity)
+// holds exactly, with orientations computed in 128 bits. The convex polygons are
+// skewed as far as the box allows, so that consecutive edges are long and nearly
+// parallel: an orientation computed in double precision gets them wrong.
+
+
+
+/// A point of the integer plane.
+struct LatticePoint {
+    long long x;
+    long long y;
+};
+
+__extension__ typedef __int128 __quorlax_i128;
+
+/// The sign of the cross product (b - a) x (c - a), exact: 1 for a left turn, -1 for a right one.
+inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
+    __quorlax_i128 cross =
+        static_cast<__quorlax_i128>(b.x - a.x) * (c.y - a.y) - static_cast<__quorlax_i128>(b.y - a.y) * (c.x - a.x);
+    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+
+inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
+    if (n < 0) __quorlax_fail(std::string(what) + ": n must not be negative, but " + std::to_string(n) + " found");
+    if (maxCoordinate < 0 || maxCoordinate > (1LL << 62))
+        __quorlax_fail(std::string(what) + ": maxCoordinate must be in [0, 2^62], but " +
+                       std::to_string(maxCoordinate) + " found");
+}
+
+/// n distinct points, no three on a line: the points (x, a x^2 + b x + c mod p) of a
+/// parabola over the integers modulo p, the largest prime at most 2 maxCoordinate + 1 (a
+/// line meets it in at most two points there, so also in the plane). Draws: the x values
+/// rnd.distinct(n, 0, p - 1), then a = rnd.next(1, p - 1), b and c = rnd.next(0, p - 1),
+/// then rnd.next(2) three times: swap x and y, mirror x, mirror y. Both coordinates are
+/// then shifted by -(p - 1) / 2. Fails when n > p.
+inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("pointsInGeneralPosition", n, maxCoordinate);
+    std::vector<LatticePoint> points;
+    if (n == 0) return points;
+    unsigned long long width = 2 * static_cast<unsigned long long>(maxCoordinate) + 1;
+    unsigned long long p = width >= 2 ? __quorlax_previousPrime(width) : 1;
+    if (static_cast<unsigned long long>(n) > p) {
+        unsigned long long q = nextPrime(static_cast<unsigned long long>(n));
+        __quorlax_fail("pointsInGeneralPosition: " + std::to_string(n) + " points do not fit [-" +
+                       std::to_string(maxCoordinate) + ", " + std::to_string(maxCoordinate) +
+                       "]: maxCoordinate must be at least " + std::to_string(q / 2));
+    }
+    if (p == 1) return {{0, 0}};
+    std::vector<unsigned long long> xs = rnd.distinct(n, 0ULL, p - 1);
+    unsigned long long a = rnd.next(1ULL, p - 1), b = rnd.next(0ULL, p - 1), c = rnd.next(0ULL, p - 1);
+    int swap = rnd.next(2), mirrorX = rnd.next(2), mirrorY = rnd.next(2);
+    long long shift = static_cast<long long>((p - 1) / 2);
+    points.reserve(xs.size());
+    for (unsigned long long x : xs) {
+        unsigned long long y = (__quorlax_mulMod(__quorlax_mulMod(a, x, p), x, p) + __quorlax_mulMod(b, x, p)) % p;
+        y = (y + c) % p;
+        LatticePoint point{static_cast<long long>(x) - shift, static_cast<long long>(y) - shift};
+        if (swap) std::swap(point.x, point.y);
+        if (mirrorX) point.x = -point.x;
+        if (mirrorY) point.y = -point.y;
+        points.push_back(point);
+    }
+    return points;
+}
+
+/// The n vertices of a strictly convex polygon, counter-clockwise. The edges are the
+/// ceil(n / 2) primitive directions (a, b) of the upper half-plane taken by rings
+/// max(|a|, b) = 1, 2, ... (each ring by angle), then their opposites: a centrally
+/// symmetric polygon, whose shape has no draws. For odd n the edges i and i + 1 (i =
+/// rnd.next(n + 1)) become one. Then two shears, which keep every cross product, so that
+/// consecutive edges stay as nearly parallel as the small polygon's while they grow as long
+/// as the box allows: x += s y, s = rnd.next over the widest range around 0 that keeps the
+/// x extent within maxCoordinate, then y += t x, t drawn over the nonzero values of the
+/// widest range that keeps the y extent within 2 maxCoordinate (rnd.next(from, to - 1),
+/// plus one from 0 on; t = 0 when the range is only 0). Last, the first vertex
+/// rnd.next(n), and the shift rnd.next over the room left on x, then on y.
+inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("convexPolygon", n, maxCoordinate);
+    if (n < 3) __quorlax_fail("convexPolygon: n must be at least 3, but " + std::to_string(n) + " found");
+    if (n > 100000000) __quorlax_fail("convexPolygon: n must be at most 10^8, but " + std::to_string(n) + " found");
+    long long half = (n + 1) / 2;
+    std::vector<LatticePoint> directions;
+    directions.reserve(static_cast<size_t>(half));
+    for (long long r = 1; static_cast<long long>(directions.size()) < half; ++r) {
+        std::vector<LatticePoint> ring;
+        for (long long a = -r; a <= r; ++a)
+            if (__quorlax_gcd(static_cast<unsigned long long>(a < 0 ? -a : a), static_cast<unsigned long long>(r)) == 1)
+                ring.push_back({a, r});
+        for (long long b = 0; b < r; ++b)
+            if (__quorlax_gcd(static_cast<unsigned long long>(r), static_cast<unsigned long long>(b)) == 1) {
+                ring.push_back({r, b});
+                if (b > 0) ring.push_back({-r, b});
+            }
+        const LatticePoint origin{0, 0};
+        std::sort(ring.begin(), ring.end(),
+                  [&](const LatticePoint& u, const LatticePoint& v) { return orientation(origin, u, v) > 0; });
+        for (const LatticePoint& d : ring) {
+            if (static_cast<long long>(directions.size()) == half) break;
+            directions.push_back(d);
+        }
+    }
+    const LatticePoint origin{0, 0};
+    std::sort(directions.begin(), directions.end(),
+              [&](const LatticePoint& u, const LatticePoint& v) { return orientation(origin, u, v) > 0; });
+    std::vector<LatticePoint> edges(directions);
+    for (const LatticePoint& d : directions) edges.push_back({-d.x, -d.y});
+    long long width = 0, height = 0;
+    for (const LatticePoint& d : directions) {
+        width += d.x < 0 ? -d.x : d.x;
+        height += d.y;
+    }
+    if (width > 2 * maxCoordinate || height > 2 * maxCoordinate)
+        __quorlax_fail("convexPolygon: " + std::to_string(n) + " vertices do not fit [-" +
+                       std::to_string(maxCoordinate) + ", " + std::to_string(maxCoordinate) +
+                       "]: maxCoordinate must be at least " + std::to_string((std::max(width, height) + 1) / 2));
+    if (n % 2 == 1) {
+        size_t i = static_cast<size_t>(rnd.next(n + 1));
+        size_t j = (i + 1) % edges.size();
+        edges[i] = {edges[i].x + edges[j].x, edges[i].y + edges[j].y};
+        edges.erase(edges.begin() + static_cast<long long>(j));
+    }
+    std::vector<LatticePoint> vertices;
+    vertices.reserve(edges.size());
+    LatticePoint at{0, 0};
+    for (const LatticePoint& e : edges) {
+        vertices.push_back(at);
+        at = {at.x + e.x, at.y + e.y};
+    }
+    // The extent of u * x + v * y over the vertices, exactly.
+    auto extent = [&](__quorlax_i128 u, __quorlax_i128 v) {
+        __quorlax_i128 low = 0, high = 0;
+        for (size_t k = 0; k < vertices.size(); ++k) {
+            __quorlax_i128 value = u * vertices[k].x + v * vertices[k].y;
+            if (k == 0 || value < low) low = value;
+            if (k == 0 || value > high) high = value;
+        }
+        return high - low;
+    };
+    // The widest [from, to] around 0 of shears that keep the extent within room.
+    auto shearRange = [&](bool onX, __quorlax_i128 room, long long& from, long long& to) {
+        auto fits = [&](long long s) { return onX ? extent(1, s) <= room : extent(s, 1) <= room; };
+        long long bound = 2 * maxCoordinate + 1;
+        for (int side = 0; side < 2; ++side) {
+            long long sign = side == 0 ? 1 : -1, good = 0, bad = bound;
+            if (fits(sign * bad)) good = bad;
+            while (bad - good > 1) {
+                long long middle = good + (bad - good) / 2;
+                if (fits(sign * middle))
+                    good = middle;
+                else
+                    bad = middle;
+            }
+            (side == 0 ? to : from) = sign * good;
+        }
+    };
+    long long from = 0, to = 0;
+    shearRange(true, maxCoordinate, from, to);
+    long long s = rnd.next(from, to);
+    for (LatticePoint& v : vertices) v.x += s * v.y;
+    shearRange(false, 2 * static_cast<__quorlax_i128>(maxCoordinate), from, to);
+    long long t = 0;
+    if (from < to) {
+        t = rnd.next(from, to - 1);
+        if (t >= 0) ++t;
+    }
+    for (LatticePoint& v : vertices) v.y += t * v.x;
+    long long first = rnd.next(static_cast<long long>(vertices.size()));
+    std::rotate(vertices.begin(), vertices.begin() + first, vertices.end());
+    long long minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
+    for (const LatticePoint& v : vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    long long dx = rnd.next(-maxCoordinate - minX, maxCoordinate - maxX);
+    long long dy = rnd.next(-maxCoordinate - minY, maxCoordinate - maxY);
+    for (LatticePoint& v : vertices) v = {v.x + dx, v.y + dy};
+    return vertices;
+}
+
+/// The vertices of a simple polygon on pointsInGeneralPosition(n, maxCoordinate), counter-
+/// clockwise: the lowest point in (x, y) order, the points below the line from it to the
+/// highest one in increasing order, the highest, then those above in decreasing order. No
+/// draws but those of the points. n >= 3.
+inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("simplePolygon", n, maxCoordinate);
+    if (n < 3) __quorlax_fail("simplePolygon: n must be at least 3, but " + std::to_string(n) + " found");
+    std::vector<LatticePoint> points = pointsInGeneralPosition(n, maxCoordinate);
+    auto less = [](const LatticePoint& a, const LatticePoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::sort(points.begin(), points.end(), less);
+    const LatticePoint low = points.front(), high = points.back();
+    std::vector<LatticePoint> polygon{low}, above;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        if (orientation(low, high, points[i]) < 0)
+            polygon.push_back(points[i]);
+        else
+            above.push_back(points[i]);
+    }
+    polygon.push_back(high);
+    polygon.insert(polygon.end(), above.rbegin(), above.rend());
+    return polygon;
+}
+
+/// n distinct points on one line: a direction (dx, dy) with dx = rnd.next(0, L) and dy =
+/// rnd.next(-L, L), L = 2 maxCoordinate / (n - 1), drawn again while both are 0, then divided
+/// by their greatest common divisor; the steps rnd.distinct(n, 0, T), T the most steps the
+/// box holds; the start x = rnd.next over the room left, then y the same. Fails when n >
+/// 2 maxCoordinate + 1.
+inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("pointsOnLine", n, maxCoordinate);
+    std::vector<LatticePoint> points;
+    if (n == 0) return points;
+    if (n > 2 * maxCoordinate + 1)
+        __quorlax_fail("pointsOnLine: " + std::to_string(n) + " points do not fit [-" + std::to_string(maxCoordinate) +
+                       ", " + std::to_string(maxCoordinate) + "]: maxCoordinate must be at least " +
+                       std::to_string(n / 2));
+    if (n == 1) {
+        long long x = rnd.next(-maxCoordinate, maxCoordinate);
+        long long y = rnd.next(-maxCoordinate, maxCoordinate);
+        return {{x, y}};
+    }
+    long long limit = 2 * maxCoordinate / (n - 1), dx, dy;
+    do {
+        dx = rnd.next(0LL, limit);
+        dy = rnd.next(-limit, limit);
+    } while (dx == 0 && dy == 0);
+    long long g = static_cast<long long>(
+        __quorlax_gcd(static_cast<unsigned long long>(dx), static_cast<unsigned long long>(dy < 0 ? -dy : dy)));
+    dx /= g;
+    dy /= g;
+    long long longest = std::max(dx, dy < 0 ? -dy : dy);
+    long long steps = 2 * maxCoordinate / longest;
+    std::vector<long long> t = rnd.distinct(n, 0LL, steps);
+    // x0 + t dx in the box for t in [0, steps]; y0 + t dy the same, dy of either sign.
+    long long x0 = rnd.next(-maxCoordinate, maxCoordinate - steps * dx);
+    long long y0 = dy >= 0 ? rnd.next(-maxCoordinate, maxCoordinate - steps * dy)
+                           : rnd.next(-maxCoordinate - steps * dy, maxCoordinate);
+    points.reserve(t.size());
+    for (long long k : t) points.push_back({x0 + k * dx, y0 + k * dy});
+    return points;
+}
+// ---- generate/string_families.h ----
+// Strings with a structure that string algorithms and their wrong versions
+// depend on: periods, palindromes, a given number of letters, Fibonacci words,
+// the worst case of naive matching, de Bruijn sequences. An alphabet is a
+// string of the letters allowed; its repeated letters count once.
+
+
+
+/// The different letters of alphabet, in the order they first appear; fails when empty.
+inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
+    std::string letters;
+    bool seen[256] = {};
+    for (unsigned char c : alphabet)
+        if (!seen[c]) {
+            seen[c] = true;
+            letters.push_back(static_cast<char>(c));
+        }
+    if (letters.empty()) __quorlax_fail(std::string(what) + ": the alphabet must not be empty");
+    return letters;
+}
+
+inline void __quorlax_checkLength(const char* what, long long length) {
+    if (length < 0)
+        __quorlax_fail(std::string(what) + ": length must not be negative, but " + std::to_string(length) + " found");
+}
+
+/// A string of `length` letters with period `period` (s[i] = s[i - period]): a block of
+/// `period` letters letters[rnd.next(k)], drawn again while it is a power of a shorter
+/// word, then repeated. From length >= 2 period on, period is the smallest period.
+inline std::string periodicString(long long length, long long period, const std::string& alphabet) {
+    __quorlax_checkLength("periodicString", length);
+    std::string letters = __quorlax_letters("periodicString", alphabet);
+    if (period < 1 || period > length)
+        __quorlax_fail("periodicString: period must be in [1, length = " + std::to_string(length) + "], but " +
+                       std::to_string(period) + " found");
+    if (period > 1 && letters.size() < 2)
+        __quorlax_fail("periodicString: a period above 1 needs two different letters in the alphabet, but \"" +
+                       alphabet + "\" found");
+    std::string block(static_cast<size_t>(period), letters[0]);
+    do {
+        for (char& c : block) c = letters[static_cast<size_t>(rnd.next(static_cast<int>(letters.size())))];
+        // A word is a power of a shorter one exactly when it occurs inside its own square.
+    } while ((block + block).find(block, 1) < block.size());
+    std::string s(static_cast<size_t>(length), letters[0]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = block[i % block.size()];
+    return s;
+}
+
+/// A palindrome of `length` letters: the first ceil(length / 2) letters letters[rnd.next(k)],
+/// first to last, mirrored.
+inline std::string palindrome(long long length, const std::string& alphabet) {
+    __quorlax_checkLength("palindrome", length);
+    std::string letters = __quorlax_letters("palindrome", alphabet);
+    std::string s(static_cast<size_t>(length), letters[0]);
+    for (size_t i = 0; i < (s.size() + 1) / 2; ++i) {
+        s[i] = letters[static_cast<size_t>(rnd.next(static_cast<int>(letters.size())))];
+        s[s.size() - 1 - i] = s[i];
+    }
+    return s;
+}
+
+/// A string of `length` letters with exactly `count` different letters of the alphabet: the
+/// letters chosen = rnd.distinct(count, 0, k - 1) (indices into the alphabet's letters), their
+/// first places rnd.distinct(count, 0, length - 1), then every other place in order a chosen
+/// letter rnd.next(count).
+inline std::string stringWithDistinctLetters(long long length, long long count, const std::string& alphabet) {
+    __quorlax_checkLength("stringWithDistinctLetters", length);
+    std::string letters = __quorlax_letters("stringWithDistinctLetters", alphabet);
+    long long most = std::min(length, static_cast<long long>(letters.size()));
+    if (count < (length > 0 ? 1 : 0) || count > most)
+        __quorlax_fail("stringWithDistinctLetters: count must be in [" + std::to_string(length > 0 ? 1 : 0) + ", " +
+                       std::to_string(most) + "], but " + std::to_string(count) + " found");
+    std::string s(static_cast<size_t>(length), '\0');
+    if (length == 0) return s;
+    std::vector<int> chosen = rnd.distinct(static_cast<int>(count), 0, static_cast<int>(letters.size()) - 1);
+    std::vector<long long> places = rnd.distinct(count, 0LL, length - 1);
+    std::vector<bool> fixed(s.size(), false);
+    for (size_t i = 0; i < places.size(); ++i) {
+        s[static_cast<size_t>(places[i])] = letters[static_cast<size_t>(chosen[i])];
+        fixed[static_cast<size_t>(places[i])] = true;
+    }
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!fixed[i])
+            s[i] = letters[static_cast<size_t>(chosen[static_cast<size_t>(rnd.next(static_cast<int>(count)))])];
+    return s;
+}
+
+/// The first `length` letters of the Fibonacci word, the limit of "a", "ab", "aba", "abaab",
+/// ... (each the one before followed by the one before that): full of squares and runs,
+/// with no fourth power, a hard case for periodicity and suffix structures. No draws.
+inline std::string fibonacciWord(long long length) {
+    __quorlax_checkLength("fibonacciWord", length);
+    std::string previous = "a", current = "ab";
+    while (static_cast<long long>(current.size()) < length) {
+        std::string next = current + previous;
+        previous.swap(current);
+        current.swap(next);
+    }
+    return length <= 1 ? previous.substr(0, static_cast<size_t>(length))
+                       : current.substr(0, static_cast<size_t>(length));
+}
+
+/// The text and pattern on which naive matching compares textLength x patternLength letters
+/// and finds nothing: 'a' repeated textLength times, and patternLength - 1 letters 'a' then
+/// 'b'. No draws.
+inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength, long long patternLength) {
+    if (patternLength < 1 || textLength < patternLength)
+        __quorlax_fail("naiveMatchingWorstCase: patternLength must be in [1, textLength = " +
+                       std::to_string(textLength) + "], but " + std::to_string(patternLength) + " found");
+    std::string pattern(static_cast<size_t>(patternLength), 'a');
+    pattern.back() = 'b';
+    return {std::string(static_cast<size_t>(textLength), 'a'), pattern};
+}
+
+/// The de Bruijn sequence of `order` over the alphabet's k letters: k^order letters in which,
+/// read cyclically, every word of `order` letters occurs once; the least one in the
+/// alphabet's order (the Lyndon words of lengths dividing order, in increasing order,
+/// concatenated). k^order must be at most 10^8. No draws.
+inline std::string deBruijnSequence(int order, const std::string& alphabet) {
+    std::string letters = __quorlax_letters("deBruijnSequence", alphabet);
+    if (order < 1) __quorlax_fail("deBruijnSequence: order must be positive, but " + std::to_string(order) + " found");
+    long long total = 1;
+    for (int i = 0; i < order; ++i) {
+        total *= static_cast<long long>(letters.size());
+        if (total > 100000000)
+            __quorlax_fail("deBruijnSequence: " + std::to_string(letters.size()) + "^" + std::to_string(order) +
+                           " letters are more than 10^8");
+    }
+    int k = static_cast<int>(letters.size());
+    std::string s;
+    s.reserve(static_cast<size_t>(total));
+    // The Lyndon words in increasing order, each next one from the one before.
+    std::vector<int> word(1, -1);
+    while (!word.empty()) {
+        ++word.back();
+        if (order % static_cast<int>(word.size()) == 0)
+            for (int x : word) s.push_back(letters[static_cast<size_t>(x)]);
+        size_t length = word.size();
+        while (static_cast<int>(word.size()) < order) word.push_back(word[word.size() - length]);
+        while (!word.empty() && word.back() == k - 1) word.pop_back();
+    }
+    return s;
+}
 
 // ---- startup/version.h ----
 // The one place the version is written; the build and the package files read it from here.
@@ -6829,6 +7960,8 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
 // test-set and group options shared by several command lines.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline void __quorlax_ensuresPreconditions() {
     if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
@@ -6858,6 +7991,8 @@ inline std::string getTestset() { return __quorlax_testset; }
 
 /// The group of the command line, empty when none was given.
 inline std::string getGroup() { return __quorlax_group; }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/release_notes.h ----
 // The release notes the help text prints.
 
@@ -6960,6 +8095,8 @@ inline const char* const latestFeatures[91] = {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Prints the help to the standard error stream and ends the process with 3.
 [[noreturn]] inline void __quorlax_help() {
     InStream::textColor(ConsoleCyan);
@@ -6987,11 +8124,15 @@ inline void setName(const char* fmt, ...) {
     checkerName = __quorlax_vformat(fmt, ap);
     va_end(ap);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/test_case.h ----
 // The current test case of a multi-test file, which every verdict message
 // names, and the per-test output file of generators.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.
@@ -7017,6 +8158,8 @@ inline void startTest(int test) {
     if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
         __quorlax_fail("Unable to write file '" + fileName + "'");
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/judge_command_line.h ----
 // The judges' command lines: recognising the ICPC-style form, reading each
 // convention's arguments and opening its streams, and the calls a convention
@@ -7026,6 +8169,8 @@ inline void startTest(int test) {
 #include <csignal>
 #include <ios>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline bool __quorlax_isDirectory(const char* path) {
     struct stat info;
@@ -7436,10 +8581,14 @@ inline std::FILE* toUser(int index) {
         quit(ResultFail, "No user process " + std::to_string(index) + ", there are " + std::to_string(userCount()));
     return __quorlax_userInputs[static_cast<size_t>(index - 1)];
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_checker.h ----
 // Registration of a checker and its command line.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {
@@ -7450,8 +8599,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
         quorlaxMode = RunChecker;
         checker.initialized = true;
         if (__quorlax_judge == __quorlax_IcpcJudge) __quorlax_registerIcpcChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the others are
+        // compiled only into a program built for them.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
+        if constexpr (__quorlax_compiledJudge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -7524,11 +8675,15 @@ inline void registerQuorlax(int argc, ...) {
     va_end(ap);
     registerQuorlaxCmd(argc + 1, argv.data());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_validator.h ----
 // Validator registration: inf on the standard input under strict rules, and
 // the command line that names the validator's report files.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers a validator without a command line.
 inline void registerValidation() {
@@ -7584,6 +8739,8 @@ inline void registerValidation(int argc, char* argv[]) {
     if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
         __quorlax_registerIcpcValidator(argc, argv);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_interactor.h ----
 // Interactor mode: the contestant's program talks to us through our standard
 // input (ouf) and output; what we want kept goes to the test-output file.
@@ -7591,6 +8748,8 @@ inline void registerValidation(int argc, char* argv[]) {
 #include <signal.h>
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
 /// Positions count every argument: --testset and --group are recorded, not
@@ -7603,7 +8762,9 @@ inline void registerInteraction(int argc, char* argv[]) {
         QuorlaxFinalizeGuard::registered = true;
         quorlaxMode = RunInteractor;
         if (judge == __quorlax_IcpcJudge) __quorlax_registerIcpcInteractor(argc, argv);
-        if (judge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the manager is
+        // compiled only into a program built for CMS.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -7651,12 +8812,16 @@ inline void registerInteraction(int argc, char* argv[]) {
     else
         ans.init(std::string(argv[3]), AnswerMode);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_generator.h ----
 // Generator registration: the run mode, the seed of rnd as a hash of the
 // command line (so the same command line always gives the same test), the
 // options, and the traps that keep the standard library's generator out.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The seed of rnd for a command line: every byte of argv[1..argc-1] in
 /// order, each argument closed by a constant, so that "ab c" and "abc" differ.
@@ -7710,11 +8875,15 @@ extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
           "[ignored seed=%u].",
           seed);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_scorer.h ----
 // Scorer registration: main only stores the scoring function; the scorer's
 // exit action reads and scores the results.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
@@ -7729,12 +8898,16 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     __quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files
 // (through the pointer its registration sets).
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
@@ -7768,4 +8941,6 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
             halt(42);
     }
 }
+
+__QUORLAX_RARE_CODE_END
 // clang-format on

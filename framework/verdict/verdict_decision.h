@@ -7,11 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../core/result.h"
+#include "../core/verdict_forms.h"
 #include "../text/message.h"
 #include "../text/vtos.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Everything a verdict delivery depends on, gathered by its caller.
 struct __quorlax_VerdictRequest {
@@ -189,33 +193,6 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
-/// How a final code shows: its console prefix, its colour, and the code it is
-/// delivered as. The partial verdicts ("partially correct (n) ") are the one
-/// family outside the table. Programs that read a verdict back (the workbench)
-/// read it from here.
-struct __quorlax_VerdictForm {
-    TResult code;
-    const char* prefix;
-    unsigned short color;
-    TResult deliveredAs;
-};
-
-inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
-    static const __quorlax_VerdictForm forms[] = {
-        {ResultOk, "ok ", ConsoleGreen, ResultOk},
-        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
-        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
-        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
-        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
-        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
-    };
-    count = sizeof forms / sizeof forms[0];
-    return forms;
-}
-
-const char* const __quorlax_partialPrefixOpen = "partially correct (";
-const char* const __quorlax_partialPrefixClose = ") ";
-
 /// A verdict that is not final yet: delivered anew with this code and message.
 struct __quorlax_Redirect {
     bool redirected = false;
@@ -373,3 +350,5 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
     }
     return verdict;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -93,7 +93,7 @@ def problem(p, what, data):
 def check_checkers(checker, tokens):
     rng = random.Random(SEED)
     failures = []
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(prefix="quorlax-") as d:
         for i in range(RUNS):
             program, pairs = (checker, CHECKER_DATA) if i % 2 == 0 else (tokens, TOKENS_DATA)
             inp, answer = rng.choice(pairs)
@@ -124,7 +124,7 @@ def check_checkers(checker, tokens):
 def check_validator(validator):
     rng = random.Random(SEED + 1)
     failures = []
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(prefix="quorlax-") as d:
         for _ in range(RUNS):
             data = mutate(rng, rng.choice(VALID_INPUTS)) if rng.random() < 0.8 else hostile(rng, b"")
             p = run([validator], d, data)

@@ -198,6 +198,10 @@ def interactive_package(p):
         folder = "sample" if name == "1" else "secret"
         write(p, f"data/{folder}/{name}.in", f"{secret}\n")
         write(p, f"data/{folder}/{name}.ans", "\n")
+    write(p, "data/sample/1.interaction", ">500\n<=\n")
+    write(p, "data/sample/4.in", "250\n")
+    write(p, "data/sample/4.ans", "\n")
+    write(p, "data/sample/4.interaction", ">500\n<<\n>250\n<=\n")
     write(p, "data/invalid_input/zero.in", "0\n")
     write(p, "input_validators/range.py", INPUT_VALIDATOR)
     write(p, "output_validator/interactor.py", INTERACTOR)
@@ -293,9 +297,12 @@ def run_case(args, name, work):
         assert got == want, got
         assert "submission " in done.stdout and "group1" in done.stdout, done.stdout
         assert result["time_limit"]["source"] == "derived" and result["time_limit"]["upper"] is not None
-        # A second run builds nothing.
-        again, _ = verify(args, package, ["--submissions", "accepted/*"])
+        # A second run builds nothing; --data and --repeat narrow and repeat the runs.
+        again, some = verify(args, package, ["--submissions", "accepted/*", "--data", "secret/group1", "--repeat", "2"])
         assert "(4 from the cache)" in again.stdout, again.stdout
+        assert again.returncode == 0, again.stdout + again.stderr
+        names = {t["name"] for s in some["submissions"] for t in s["tests"]}
+        assert names == {"secret/group1/01", "secret/group1/02", "secret/group1/03"}, names
         return
     if name in FAULTS:
         plant, submissions, expected = FAULTS[name]
@@ -324,6 +331,14 @@ def run_case(args, name, work):
         got = {s["path"][len("submissions/"):]: s["verdict"] for s in result["submissions"]}
         assert got == EXPECTED_KINDS[name], (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
+        if name == "interactive":
+            assert sorted(c["subject"] for c in result["checks"] if c["kind"] == "interaction") == [
+                "data/sample/1.interaction", "data/sample/4.interaction"], result["checks"]
+            # A sample transcript that a run does not give.
+            write(package, "data/sample/4.interaction", ">500\n<>\n>750\n<=\n")
+            done, result = verify(args, package, ["--submissions", "accepted/*"])
+            assert failed_checks(result) == [("interaction", "data/sample/4.interaction")], done.stdout
+            assert "line 2: the sample has '<>'" in done.stdout, done.stdout
         return
     raise SystemExit("unknown case " + name)
 
@@ -343,12 +358,15 @@ def main():
         print("\n".join(CASES))
         return 0
     work = tempfile.mkdtemp(prefix="quorlax-verify-test-")
+    here = os.getcwd()
+    os.chdir(work)  # a leftover check running beside this one sees the folder in use
     try:
         run_case(args, args.case, work)
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)
         return 1
     finally:
+        os.chdir(here)
         shutil.rmtree(work, ignore_errors=True)
     print("ok")
     return 0
