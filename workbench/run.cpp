@@ -32,7 +32,10 @@ const char* const kRunHelp =
     "                       generator changed\n"
     "  --time-limit S       CPU seconds per test (default 1)\n"
     "  --wall-limit S       wall-clock seconds per test (default three times the time limit)\n"
-    "  --memory-limit MB    peak memory per test, in MiB (default 256; 0: none)\n"
+    "  --memory-limit MB    peak resident memory of the solution's processes, in MiB (default\n"
+    "                       256; 0: none)\n"
+    "  --stack-limit MB     stack limit of the solution, in MiB (default: the memory limit)\n"
+    "  --user NAME          as root: the user the solutions run as (default nobody)\n"
     "  -j N                 tests run at once (default: the number of cores)\n"
     "  --expect VERDICT     OK: exit 1 unless every test got OK; WA, PE, TLE, MLE or RE: exit 1\n"
     "                       unless some test got it and none got FAIL\n"
@@ -52,16 +55,20 @@ const char* const kInteractHelp =
     "  --input F            the test input\n"
     "  --answer A           the answer file given to the interactor (and to the checker)\n"
     "  --checker C          checker run afterwards on the test-output file\n"
-    "  --transcript FILE    both directions in order, each line marked '>' (to the solution)\n"
-    "                       or '<' (from it)\n"
-    "  --time-limit S, --wall-limit S, --memory-limit MB, --expect VERDICT, --json FILE,\n"
-    "  --outputs DIR        as for quorlax run\n"
+    "  --transcript FILE    both directions in order, each line marked '> ' (to the solution)\n"
+    "                       or '< ' (from it)\n"
+    "  --transcript-format icpc  '<' before the interactor's lines, '>' before the solution's\n"
+    "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME,\n"
+    "  --expect VERDICT, --json FILE, --outputs DIR  as for quorlax run\n"
     "\n"
     "Exit code: 0 for OK (or the verdict --expect names), 1 otherwise, 2 for misuse.\n";
 
 std::vector<OptionSpec> limitOptions() {
-    return {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true}, {"--expect", true},
-            {"--json", true},       {"--outputs", true},    {"--checker", true}};
+    std::vector<OptionSpec> specs = {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
+                                     {"--expect", true},     {"--json", true},       {"--outputs", true},
+                                     {"--checker", true}};
+    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
+    return specs;
 }
 
 void readLimits(const Args& args, Settings& s) {
@@ -69,6 +76,7 @@ void readLimits(const Args& args, Settings& s) {
     s.wallLimit = args.seconds("--wall-limit", 0);
     if (args.has("--wall-limit") && s.wallLimit <= 0) throw UsageError{"option --wall-limit needs a number above 0"};
     s.memoryLimitMb = args.seconds("--memory-limit", 256);
+    readSolutionOptions(args, s);
 }
 
 bool readExpect(const Args& args, Verdict& expected) {
@@ -209,7 +217,7 @@ int commandRun(const std::vector<std::string>& words) {
 
 int commandInteract(const std::vector<std::string>& words) {
     std::vector<OptionSpec> specs = limitOptions();
-    for (const char* o : {"--interactor", "--input", "--answer", "--transcript"}) specs.push_back({o, true});
+    for (const char* o : {"--interactor", "--input", "--answer", "--transcript", "--transcript-format"}) specs.push_back({o, true});
     Args args(words, specs, true);
     if (args.help()) {
         std::fputs(kInteractHelp, stdout);
@@ -239,6 +247,13 @@ int commandInteract(const std::vector<std::string>& words) {
     size_t slash = test.input.rfind('/');
     test.name = slash == std::string::npos ? test.input : test.input.substr(slash + 1);
     settings.transcript = args.text("--transcript");
+    std::string format = args.text("--transcript-format", "default");
+    if (format == "icpc")
+        settings.transcriptFormat = TranscriptFormat::Icpc;
+    else if (format != "default")
+        throw UsageError{"option --transcript-format takes default or icpc, not '" + format + "'"};
+    if (args.has("--transcript-format") && settings.transcript.empty())
+        throw UsageError{"--transcript-format needs --transcript FILE"};
     if (!settings.transcript.empty() && !writeFile(settings.transcript, ""))
         throw UsageError{"cannot write the transcript " + settings.transcript};
     TestSet set;

@@ -29,7 +29,8 @@ const char* const kStressHelp =
     "  --count N              at most N tests (default 1000)\n"
     "  --time S               stop after S seconds instead\n"
     "  --save DIR             where the disagreement is saved (default stress-found)\n"
-    "  --time-limit S, --wall-limit S, --memory-limit MB  limits of both solutions, as for run\n"
+    "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME\n"
+    "                       limits of both solutions, as for run\n"
     "\n"
     "Exit code: 0 when no disagreement was found, 1 when one was found and saved, 2 for misuse.\n";
 
@@ -47,6 +48,7 @@ int commandStress(const std::vector<std::string>& words) {
                                      {"--checker", true},    {"--validator", true},   {"--count", true},
                                      {"--time", true},       {"--save", true},        {"--time-limit", true},
                                      {"--wall-limit", true}, {"--memory-limit", true}};
+    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
     Args args(words, specs, false);
     if (args.help()) {
         std::fputs(kStressHelp, stdout);
@@ -62,6 +64,7 @@ int commandStress(const std::vector<std::string>& words) {
     settings.timeLimit = args.positive("--time-limit", 1);
     settings.wallLimit = args.seconds("--wall-limit", 0);
     settings.memoryLimitMb = args.seconds("--memory-limit", 256);
+    readSolutionOptions(args, settings);
     if (args.has("--checker")) {
         settings.hasChecker = true;
         settings.checker = resolveCommand({args.text("--checker")}, "checker");
