@@ -342,8 +342,8 @@ Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& e
         return Verdict::TLE;
     }
     if (o.wallKilled) {
-        message = "stopped at the wall limit of " + limitSeconds(limits.wallSeconds) + " (CPU " +
-                  seconds(o.cpuSeconds) + ")";
+        message =
+            "stopped at the wall limit of " + limitSeconds(limits.wallSeconds) + " (CPU " + seconds(o.cpuSeconds) + ")";
         return Verdict::TLE;
     }
     if (o.memoryKilled || (limits.memoryBytes > 0 && static_cast<double>(o.peakBytes) > memoryLimit)) {

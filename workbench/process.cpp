@@ -315,8 +315,8 @@ void setLimit(int resource, rlim_t value) {
     struct rusage usage;
     std::memset(&usage, 0, sizeof usage);
     getrusage(RUSAGE_CHILDREN, &usage);
-    long long micros = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-                       usage.ru_stime.tv_usec;
+    long long micros =
+        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     sendRecord(statusFd, kTree, 0, micros, usage.ru_maxrss);
     _exit(0);
 }
@@ -616,8 +616,8 @@ void Supervisor::wait() {
                         r->kill();
                         continue;
                     }
-                    double interval = l.memoryBytes > 0 ? kSampleSeconds
-                                                        : std::max(0.02, std::min(0.1, l.cpuSeconds * 0.05));
+                    double interval =
+                        l.memoryBytes > 0 ? kSampleSeconds : std::max(0.02, std::min(0.1, l.cpuSeconds * 0.05));
                     r->nextSample_ = now + interval;
                 }
                 nextCheck = std::min(nextCheck, r->nextSample_);

@@ -42,8 +42,8 @@ private:
     struct Direction {
         int from = -1, to = -1;
         std::string mark;
-        std::string pending;  // read but not yet passed on
-        std::string line;     // the unwritten part of the current line
+        std::string pending;   // read but not yet passed on
+        std::string line;      // the unwritten part of the current line
         bool midLine = false;  // part of the current line is in the transcript already
         bool sourceEnded = false, sinkEnded = false;
         bool broken = false;  // the reader is gone: what comes is dropped

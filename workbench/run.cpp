@@ -217,7 +217,8 @@ int commandRun(const std::vector<std::string>& words) {
 
 int commandInteract(const std::vector<std::string>& words) {
     std::vector<OptionSpec> specs = limitOptions();
-    for (const char* o : {"--interactor", "--input", "--answer", "--transcript", "--transcript-format"}) specs.push_back({o, true});
+    for (const char* o : {"--interactor", "--input", "--answer", "--transcript", "--transcript-format"})
+        specs.push_back({o, true});
     Args args(words, specs, true);
     if (args.help()) {
         std::fputs(kInteractHelp, stdout);
