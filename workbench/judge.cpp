@@ -543,7 +543,7 @@ Result judgeInteraction(const Settings& settings, const Test& test, Result resul
         result.message = runMessage;
         return result;
     }
-    bool interactorFirst = io.endOrder > 0 && (so.endOrder == 0 || io.endOrder < so.endOrder);
+    bool interactorFirst = io.endedAt > 0 && (so.endedAt == 0 || io.endedAt < so.endedAt);
     Decider decider = decideInteraction(interaction.verdict, run, interactorFirst, settings.hasChecker);
     if (decider == Decider::Solution) {
         result.verdict = run;

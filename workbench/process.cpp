@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +34,6 @@ std::mutex registryMutex;
 std::set<pid_t> liveKeepers;
 std::set<std::string> scratchDirs;
 bool stopping = false;
-std::atomic<long long> endCounter{0};
 
 // The workbench's own fork or pipe may fail for a moment when the machine is full of
 // processes (another test's fork bomb): it tries again before it gives up.
@@ -302,7 +300,9 @@ void setLimit(int resource, rlim_t value) {
         // SIGUSR1: the workbench stops the run, or has died.
         if (sigwaitinfo(&keep, &info) == SIGUSR1) killDescendants(self);
     }
-    sendRecord(statusFd, kEnded, status);
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    sendRecord(statusFd, kEnded, status, now.tv_sec * 1000000000LL + now.tv_nsec);
     for (;;) {
         killDescendants(self);
         pid_t r;
@@ -500,11 +500,11 @@ void Running::kill() {
     ::kill(pid_, SIGCONT);
 }
 
-void Running::markEnded(int status) {
+void Running::markEnded(int status, double at) {
     if (ended_) return;
     ended_ = true;
-    outcome_.wallSeconds = monotonicSeconds() - startedAt_;
-    outcome_.endOrder = ++endCounter;
+    outcome_.endedAt = at > 0 ? at : monotonicSeconds();
+    outcome_.wallSeconds = outcome_.endedAt - startedAt_;
     if (WIFEXITED(status)) {
         outcome_.exited = true;
         outcome_.code = WEXITSTATUS(status);
@@ -521,11 +521,11 @@ void Running::readStatus() {
     if (got != static_cast<ssize_t>(sizeof r)) {
         // The keeper is gone before it said how the program ended: it was killed, and so
         // was the program with it.
-        markEnded(SIGKILL);
+        markEnded(SIGKILL, 0);
         closeFd(statusFd_);
         return;
     }
-    if (r.type == kEnded) markEnded(r.value);
+    if (r.type == kEnded) markEnded(r.value, static_cast<double>(r.a) * 1e-9);
     if (r.type == kTree) {
         outcome_.cpuSeconds = static_cast<double>(r.a) * 1e-6;
         outcome_.peakBytes = std::max(outcome_.peakBytes, r.b * 1024);

@@ -53,7 +53,7 @@ struct Outcome {
     bool cpuKilled = false;     // stopped by the workbench past its CPU limit
     bool wallKilled = false;    // stopped by the workbench past its wall limit
     bool memoryKilled = false;  // stopped by the workbench past its memory limit
-    long long endOrder = 0;     // when the workbench saw the program end, among all programs
+    double endedAt = 0;         // monotonicSeconds() when the program was seen to end; 0: never
 };
 
 class Running {
@@ -71,7 +71,7 @@ private:
     void finish();
     void kill();
     void readStatus();
-    void markEnded(int status);
+    void markEnded(int status, double at);
     void sample(double now);
 
     pid_t pid_ = -1;  // the keeper

@@ -166,6 +166,8 @@ int main(int argc, char* argv[]) {
         int fd = open("/proc/self/fd/0", O_WRONLY | O_TRUNC);
         if (fd >= 0 && write(fd, "0 0\n", 4) == 4) close(fd);
         std::printf("%lld\n", a + b);
+    } else if (mode == "uid") {
+        std::printf("%d\n", static_cast<int>(getuid()));
     } else if (mode == "stop-parent") {
         if (!readPair(a, b)) return 1;
         kill(getppid(), SIGSTOP);
