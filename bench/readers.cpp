@@ -4,6 +4,7 @@
 // Usage: readers <mode> <count> <file> [<second file>]
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -243,6 +244,15 @@ int main(int argc, char** argv) {
         data.push_back('\0');
         double total = 0;
         forEachWord(data, [&](const char* p, size_t) { total += std::strtod(p, nullptr); });
+        sum = static_cast<unsigned long long>(total);
+    } else if (mode == "from_chars_real") {
+        std::vector<char> data = slurp(file);
+        double total = 0;
+        forEachWord(data, [&](const char* p, size_t n) {
+            double v = 0;
+            std::from_chars(p, p + n, v);
+            total += v;
+        });
         sum = static_cast<unsigned long long>(total);
     } else if (mode == "scanf_real") {
         std::FILE* f = std::fopen(file, "rb");
@@ -487,6 +497,21 @@ int main(int argc, char** argv) {
             if (hasX != hasY) return 1;
             if (!hasX) break;
             double u = std::strtod(x.data(), nullptr), v = std::strtod(y.data(), nullptr);
+            double difference = std::fabs(u - v);
+            if (!(difference <= 1e-6 || difference <= 1e-6 * std::fabs(v))) return 1;
+            ++sum;
+        }
+    } else if (mode == "from_chars_compare") {
+        std::vector<char> a = slurp(file), b = slurp(second);
+        size_t i = 0, j = 0;
+        std::string_view x, y;
+        for (;;) {
+            bool hasX = nextWord(a, i, x), hasY = nextWord(b, j, y);
+            if (hasX != hasY) return 1;
+            if (!hasX) break;
+            double u = 0, v = 0;
+            std::from_chars(x.data(), x.data() + x.size(), u);
+            std::from_chars(y.data(), y.data() + y.size(), v);
             double difference = std::fabs(u - v);
             if (!(difference <= 1e-6 || difference <= 1e-6 * std::fabs(v))) return 1;
             ++sum;

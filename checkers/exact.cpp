@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         if (std::memcmp(a.data(), o.data(), common) != 0) {
             size_t i = 0;
             while (a[i] == o[i]) ++i;
-            const long long at = line + __quorlax_countLineFeeds(a.data(), a.data() + i);
+            const long long at = line + countLineFeeds(a.data(), a.data() + i);
             std::string expected = shown(static_cast<unsigned char>(a[i]));
             std::string found = shown(static_cast<unsigned char>(o[i]));
             quitf(ResultWrongAnswer, "byte %lld, line %lld: expected '%s', but found '%s'",

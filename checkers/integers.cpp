@@ -3,16 +3,12 @@
 // a presentation error in the output and a failure in the answer.
 
 #include <functional>
-#include <string>
 
 #include "quorlax.h"
 
-static long long readValue(InStream& in, std::string& token, long long) {
-    long long value = in.readLong();
-    // The grammar has one text per value, so the token read shows the value as written.
-    token = in.scratchToken;
-    return value;
-}
+// The grammar has one text per value, so the token read (left in the
+// stream's scratchToken) shows the value as written.
+static long long readValue(InStream& in, long long) { return in.readLong(); }
 
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);

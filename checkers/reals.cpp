@@ -16,9 +16,10 @@
 static const double EPS = QUORLAX_EPS;
 static_assert(QUORLAX_EPS >= 0, "QUORLAX_EPS must not be negative");
 
-static double readValue(InStream& in, std::string& token, long long position) {
+// The token read stays in the stream's scratchToken, for the messages.
+static double readValue(InStream& in, long long position) {
     double value = in.readReal();
-    token = in.scratchToken;
+    const std::string& token = in.scratchToken;
     if (!std::isfinite(value)) {
         if (&in == &ans)
             ans.quitf(ResultWrongAnswer, "token %lld: '%s' is not finite", position, visibleExcerpt(token).c_str());

@@ -54,6 +54,7 @@
 #include "numbers/integer.h"
 #include "numbers/human_readable.h"
 #include "numbers/ranged_integer.h"
+#include "numbers/real_text.h"
 #include "numbers/real.h"
 #include "numbers/strict_real.h"
 #include "numbers/batch_numbers.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian or Ubuntu machine lacks to build quorlax.
 #
-#   scripts/install-deps.sh build   # cmake, ninja and g++: enough for the checker and the examples
+#   scripts/install-deps.sh build   # cmake, ninja, g++ and the YAML library the workbench reads
+#                                   # problem packages with: enough for the checker and the examples
 #   scripts/install-deps.sh test    # also clang++ with its sanitizer runtime, GoogleTest, python3
 #                                   # and script, for the tests
 #
@@ -42,6 +43,10 @@ need_command() {  # need_command <command> <package>
 need_command cmake cmake
 need_command ninja ninja-build
 need_command g++ g++
+# Headers and a library again: only dpkg knows.
+if ! dpkg -s libyaml-cpp-dev >/dev/null 2>&1 && [ ! -f /usr/include/yaml-cpp/yaml.h ]; then
+    missing+=(libyaml-cpp-dev)
+fi
 if [ "$what" = test ]; then
     need_command clang++ clang
     need_command python3 python3

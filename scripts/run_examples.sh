@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the checker and the examples, runs each on its bundled test in examples/ and prints
 # what it reported: exit code, standard error, standard output and any file it wrote; then
-# runs the workbench walk-through of docs/workbench.md.
+# runs the workbench walk-through of docs/workbench.md and verifies examples/package.
 # A verdict other than "accepted" is still a successful run of this script; a program that
 # is missing or killed by a signal is not.
 set -euo pipefail
@@ -75,6 +75,13 @@ awk '/^## A whole problem/ { on = 1; next } on && /^## / { exit } on && /^```sh$
 echo 'rm -rf "$work"' >>"$scratch/walkthrough.sh"
 (cd "$root" && bash -euo pipefail "$scratch/walkthrough.sh") 2>&1 | sed 's/^/  /' || {
     echo "  the walk-through failed"
+    status=1
+}
+
+# A whole problem package, checked as its judges will use it (docs/packages.md).
+echo "== package: quorlax verify examples/package"
+"$build/workbench/quorlax" verify --cache "$build/verify-cache" "$root/examples/package" 2>&1 | sed 's/^/  /' || {
+    echo "  the package did not verify"
     status=1
 }
 

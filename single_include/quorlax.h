@@ -225,6 +225,9 @@ inline long long __quorlax_countLineFeeds(const char* p, const char* end) {
     return n;
 }
 
+/// The same for programs built on the framework (the exact checker's line of a byte).
+inline long long countLineFeeds(const char* begin, const char* end) { return __quorlax_countLineFeeds(begin, end); }
+
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
 public:
@@ -1086,6 +1089,10 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+// The exit work of scorers and validators, set by their registrations: a
+// program that never registers as one never compiles it.
+inline void (*__quorlax_scorerExit)() = nullptr;
+inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {
@@ -1569,6 +1576,8 @@ private:
             allowedMask[b >> 6] |= 1ULL << (b & 63);
         }
     }
+    /// matches(s, pos) by walking the tree.
+    bool matchesWalk(const std::string& s, size_t pos) const;
     /// Fills this node from its piece of the text; appends the pieces of its children.
     void parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children);
     /// Reads the class at the start of the piece; returns the position after its ']'.
@@ -1671,6 +1680,22 @@ inline std::string pattern::src() const { return source; }
 inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
 
 inline bool pattern::matches(const std::string& s, size_t pos) const {
+    // One class with a count, the most common pattern of all: its whole run
+    // is tested at once, with the walk's verdict.
+    if (subpatterns.empty()) {
+        if (pos > s.length()) return false;
+        const size_t n = s.length() - pos;
+        // The walk takes no run for a count of at most zero.
+        if (maxCount <= 0) return n == 0;
+        if (static_cast<long long>(n) < minCount || n > static_cast<size_t>(maxCount)) return false;
+        for (size_t i = pos; i < s.length(); ++i)
+            if (!allows(s[i])) return false;
+        return true;
+    }
+    return matchesWalk(s, pos);
+}
+
+inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).
@@ -2115,165 +2140,195 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
+/// How a final code shows: its console prefix, its colour, and the code it is
+/// delivered as. The partial verdicts ("partially correct (n) ") are the one
+/// family outside the table. Programs that read a verdict back (the workbench)
+/// read it from here.
+struct __quorlax_VerdictForm {
+    TResult code;
+    const char* prefix;
+    unsigned short color;
+    TResult deliveredAs;
+};
+
+inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
+    static const __quorlax_VerdictForm forms[] = {
+        {ResultOk, "ok ", ConsoleGreen, ResultOk},
+        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
+        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
+        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
+        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
+        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
+    };
+    count = sizeof forms / sizeof forms[0];
+    return forms;
+}
+
+const char* const __quorlax_partialPrefixOpen = "partially correct (";
+const char* const __quorlax_partialPrefixClose = ") ";
+
+/// A verdict that is not final yet: delivered anew with this code and message.
+struct __quorlax_Redirect {
+    bool redirected = false;
+    TResult result = ResultFail;
+    std::string given;
+};
+
+inline __quorlax_Redirect __quorlax_redirectTo(TResult result, const std::string& given) {
+    __quorlax_Redirect r;
+    r.redirected = true;
+    r.result = result;
+    r.given = given;
+    return r;
+}
+
+/// The message as one delivery shows it: trimmed, with the test case, capped.
+inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, TResult result,
+                                              const std::string& given) {
+    std::string message = trim(given);
+    if (request.hasTestCase) {
+        std::string extra;
+        if (result == ResultOk)
+            extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
+        else
+            extra = "test case " + vtos(request.testCase);
+        message = __quorlax_appendMessage(message, extra);
+    }
+    size_t limit = request.messageLengthLimit;
+    if (message.length() > limit) {
+        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+        message = prefix + message.substr(0, keep);
+    }
+    return message;
+}
+
+/// Where the requested code goes: to the verdict (code set), to the blame of
+/// the test data, to the scorer's misuse, or to the output's own faults.
+inline __quorlax_Redirect __quorlax_routeCode(const __quorlax_VerdictRequest& request, TResult result,
+                                              const std::string& message, TResult& code) {
+    enum { Select, Blame, ScorerMisuse } path = Select;
+    code = result;
+    if (code == ResultUnexpectedEof) {
+        if (request.runMode == RunScorer) {
+            path = ScorerMisuse;
+        } else {
+            code = ResultPresentationError;
+            path = request.streamMode == OutputMode ? Select : Blame;
+        }
+    } else if (request.runMode == RunScorer) {
+        path = code == ResultFail ? Select : ScorerMisuse;
+    } else if (request.streamMode == OutputMode) {
+        bool checksEnd = __quorlax_checksOutputEnd(code, request.streamMode, request.runMode);
+        if (checksEnd && request.outputTooLong)
+            return __quorlax_redirectTo(ResultPresentationError,
+                                        "Output exceeds " + vtos(request.outputLimit) + " bytes");
+        if (checksEnd && request.outputRemains)
+            return __quorlax_redirectTo(ResultExtraOutput, "Extra information in the output file");
+    } else {
+        path = code == ResultFail ? Select : Blame;
+    }
+    if (path == ScorerMisuse)
+        return __quorlax_redirectTo(ResultFail, "Scorer should return points only. Don't use a quit function.");
+    if (path == Blame) {
+        std::string blamed = __quorlax_appendMessage(message, request.streamName);
+        if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
+            blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
+        return __quorlax_redirectTo(ResultFail, blamed);
+    }
+    return __quorlax_Redirect();
+}
+
+/// The prefix, colour and delivered code of a final code from the table; a
+/// code that is neither in it nor partial is the framework's own fault.
+inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict) {
+    verdict.code = code;
+    verdict.partial = false;
+    verdict.partialNumber = 0;
+    size_t count = 0;
+    const __quorlax_VerdictForm* forms = __quorlax_verdictForms(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (forms[i].code != code) continue;
+        verdict.prefix = forms[i].prefix;
+        verdict.color = forms[i].color;
+        verdict.code = forms[i].deliveredAs;
+        return __quorlax_Redirect();
+    }
+    if (code < ResultPartially) return __quorlax_redirectTo(ResultFail, "What is the code ??? ");
+    verdict.prefix = __quorlax_partialPrefixOpen + vtos(code - ResultPartially) + __quorlax_partialPrefixClose;
+    verdict.color = ConsoleYellow;
+    verdict.partial = true;
+    verdict.partialNumber = code - ResultPartially;
+    return __quorlax_Redirect();
+}
+
+/// The framework's own convention: the console, or a plain or XML result file.
+inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictRequest& request,
+                                                   __quorlax_Verdict& verdict) {
+    verdict.console = !request.resultFile;
+    if (!request.resultFile) {
+        verdict.form = __quorlax_NoResultFile;
+        verdict.resultText.clear();
+    } else if (!request.xml) {
+        verdict.form = __quorlax_PlainResultFile;
+        // Written as C text: the file ends at a NUL, as the console does not.
+        verdict.resultText = verdict.message.c_str();
+    } else {
+        if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
+            return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+        verdict.form = __quorlax_XmlResultFile;
+        std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
+        if (verdict.partial)
+            text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
+                    vtos(verdict.partialNumber) + "\">";
+        else if (verdict.code == ResultPoints)
+            text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
+        else
+            text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
+        text += __quorlax_xmlSafe(verdict.message.c_str());
+        text += "</result>\n";
+        verdict.resultText = text;
+    }
+    verdict.exitCode = resultExitCode(verdict.code);
+    return __quorlax_Redirect();
+}
+
+/// A judge's convention: refuses what it cannot express, then applies its codes.
+inline __quorlax_Redirect __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
+                                                 __quorlax_Verdict& verdict) {
+    std::string cannot = __quorlax_inexpressible(request.judge, verdict);
+    if (!cannot.empty())
+        return __quorlax_redirectTo(ResultFail, "The " + std::string(__quorlax_judgeName(request.judge)) +
+                                                    " convention has no " + cannot + " verdict: " + verdict.prefix +
+                                                    message);
+    if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
+        return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+    __quorlax_applyJudge(request, verdict);
+    return __quorlax_Redirect();
+}
+
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
     __quorlax_Verdict verdict;
-    TResult result = request.result;
-    std::string given = request.message;
+    __quorlax_Redirect next = __quorlax_redirectTo(request.result, request.message);
     // Each pass is one delivery; a redirect starts the next with a new code
     // and message, annotated and capped again.
-    for (;;) {
+    while (next.redirected) {
+        TResult result = next.result;
+        std::string given = next.given;
         verdict.deliveries++;
-        std::string message = trim(given);
-
-        if (request.hasTestCase) {
-            std::string extra;
-            if (result == ResultOk)
-                extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
-            else
-                extra = "test case " + vtos(request.testCase);
-            message = __quorlax_appendMessage(message, extra);
-        }
-
-        size_t limit = request.messageLengthLimit;
-        if (message.length() > limit) {
-            std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-            size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-            message = prefix + message.substr(0, keep);
-        }
-
-        // Where the requested code goes: straight to the verdict, to the blame
-        // of the test data, or to the scorer's misuse.
-        enum { Select, Blame, ScorerMisuse } path = Select;
+        std::string message = __quorlax_annotatedMessage(request, result, given);
         TResult code = result;
-        if (code == ResultUnexpectedEof) {
-            if (request.runMode == RunScorer) {
-                path = ScorerMisuse;
-            } else {
-                code = ResultPresentationError;
-                path = request.streamMode == OutputMode ? Select : Blame;
-            }
-        } else if (request.runMode == RunScorer) {
-            path = code == ResultFail ? Select : ScorerMisuse;
-        } else if (request.streamMode == OutputMode) {
-            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputTooLong) {
-                result = ResultPresentationError;
-                given = "Output exceeds " + vtos(request.outputLimit) + " bytes";
-                continue;
-            }
-            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
-                result = ResultExtraOutput;
-                given = "Extra information in the output file";
-                continue;
-            }
-        } else {
-            path = code == ResultFail ? Select : Blame;
-        }
-
-        if (path == ScorerMisuse) {
-            result = ResultFail;
-            given = "Scorer should return points only. Don't use a quit function.";
-            continue;
-        }
-        if (path == Blame) {
-            std::string blamed = __quorlax_appendMessage(message, request.streamName);
-            if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
-                blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
-            result = ResultFail;
-            given = blamed;
-            continue;
-        }
-
-        verdict.code = code;
-        verdict.partial = false;
-        verdict.partialNumber = 0;
-        switch (code) {
-            case ResultOk:
-                verdict.prefix = "ok ";
-                verdict.color = ConsoleGreen;
-                break;
-            case ResultWrongAnswer:
-                verdict.prefix = "wrong answer ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultPresentationError:
-                verdict.prefix = "wrong output format ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultFail:
-                verdict.prefix = "FAIL ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultExtraOutput:
-                verdict.prefix = "wrong output format ";
-                verdict.color = ConsoleCyan;
-                verdict.code = ResultPresentationError;
-                break;
-            case ResultPoints:
-                verdict.prefix = "points ";
-                verdict.color = ConsoleYellow;
-                break;
-            default:
-                if (code < ResultPartially) {
-                    result = ResultFail;
-                    given = "What is the code ??? ";
-                    continue;
-                }
-                verdict.prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
-                verdict.color = ConsoleYellow;
-                verdict.partial = true;
-                verdict.partialNumber = code - ResultPartially;
-                break;
-        }
-
+        next = __quorlax_routeCode(request, result, message, code);
+        if (next.redirected) continue;
+        next = __quorlax_styleVerdict(code, verdict);
+        if (next.redirected) continue;
         verdict.message = __quorlax_toPrintableMessage(message);
         verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
         verdict.judge = request.judge;
-        if (request.judge != __quorlax_DefaultJudge) {
-            std::string cannot = __quorlax_inexpressible(request.judge, verdict);
-            if (!cannot.empty()) {
-                result = ResultFail;
-                given = "The " + std::string(__quorlax_judgeName(request.judge)) + " convention has no " + cannot +
-                        " verdict: " + verdict.prefix + message;
-                continue;
-            }
-            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
-                result = ResultFail;
-                given = "Expected points, but infinity found";
-                continue;
-            }
-            __quorlax_applyJudge(request, verdict);
-            return verdict;
-        }
-        verdict.console = !request.resultFile;
-        if (!request.resultFile) {
-            verdict.form = __quorlax_NoResultFile;
-            verdict.resultText.clear();
-        } else if (!request.xml) {
-            verdict.form = __quorlax_PlainResultFile;
-            // Written as C text: the file ends at a NUL, as the console does not.
-            verdict.resultText = verdict.message.c_str();
-        } else {
-            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
-                result = ResultFail;
-                given = "Expected points, but infinity found";
-                continue;
-            }
-            verdict.form = __quorlax_XmlResultFile;
-            std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
-            if (verdict.partial)
-                text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
-                        vtos(verdict.partialNumber) + "\">";
-            else if (verdict.code == ResultPoints)
-                text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
-            else
-                text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
-            text += __quorlax_xmlSafe(verdict.message.c_str());
-            text += "</result>\n";
-            verdict.resultText = text;
-        }
-        verdict.exitCode = resultExitCode(verdict.code);
-        return verdict;
+        next = request.judge != __quorlax_DefaultJudge ? __quorlax_formForJudge(request, message, verdict)
+                                                       : __quorlax_formResultFile(request, verdict);
     }
+    return verdict;
 }
 // ---- verdict/delivery.h ----
 // The verdict delivery: it gathers what the decision needs, then writes the
@@ -3925,6 +3980,14 @@ inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* r
     __quorlax_readTokenRestFromHandle(in, reader, token);
 }
 
+/// The standard handle of a strict stream, when a read may take its runs
+/// straight from it (nothing given back).
+inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
+    if (!__quorlax_fastReads || !in.strict) return nullptr;
+    FileInputStreamReader* reader = in.__quorlax_handleSource();
+    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
+}
+
 /// Reads one token by the rules of readWordTo into token.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
@@ -4117,8 +4180,18 @@ inline std::string __quorlax_patternMismatch(const std::string& kind, const std:
     return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
 }
 
+/// a == b, in line: the texts are short and the library's compare is a call.
+inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern == nullptr || text != __quorlax_patternText) {
+    if (__quorlax_pattern == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
         // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
         __quorlax_pattern = std::make_shared<const pattern>(text);
         __quorlax_patternText = text;
@@ -4126,8 +4199,42 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
     return *__quorlax_pattern;
 }
 
+/// A token of a strict standard handle, as readWordTo reads it: true when it
+/// fit in [piece, piece + size) in one run (its length in n; scratchToken not
+/// yet set), false when it was longer and is in scratchToken.
+inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
+                                       size_t& n) {
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    int stop;
+    n = reader->takeTokenRun(piece, room < size ? room : size, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop != 0) return true;
+    __quorlax_TokenText token(in.scratchToken, __quorlax_TokenText::KEPT_HEAD, true);
+    token.append(piece, n);
+    if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
+    __quorlax_readTokenRestFromHandle(in, reader, token);
+    token.finish();
+    return false;
+}
+
 inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
-    readWordTo(scratchToken);
+    // A validator's tokens are taken in one run and built once, straight from it.
+    char piece[64];
+    size_t n;
+    FileInputStreamReader* handle = __quorlax_strictHandle(*this);
+    if (handle != nullptr && __quorlax_handleTokenPiece(*this, handle, piece, sizeof piece, n)) {
+        __quorlax_setText(scratchToken, piece, n);
+        if (!p.matches(scratchToken))
+            quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+        return std::string(piece, n);
+    }
+    if (handle == nullptr) readWordTo(scratchToken);
     if (!p.matches(scratchToken))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
     return __quorlax_takeText(scratchToken);
@@ -4420,14 +4527,6 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// The standard handle of a strict stream, when a read may take its runs
-/// straight from it (nothing given back).
-inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
-    if (!__quorlax_fastReads || !in.strict) return nullptr;
-    FileInputStreamReader* reader = in.__quorlax_handleSource();
-    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
-}
-
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
@@ -4673,9 +4772,63 @@ inline int InStream::readInt(int minv, int maxv, const std::string& variableName
 inline int InStream::readInt(int minv, int maxv, const char* variableName) {
     return readInteger(minv, maxv, variableName);
 }
+// ---- numbers/real_text.h ----
+// Real text to double, for texts a grammar has already let through: the
+// correctly rounded value, the same as strtod's in the C locale, by the
+// standard library's exact parser where it has one.
+
+#include <charconv>
+#include <system_error>
+
+// <charconv> defines the macro only where from_chars for double is complete
+// (libstdc++ 11 and later); elsewhere strtod converts every text.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define __QUORLAX_EXACT_FROM_CHARS 1
+#else
+#define __QUORLAX_EXACT_FROM_CHARS 0
+#endif
+
+/// Whether strtod converts all of token (NUL-terminated) and nothing else; value is its result.
+inline bool __quorlax_strtodWhole(const std::string& token, double& value) {
+    const char* begin = token.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && end == begin + token.size();
+}
+
+/// The exact parse of [begin, end) as a whole, without the fallback: false
+/// for a text it refuses, a value out of range and where there is no such parser.
+inline bool __quorlax_exactReal(const char* begin, const char* end, double& value) {
+#if __QUORLAX_EXACT_FROM_CHARS
+    // from_chars takes no plus sign; strtod takes one, but not "+-".
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') return false;
+    }
+    double parsed;
+    std::from_chars_result r = std::from_chars(begin, end, parsed);
+    if (r.ec != std::errc() || r.ptr != end) return false;
+    value = parsed;
+    return true;
+#else
+    (void)begin;
+    (void)end;
+    (void)value;
+    return false;
+#endif
+}
+
+/// The same answer and value as __quorlax_strtodWhole for [begin, end) = token,
+/// for a token of digits, signs, points and exponent letters only: strtod
+/// would read nothing of its own there (blanks, hexadecimal, inf, nan).
+/// Texts out of range (strtod's infinity or zero) and refusals get strtod's own answer.
+inline bool __quorlax_convertReal(const char* begin, const char* end, const std::string& token, double& value) {
+    return __quorlax_exactReal(begin, end, value) || __quorlax_strtodWhole(token, value);
+}
 // ---- numbers/real.h ----
-// Real numbers: a permissive text with explicit limits, converted by the C
-// library, with optional ranges and the tolerance used for bounds hits.
+// Real numbers: a permissive text with explicit limits, converted to the
+// correctly rounded double, with optional ranges and the tolerance used for
+// bounds hits.
 
 
 
@@ -4694,13 +4847,11 @@ inline double doubleDelta(double expected, double result) {
 /// after it. For the texts both callers let through (digits, signs, points
 /// and exponent letters only, no blanks) that is exactly "strtod converts the
 /// whole token": both use the same conversion, and every text that scanf
-/// would refuse part-way also leaves strtod with characters unread. strtod
-/// avoids scanf's setup on every token.
+/// would refuse part-way also leaves strtod with characters unread. The
+/// general reads keep strtod, so that the exact parser is checked against it.
 inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
-    const char* begin = token.c_str();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    return end != begin && end == begin + token.size();
+    if (!__quorlax_fastReads) return __quorlax_strtodWhole(token, value);
+    return __quorlax_convertReal(token.data(), token.data() + token.size(), token, value);
 }
 
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
@@ -4708,26 +4859,31 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
     stream.quit(result, (before + __quorlax_part(token) + after).c_str());
 }
 
+/// doubleDelta(expected, result) < ValidatorBoundsHit::EPS. A difference of
+/// twice the tolerance, absolute and relative, is far on both tests, without
+/// the division; rounding moves neither test by that much.
+inline bool __quorlax_nearBound(double expected, double result) {
+    const double eps = ValidatorBoundsHit::EPS;
+    double absolute = std::fabs(result - expected);
+    if (absolute >= 2 * eps && absolute >= 2 * eps * std::fabs(expected)) return false;
+    return doubleDelta(expected, result) < eps;
+}
+
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName, ValidatorBoundsHit(doubleDelta(minv, value) < ValidatorBoundsHit::EPS,
-                                                                doubleDelta(maxv, value) < ValidatorBoundsHit::EPS));
+        validator.addBoundsHit(variableName,
+                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
-inline double InStream::readReal() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - double expected");
-    readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token,
-                            "\" found (it contains \\0)");
-
+/// The real grammar's limits on [p, end): only digits, exponent letters,
+/// signs and points; a digit; at most two signs of each kind, one point and
+/// one exponent letter. What else the text must be is the conversion's test.
+__QUORLAX_HOT bool __quorlax_realCharactersAllowed(const char* p, const char* end) {
     int digits = 0, exponents = 0, minuses = 0, pluses = 0, points = 0;
-    bool allowed = !token.empty();
-    for (size_t i = 0; allowed && i < token.size(); ++i) {
-        char c = token[i];
-        if (c >= '0' && c <= '9')
+    for (; p < end; ++p) {
+        char c = *p;
+        if (static_cast<unsigned>(c - '0') <= 9)
             ++digits;
         else if (c == 'e' || c == 'E')
             ++exponents;
@@ -4738,13 +4894,40 @@ inline double InStream::readReal() {
         else if (c == '.')
             ++points;
         else
-            allowed = false;
+            return false;
     }
+    return digits != 0 && minuses <= 2 && pluses <= 2 && points <= 1 && exponents <= 1;
+}
+
+/// The real grammar on scratchToken, which holds the token read; its value, or the end of the run.
+__QUORLAX_COLD inline double __quorlax_realToken(InStream& in) {
+    const std::string& token = in.scratchToken;
+    if (__quorlax_hasNul(token))
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token,
+                            "\" found (it contains \\0)");
     double value = 0;
-    if (!allowed || digits == 0 || minuses > 2 || pluses > 2 || points > 1 || exponents > 1 ||
+    if (!__quorlax_realCharactersAllowed(token.data(), token.data() + token.size()) ||
         !__quorlax_scanWholeDouble(token, value) || __quorlax_isNaN(value))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token, "\" found");
     return value;
+}
+
+__QUORLAX_HOT double InStream::readReal() {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(scratchToken, fast, n);
+        double value;
+        // Neither test passes a NaN or a NUL.
+        if (__quorlax_realCharactersAllowed(fast, fast + n) &&
+            __quorlax_convertReal(fast, fast + n, scratchToken, value))
+            return value;
+        return __quorlax_realToken(*this);
+    }
+    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - double expected");
+    readWordTo(scratchToken);
+    return __quorlax_realToken(*this);
 }
 
 inline double InStream::readDouble() { return readReal(); }
@@ -4769,32 +4952,73 @@ inline double InStream::readDouble(double minv, double maxv, const std::string& 
 
 
 
-inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
-                                       int maxAfterPointDigitCount, const std::string& variableName) {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
-    // Strict real text is at most 1000 characters: a longer token is kept
-    // only as far as a message quotes it.
-    __quorlax_TokenText read(scratchToken, 1000, false);
-    __quorlax_readTokenInto(*this, read);
+/// Whether [p, p + n) passes every test of the strict grammar with a valid
+/// count of digits after the point, converts exactly, and is a double of at
+/// most 1e300 in size without a redundant minus; value is then its value.
+/// Any other token is left to the general tests, which choose its message.
+__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
+                                             int maxAfterPointDigitCount, double& value) {
+    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount || n == 0 || n > 1000)
+        return false;
+    const bool negative = p[0] == '-';
+    size_t i = negative ? 1 : 0;
+    unsigned d;
+    if (i == n || (d = static_cast<unsigned char>(p[i]) - '0') > 9) return false;
+    // The digits as one integer, while there are at most 19 of them.
+    unsigned long long digits = 0;
+    const size_t first = i;
+    for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
+    if (p[first] == '0' && i - first > 1) return false;
+    size_t count = i - first, after = 0;
+    if (i < n) {
+        if (p[i] != '.') return false;
+        const size_t point = i++;
+        for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
+        after = n - point - 1;
+        if (i != n || after == 0) return false;
+        count += after;
+    }
+    if (after < static_cast<size_t>(minAfterPointDigitCount) || after > static_cast<size_t>(maxAfterPointDigitCount))
+        return false;
+    double parsed;
+    // An integer below 2^53 and a power of ten up to 10^22 are both exact
+    // doubles, so their quotient is the correctly rounded value.
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count <= 19 && digits <= (1ULL << 53) && after <= 22) {
+        parsed = static_cast<double>(digits) / powersOfTen[after];
+        if (negative) parsed = -parsed;
+    } else if (!__quorlax_exactReal(p, p + n, parsed)) {
+        return false;
+    }
+    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return false;
+    value = parsed;
+    return true;
+}
+
+/// Every test of the strict grammar, in the order that decides the message,
+/// on the token read (its text in scratchToken); its value, or the end of the run.
+__QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quorlax_TokenText& read,
+                                                       int minAfterPointDigitCount, int maxAfterPointDigitCount) {
     if (read.hasNul())
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", read.part(),
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", read.part(),
                             "\" found (it contains \\0)");
-    const std::string& token = scratchToken;
+    const std::string& token = in.scratchToken;
 
     // These texts keep the conversion routine's name: they are part of the message contract.
     if (minAfterPointDigitCount < 0)
-        quit(ResultFail, "stringToStrictDouble: minAfterPointDigitCount should be non-negative.");
+        in.quit(ResultFail, "stringToStrictDouble: minAfterPointDigitCount should be non-negative.");
     if (minAfterPointDigitCount > maxAfterPointDigitCount)
-        quit(ResultFail,
-             "stringToStrictDouble: minAfterPointDigitCount should be less or equal to maxAfterPointDigitCount.");
+        in.quit(ResultFail,
+                "stringToStrictDouble: minAfterPointDigitCount should be less or equal to maxAfterPointDigitCount.");
 
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     auto syntaxFailure = [&]() {
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
     };
 
     if (!read.whole())
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
     size_t n = token.size();
     if (n == 0 || n > 1000) syntaxFailure();
     if (token[0] != '-' && !isDigit(token[0])) syntaxFailure();
@@ -4813,10 +5037,10 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
 
     int afterPointDigitCount = pointPos == std::string::npos ? 0 : static_cast<int>(n - pointPos - 1);
     if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount)
-        quit(ResultPresentationError,
-             ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
-              "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
-                 .c_str());
+        in.quit(ResultPresentationError,
+                ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
+                 "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
+                    .c_str());
 
     size_t firstDigit = 0;
     while (!isDigit(token[firstDigit])) ++firstDigit;
@@ -4825,10 +5049,74 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
 
     double value = 0;
     if (!__quorlax_scanWholeDouble(token, value) || __quorlax_isNaN(value) || value > 1e300 || value < -1e300)
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token, "\" found");
     if (token[0] == '-' && !(value < 0))
-        __quorlax_quitToken(*this, ResultPresentationError, "Redundant minus in \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Redundant minus in \"", token, "\" found");
+    return value;
+}
 
+/// The general tests on a token read whole into scratchToken by a fast path.
+__QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAfterPointDigitCount,
+                                                         int maxAfterPointDigitCount) {
+    std::string copy;
+    __quorlax_TokenText read(copy, 1000, false);
+    read.append(in.scratchToken.data(), in.scratchToken.size());
+    return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+}
+
+/// A strict real read whole from the data of a named file or in one run from
+/// a standard handle, the plain case tested in one pass; false where the
+/// general read must take the token (then nothing was read).
+__QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                                            double& value) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr) {
+        const char* fast;
+        size_t n;
+        if (!__quorlax_fastToken(in, buffered, fast, n)) return false;
+        __quorlax_setText(in.scratchToken, fast, n);
+        if (!__quorlax_plainStrictReal(fast, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+            value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+        return true;
+    }
+    FileInputStreamReader* reader = __quorlax_strictHandle(in);
+    if (reader == nullptr) return false;
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    char piece[64];
+    int stop;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop == 0) {
+        // Longer than the piece: the rest of it the general way.
+        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        read.append(piece, n);
+        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
+        __quorlax_readTokenRestFromHandle(in, reader, read);
+        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+        return true;
+    }
+    __quorlax_setText(in.scratchToken, piece, n);
+    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    return true;
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const std::string& variableName) {
+    double value;
+    if (!__quorlax_fastStrictReal(*this, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
+        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
+        // Strict real text is at most 1000 characters: a longer token is kept
+        // only as far as a message quotes it.
+        __quorlax_TokenText read(scratchToken, 1000, false);
+        __quorlax_readTokenInto(*this, read);
+        value = __quorlax_strictRealToken(*this, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+    }
     if (value < minv || value > maxv)
         quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", batchIndex, variableName, vtos(value),
                                                                 vtos(minv), vtos(maxv))
@@ -4959,19 +5247,41 @@ inline bool readsAsYesNo(const std::string& token, bool& yes) {
 
 inline std::string __quorlax_countedTokens(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
 
+/// read(in, token, position), or read(in, position) for a reader whose text
+/// stays in the stream's scratchToken (every number read's does).
+template <typename Read>
+inline decltype(auto) __quorlax_readCompared(Read& read, InStream& in, std::string& token, long long position) {
+    if constexpr (std::is_invocable<Read&, InStream&, std::string&, long long>::value)
+        return read(in, token, position);
+    else
+        return read(in, position);
+}
+
+/// The text of the token read by __quorlax_readCompared.
+template <typename Read>
+inline const std::string& __quorlax_comparedText(const InStream& in, const std::string& token) {
+    if constexpr (std::is_invocable<Read&, InStream&, std::string&, long long>::value)
+        return token;
+    else
+        return in.scratchToken;
+}
+
 /// Compares the rest of ouf with the rest of ans token by token and ends the
 /// run. read(in, token, position) reads token number position of in (ans
 /// first, then ouf), leaves its text in token and returns the value to
-/// compare; it may end the run on a malformed token. equal(expected, found)
-/// tells whether the values match. Accepts with "N tokens" when both end
-/// together; a mismatch is a wrong answer naming the token and both texts,
-/// shown with visibleExcerpt. A byte-order mark where the answer stands is
-/// skipped first.
+/// compare; read(in, position) is the same for a reader that leaves the text
+/// in in.scratchToken, as the number reads do, and saves a copy per token. It
+/// may end the run on a malformed token. equal(expected, found) tells whether
+/// the values match. Accepts with "N tokens" when both end together; a
+/// mismatch is a wrong answer naming the token and both texts, shown with
+/// visibleExcerpt. A byte-order mark where the answer stands is skipped first.
 template <typename Read, typename Equal>
 [[noreturn]] inline void compareRemainingTokens(Read read, Equal equal) {
     // Registration skips the output's mark; skipping the answer's keeps two identical files equal.
     ans.skipBom();
     std::string expectedToken, foundToken;
+    const std::string& expectedText = __quorlax_comparedText<Read>(ans, expectedToken);
+    const std::string& foundText = __quorlax_comparedText<Read>(ouf, foundToken);
     long long n = 0;
     for (;;) {
         bool answerEnded = ans.seekEof();
@@ -4979,9 +5289,9 @@ template <typename Read, typename Equal>
         if (answerEnded && outputEnded) break;
         if (outputEnded) {
             // The answer's token is read as a value first: broken test data is never the contestant's fault.
-            read(ans, expectedToken, n + 1);
+            __quorlax_readCompared(read, ans, expectedToken, n + 1);
             quitf(ResultWrongAnswer, "output ran out after %s: expected token %lld '%s'",
-                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedToken).c_str());
+                  __quorlax_countedTokens(n).c_str(), n + 1, visibleExcerpt(expectedText).c_str());
         }
         if (answerEnded) {
             ouf.readWordTo(foundToken);
@@ -4990,10 +5300,10 @@ template <typename Read, typename Equal>
         }
         ++n;
         // decltype(auto) keeps a reader's reference to its token: no copy per token.
-        decltype(auto) expected = read(ans, expectedToken, n);
-        decltype(auto) found = read(ouf, foundToken, n);
+        decltype(auto) expected = __quorlax_readCompared(read, ans, expectedToken, n);
+        decltype(auto) found = __quorlax_readCompared(read, ouf, foundToken, n);
         if (!equal(expected, found))
-            expectedButFound(ResultWrongAnswer, visibleBytes(expectedToken), visibleBytes(foundToken), "token %lld", n);
+            expectedButFound(ResultWrongAnswer, visibleBytes(expectedText), visibleBytes(foundText), "token %lld", n);
     }
     quitf(ResultOk, "%s", __quorlax_countedTokens(n).c_str());
 }
@@ -5013,6 +5323,7 @@ template <typename Equal = std::equal_to<std::string>>
 // The flagged token comparison's decisions: the flags as words, the number
 // grammar, and one answer token against one output token. Pure, so that the
 // checker's loop only reads and reports.
+
 
 
 /// How one output token compares with the answer's.
@@ -5058,7 +5369,7 @@ inline bool readsAsFiniteNumber(const std::string& token, double& value) {
     }
     if (i != n) return false;
     // The grammar leaves strtod nothing of its own (hexadecimal, inf, nan) to accept.
-    value = std::strtod(token.c_str(), nullptr);
+    if (!__quorlax_convertReal(token.data(), token.data() + n, token, value)) return false;
     return std::isfinite(value);
 }
 
@@ -5371,6 +5682,13 @@ inline void Validator::writeTestCase() {
         [](size_t, int) {});
     if (!__quorlax_closeReportFile(file))
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+}
+
+/// The validator's exit work: the three files, each where it was asked for.
+inline void __quorlax_writeValidatorFiles() {
+    validator.writeTestOverviewLog();
+    validator.writeTestMarkup();
+    validator.writeTestCase();
 }
 
 // ---- options/options.h ----
@@ -5937,9 +6255,8 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
     return result;
 }
 
-inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
-    // A verdict from here on must end the process without entering exit again.
-    __quorlax_tearingDown = true;
+/// Scorer mode's exit action: reads the results and prints the score.
+inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -5953,6 +6270,12 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     double score = __quorlax_scorer(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
+}
+
+inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
+    // A verdict from here on must end the process without entering exit again.
+    __quorlax_tearingDown = true;
+    if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }
 
 // ---- generate/edges.h ----
@@ -7095,6 +7418,7 @@ inline void registerValidation() {
     __quorlax_ensuresPreconditions();
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
+    __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     inf.init(stdin, InputMode);
     inf.strict = true;
 }
@@ -7286,10 +7610,12 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     inf.init(stdin, InputMode);
     inf.strict = false;
     __quorlax_scorer = std::move(scorer);
+    __quorlax_scorerExit = __quorlax_scoreAtExit;
 }
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
-// required final call fails, and a successful validator writes its files.
+// required final call fails, and a successful validator writes its files
+// (through the pointer its registration sets).
 
 
 
@@ -7319,9 +7645,7 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
                 "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
     }
     if (__quorlax_exitCode == 0) {
-        validator.writeTestOverviewLog();
-        validator.writeTestMarkup();
-        validator.writeTestCase();
+        if (__quorlax_validatorExit != nullptr) __quorlax_validatorExit();
         // An ICPC-style input validator says "valid" with its own code.
         if (quorlaxMode == RunValidator && __quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
             halt(42);

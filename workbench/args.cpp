@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "commands.h"
+#include "convention.h"
 #include "testset.h"
 
 namespace workbench {
@@ -75,6 +76,20 @@ double Args::seconds(const std::string& name, double fallback) const {
     return d;
 }
 
+double Args::mebibytes(const std::string& name, double fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const std::string& v = it->second;
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end || errno || !std::isfinite(d) || d < 0)
+        throw UsageError{"option " + name + " needs a number of MiB (0 for none), not '" + v + "'"};
+    // Below a MiB no program starts; such a value is a slip for another unit.
+    if (d > 0 && d < 1) throw UsageError{"option " + name + " needs at least 1 MiB (0 for none), not '" + v + "'"};
+    return d;
+}
+
 double Args::positive(const std::string& name, double fallback) const {
     double d = seconds(name, fallback);
     if (d <= 0) throw UsageError{"option " + name + " needs a number above 0, not '" + text(name) + "'"};
@@ -102,6 +117,17 @@ std::vector<std::string> splitCommand(const std::string& text, const std::string
     }
     if (words.empty()) throw UsageError{"option " + option + " needs a program"};
     return words;
+}
+
+Command commandOption(const Args& args, const std::string& option, const std::string& what) {
+    return resolveCommand(splitCommand(args.text(option), option), what);
+}
+
+Convention conventionOption(const Args& args) {
+    Convention c = Convention::Default;
+    if (args.has("--convention") && !parseConvention(args.text("--convention"), c))
+        throw UsageError{"--convention takes default or icpc, not '" + args.text("--convention") + "'"};
+    return c;
 }
 
 int defaultJobs() {

@@ -25,6 +25,8 @@ public:
     double seconds(const std::string& name, double fallback) const;
     double positive(const std::string& name, double fallback) const;     // > 0
     long long count(const std::string& name, long long fallback) const;  // >= 1
+    // A memory size in MiB: 0 for none, else at least 1.
+    double mebibytes(const std::string& name, double fallback) const;
     const std::vector<std::string>& command() const { return command_; }
 
 private:

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+#include "convention.h"
+
 namespace workbench {
 
 namespace {
@@ -28,7 +30,7 @@ const double kHelperWall = 60;
 // of the sanitizers, the JVM and many threads, while the resident size decides MLE.
 const long long kAddressBackstop = 64LL << 40;
 // Processes (threads, for the kernel) a solution may add to what its user already runs.
-const long long kProcessAllowance = 1024;
+const long long kProcessAllowance = 256;
 
 std::string seconds(double s) {
     char buffer[32];
@@ -56,20 +58,7 @@ std::string stripEscapes(const std::string& s) {
     return out;
 }
 
-// The verdict line is the last line a quorlax program writes.
-std::string lastLine(const std::string& text) {
-    std::string s = stripEscapes(text);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    size_t eol = s.rfind('\n');
-    return eol == std::string::npos ? s : s.substr(eol + 1);
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-std::string consoleOf(const std::string& path) {
-    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
-    return readHead(path, 65536);
-}
 
 // The first line of what the solution wrote on its standard error, for an RE row: a
 // runtime that cannot start says why there.
@@ -179,15 +168,15 @@ int privateInput(const std::string& input, const std::string& copyPath, std::str
 }
 
 Report runChecker(const Settings& settings, const Test& test, const std::string& output, const std::string& base) {
-    Command checker = settings.checker;
-    checker.args.push_back(test.input);
-    checker.args.push_back(output);
-    checker.args.push_back(test.answer.empty() ? "/dev/null" : test.answer);
+    Call call =
+        checkerCall(settings.convention, settings.checker, test.input, output, test.answer, base + ".check.feedback");
+    Report r;
+    if (!prepareCall(call, r.message)) return r;
     std::string console = base + ".check";
     Limits limits;
     limits.wallSeconds = std::max(kHelperWall, 3 * settings.wall());
-    Outcome o = runWithFiles(checker, "", "", console, limits);
-    return readReport(o, consoleOf(console), "checker");
+    Outcome o = runWithFiles(call.command, call.input, "", console, limits);
+    return readCallReport(settings.convention, o, readConsole(console), call, "checker");
 }
 
 }  // namespace
@@ -270,9 +259,22 @@ void readSolutionOptions(const Args& args, Settings& settings) {
     settings.gid = static_cast<int>(user->pw_gid);
 }
 
+// The verdict line is the last line a quorlax program writes.
+std::string lastConsoleLine(const std::string& console) {
+    std::string s = stripEscapes(console);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    size_t eol = s.rfind('\n');
+    return eol == std::string::npos ? s : s.substr(eol + 1);
+}
+
+std::string readConsole(const std::string& path) {
+    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
+    return readHead(path, 65536);
+}
+
 Report readReport(const Outcome& o, const std::string& console, const std::string& who) {
     Report r;
-    std::string line = lastLine(console);
+    std::string line = lastConsoleLine(console);
     if (!o.started) {
         r.message = who + ": " + o.startError;
         return r;
@@ -320,12 +322,17 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
             }
             r.hasPoints = true;
             r.points = value;
+            // The value has a column of its own.
+            r.message = end;
+            r.message.erase(0, std::min(r.message.find_first_not_of(' '), r.message.size()));
         }
         if (p.verdict == Verdict::FAIL && r.message.empty()) r.message = who + " failed with exit code 3";
         return r;
     }
     r.verdict = Verdict::FAIL;
     r.message = who + " ended with exit code " + std::to_string(o.code) + ", which is no verdict";
+    if (o.code == 42 || o.code == 43)
+        r.message += " of quorlax's convention: 42 and 43 are the ICPC-style verdicts (--convention icpc)";
     if (!line.empty()) r.message += ": " + line;
     return r;
 }
@@ -472,10 +479,8 @@ Result judgeInteraction(const Settings& settings, const Test& test, Result resul
     std::string interactorConsole = base + ".interactor";
 
     Spawn inter;
-    inter.command = settings.interactor;
-    inter.command.args.push_back(test.input);
-    inter.command.args.push_back(result.output);
-    if (!test.answer.empty()) inter.command.args.push_back(test.answer);
+    Call interactorRun = interactorCallFor(settings, test, base, result.output);
+    inter.command = interactorRun.command;
     inter.in = toInteractor[0];
     inter.out = relayed ? relayPipes[3] : toSolution[1];
     inter.err = openForWriting(interactorConsole);
@@ -536,7 +541,7 @@ Result judgeInteraction(const Settings& settings, const Test& test, Result resul
     result.message = transcriptError.empty() ? files.fault(settings.outputs) : transcriptError;
     if (!result.message.empty()) return result;
 
-    Report interaction = readReport(io, consoleOf(interactorConsole), "interactor");
+    Report interaction = interactorReport(settings, io, interactorRun, interactorConsole);
     std::string runMessage;
     Verdict run = classifyRun(so, limits, solutionErr, runMessage);
     if (run == Verdict::FAIL) {

@@ -14,6 +14,9 @@ namespace workbench {
 
 enum class Verdict { OK, WA, PE, FAIL, TLE, MLE, RE, POINTS, PARTIAL };
 
+// How checkers, interactors and validators are called and report (convention.h).
+enum class Convention { Default, Icpc };
+
 const char* verdictName(Verdict v);
 bool parseVerdict(const std::string& text, Verdict& v);
 
@@ -28,6 +31,7 @@ struct Settings {
     Command checker;
     bool hasInteractor = false;
     Command interactor;
+    Convention convention = Convention::Default;
     std::string outputs;     // folder for what the programs write
     std::string transcript;  // file for the interaction, when wanted
     TranscriptFormat transcriptFormat = TranscriptFormat::Marked;
@@ -54,6 +58,8 @@ struct Result {
     long long peakBytes = 0;
     std::string message;
     std::string output;  // the solution's output file, or the test-output file
+    // FAIL before the solution ran: the step that failed ("generator", "reference", "validator").
+    std::string failedStep;
 };
 
 // What a quorlax-style program reported: the verdict its exit code and console line
@@ -65,6 +71,11 @@ struct Report {
     std::string message;
 };
 Report readReport(const Outcome& o, const std::string& console, const std::string& who);
+// What is kept of a program's standard error stream for its report: the first line and the
+// last 64 KiB, so that a verdict line after much debug output is still read.
+std::string readConsole(const std::string& path);
+// The console's last line that is not blank, terminal escapes removed.
+std::string lastConsoleLine(const std::string& console);
 
 // The verdict of the solution's own run when it broke a limit or failed; OK when it ran clean.
 Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& errPath, std::string& message);

@@ -17,6 +17,7 @@ const char* const kHelp =
     "  interact   one interaction of a solution with an interactor\n"
     "  stress     look for a test on which a solution and a reference disagree\n"
     "  validate   run a validator on every test and report the bounds and features reached\n"
+    "  verify     check a whole problem package: data, validators, submissions, time limit\n"
     "\n"
     "'quorlax COMMAND --help' describes each command. docs/workbench.md walks through a problem.\n";
 
@@ -45,7 +46,8 @@ int main(int argc, char* argv[]) {
         if (command == "interact") return commandInteract(words);
         if (command == "stress") return commandStress(words);
         if (command == "validate") return commandValidate(words);
-        throw UsageError{"unknown command '" + command + "' (run, interact, stress, validate)"};
+        if (command == "verify") return commandVerify(words);
+        throw UsageError{"unknown command '" + command + "' (run, interact, stress, validate, verify)"};
     } catch (const UsageError& e) {
         removeScratchFolders();
         std::fflush(stdout);

@@ -31,6 +31,8 @@ namespace workbench {
 namespace {
 
 std::mutex registryMutex;
+// The priority programs run at; the workbench and the keepers run above it when they may.
+int programNice = 0;
 std::set<pid_t> liveKeepers;
 std::set<std::string> scratchDirs;
 bool stopping = false;
@@ -142,8 +144,10 @@ void forEachDescendant(pid_t root, Visit visit) {
     }
 }
 
-// Killed before their children are listed, so that none of them forks again meanwhile.
+// Stopped first, each before its children are listed, so that a tree that forks as fast as
+// it can (a fork bomb refilling the slots that each kill frees) stands still; then killed.
 void killDescendants(pid_t root) {
+    for (int pass = 0; pass < 3; ++pass) forEachDescendant(root, [](pid_t p) { ::kill(p, SIGSTOP); });
     forEachDescendant(root, [](pid_t p) { ::kill(p, SIGKILL); });
 }
 
@@ -171,6 +175,9 @@ void setLimit(int resource, rlim_t value) {
 
 // The program itself, forked by the keeper: only async-signal-safe calls until execve.
 [[noreturn]] void becomeProgram(const Spawn& spawn, char* const* argv, int reportFd, pid_t keeper) {
+    // A group of its own, which the keeper kills in one call.
+    setpgid(0, 0);
+    setpriority(PRIO_PROCESS, 0, programNice);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = spawn.ignoreSigpipe ? SIG_IGN : SIG_DFL;
@@ -287,21 +294,28 @@ void setLimit(int resource, rlim_t value) {
         _exit(0);
     }
     sendRecord(statusFd, kStarted, 0);
-    for (bool ended = false; !ended;) {
-        pid_t r;
-        int s = 0;
-        while ((r = waitpid(-1, &s, WNOHANG)) > 0)
-            if (r == program) {
-                status = s;
-                ended = true;
-            }
-        if (ended || (r < 0 && errno == ECHILD)) break;
+    // Until the program has ended: orphans that come to the keeper are reaped as they end,
+    // the program itself is only looked at, so that its id, and its group's, stay its own.
+    for (;;) {
         siginfo_t info;
-        // SIGUSR1: the workbench stops the run, or has died.
-        if (sigwaitinfo(&keep, &info) == SIGUSR1) killDescendants(self);
+        info.si_pid = 0;
+        if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+            if (info.si_pid == program) break;
+            waitpid(info.si_pid, nullptr, 0);
+            continue;
+        }
+        // SIGUSR1: the workbench stops the run, or has died. The group first: one call
+        // takes every process that stayed in it, however fast they fork.
+        if (sigwaitinfo(&keep, &info) == SIGUSR1) {
+            ::kill(-program, SIGKILL);
+            killDescendants(self);
+        }
     }
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
+    ::kill(-program, SIGKILL);
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
     sendRecord(statusFd, kEnded, status, now.tv_sec * 1000000000LL + now.tv_nsec);
     for (;;) {
         killDescendants(self);
@@ -739,6 +753,12 @@ void stopEverything(int signal) {
 void installStopHandling() {
     // Whatever a program leaves when its keeper is killed comes to the workbench, not to init.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // A tree of a thousand busy processes must not starve the threads and keepers that
+    // watch and stop it. Threads made from now on take this priority; programs do not.
+    errno = 0;
+    programNice = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) programNice = 0;
+    if (geteuid() == 0) setpriority(PRIO_PROCESS, 0, std::max(-20, programNice - 10));
     signal(SIGPIPE, SIG_IGN);
     sigset_t set;
     sigemptyset(&set);

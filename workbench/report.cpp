@@ -22,20 +22,56 @@ std::string number(const char* format, double value) {
     return buffer;
 }
 
-std::string pointsText(const Result& r) {
-    if (!r.hasPoints) return "";
-    if (r.verdict == Verdict::PARTIAL) return std::to_string(static_cast<long long>(r.points));
-    std::string s = number("%.10f", r.points);
+std::string pointsValue(double points) {
+    std::string s = number("%.10f", points);
     while (s.size() > 1 && s.back() == '0' && s.find('.') != std::string::npos) s.pop_back();
     if (s.back() == '.') s += '0';
     return s;
 }
 
+std::string pointsText(const Result& r) {
+    if (!r.hasPoints) return "";
+    if (r.verdict == Verdict::PARTIAL) return std::to_string(static_cast<long long>(r.points));
+    return pointsValue(r.points);
+}
+
+struct PointsSummary {
+    double total = 0;
+    int tests = 0;
+};
+
+PointsSummary sumPoints(const std::vector<Result>& results) {
+    PointsSummary p;
+    for (const Result& r : results)
+        if (r.hasPoints) {
+            p.total += r.points;
+            ++p.tests;
+        }
+    return p;
+}
+
 }  // namespace
 
-std::string shorten(const std::string& message, size_t limit) {
+std::string terminalText(const std::string& text) {
     std::string s;
-    for (char c : message) s += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
+    for (char c : text) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\t') {
+            s += ' ';
+        } else if (b < 0x20 || b == 0x7f) {
+            // A program's bytes must not move the cursor or recolour the terminal.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+            s += escaped;
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+std::string shorten(const std::string& message, size_t limit) {
+    std::string s = terminalText(message);
     if (s.size() > limit) s = s.substr(0, limit - 3) + "...";
     return s;
 }
@@ -44,7 +80,7 @@ Table::Table(const std::vector<std::string>& names, bool terminal)
     : results_(names.size()), done_(names.size()), running_(names.size()), terminal_(terminal) {
     for (size_t i = 0; i < names.size(); ++i) {
         results_[i].test = names[i];
-        nameWidth_ = std::max(nameWidth_, names[i].size());
+        nameWidth_ = std::max(nameWidth_, terminalText(names[i]).size());
     }
     std::printf("%-*s  %-7s  %-8s  %8s  %9s  %s\n", static_cast<int>(nameWidth_), "test", "verdict", "points", "time",
                 "memory", "message");
@@ -80,8 +116,8 @@ void Table::printRow(const Result& r) const {
     std::string verdict = verdictName(r.verdict);
     if (loud && terminal_) verdict = std::string(kRed) + verdict + kReset;
     int verdictWidth = 7 + static_cast<int>(verdict.size() - std::string(verdictName(r.verdict)).size());
-    std::printf("%-*s  %-*s  %-8s  %8s  %9s  %s\n", static_cast<int>(nameWidth_), r.test.c_str(), verdictWidth,
-                verdict.c_str(), pointsText(r).c_str(), number("%.3f s", r.cpuSeconds).c_str(),
+    std::printf("%-*s  %-*s  %-8s  %8s  %9s  %s\n", static_cast<int>(nameWidth_), terminalText(r.test).c_str(),
+                verdictWidth, verdict.c_str(), pointsText(r).c_str(), number("%.3f s", r.cpuSeconds).c_str(),
                 number("%.1f MB", static_cast<double>(r.peakBytes) / 1048576.0).c_str(),
                 shorten(r.message, 100).c_str());
 }
@@ -91,7 +127,7 @@ void Table::progress() {
     if (progressShown_) std::fputs("\r\x1b[K", stdout);
     std::string running;
     for (size_t i = 0; i < running_.size() && running.size() < 60; ++i)
-        if (running_[i]) running += " " + results_[i].test;
+        if (running_[i]) running += " " + terminalText(results_[i].test);
     if (finishedCount_ == done_.size()) {
         progressShown_ = false;
         return;
@@ -105,12 +141,10 @@ void Table::summary() const {
     std::map<std::string, int> counts;
     const Result* slowest = nullptr;
     const Result* largest = nullptr;
-    std::vector<std::string> failed;
     for (const Result& r : results_) {
         counts[verdictName(r.verdict)]++;
         if (!slowest || r.cpuSeconds > slowest->cpuSeconds) slowest = &r;
         if (!largest || r.peakBytes > largest->peakBytes) largest = &r;
-        if (r.verdict == Verdict::FAIL) failed.push_back(r.test);
     }
     std::string line = std::to_string(results_.size()) + (results_.size() == 1 ? " test:" : " tests:");
     bool first = true;
@@ -122,17 +156,32 @@ void Table::summary() const {
         first = false;
     }
     std::printf("%s\n", line.c_str());
+    PointsSummary points = sumPoints(results_);
+    if (points.tests > 0)
+        std::printf("points: total %s, mean %s over %d %s with points\n", pointsValue(points.total).c_str(),
+                    pointsValue(points.total / points.tests).c_str(), points.tests,
+                    points.tests == 1 ? "test" : "tests");
     if (slowest)
-        std::printf("slowest: %s %s; largest memory: %s %s\n", slowest->test.c_str(),
-                    number("%.3f s", slowest->cpuSeconds).c_str(), largest->test.c_str(),
+        std::printf("slowest: %s %s; largest memory: %s %s\n", terminalText(slowest->test).c_str(),
+                    number("%.3f s", slowest->cpuSeconds).c_str(), terminalText(largest->test).c_str(),
                     number("%.1f MB", static_cast<double>(largest->peakBytes) / 1048576.0).c_str());
     std::fflush(stdout);
-    if (!failed.empty()) {
-        std::string names;
-        for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "%sFAIL%s on %zu %s (%s): the checker, the interactor or the test data is wrong\n",
-                     isatty(2) ? kRed : "", isatty(2) ? kReset : "", failed.size(),
-                     failed.size() == 1 ? "test" : "tests", names.c_str());
+    // One closing line per cause, so that a failed generator is not blamed on the checker.
+    for (const char* step : {"generator", "reference", "validator", ""}) {
+        std::vector<std::string> names;
+        for (const Result& r : results_)
+            if (r.verdict == Verdict::FAIL && r.failedStep == step) names.push_back(r.test);
+        if (names.empty()) continue;
+        std::string list;
+        for (size_t i = 0; i < names.size() && i < 20; ++i) list += (i ? ", " : "") + names[i];
+        if (names.size() > 20) list += ", ...";
+        std::string cause = std::string(step) == "generator"   ? "the generator failed"
+                            : std::string(step) == "reference" ? "the reference solution failed"
+                            : std::string(step) == "validator"
+                                ? "the validator rejected the test or failed"
+                                : "the checker, the interactor or the test data is wrong";
+        std::fprintf(stderr, "%sFAIL%s on %zu %s (%s): %s\n", isatty(2) ? kRed : "", isatty(2) ? kReset : "",
+                     names.size(), names.size() == 1 ? "test" : "tests", terminalText(list).c_str(), cause.c_str());
     }
 }
 
@@ -183,7 +232,14 @@ bool writeJson(const std::string& path, const std::vector<Result>& results, cons
         first = false;
     }
     j << "}, \"slowest\": " << (slowest ? jsonString(slowest->test) : "null")
-      << ", \"largest_memory\": " << (largest ? jsonString(largest->test) : "null") << "},\n";
+      << ", \"largest_memory\": " << (largest ? jsonString(largest->test) : "null") << ", \"points\": ";
+    PointsSummary points = sumPoints(results);
+    if (points.tests > 0)
+        j << "{\"total\": " << number("%.10g", points.total)
+          << ", \"mean\": " << number("%.10g", points.total / points.tests) << ", \"tests\": " << points.tests << "}";
+    else
+        j << "null";
+    j << "},\n";
     j << "  \"limits\": {\"time\": " << number("%.6g", run.timeLimit) << ", \"wall\": " << number("%.6g", run.wallLimit)
       << ", \"memory\": " << number("%.6g", run.memoryLimitMb) << "},\n";
     j << "  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION << "\", \"jobs\": " << run.jobs

@@ -33,6 +33,9 @@ private:
     bool progressShown_ = false;
 };
 
+// Text for the terminal: control bytes escaped as \xNN, line feeds and tabs as blanks.
+std::string terminalText(const std::string& text);
+// The same, cut to `limit` bytes with "..." at the end.
 std::string shorten(const std::string& message, size_t limit);
 std::string jsonString(const std::string& s);
 

@@ -1,13 +1,16 @@
 // quorlax run and quorlax interact.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "args.h"
 #include "commands.h"
+#include "convention.h"
 #include "judge.h"
 #include "report.h"
 #include "testset.h"
@@ -23,9 +26,13 @@ const char* const kRunHelp =
     "\n"
     "  --tests T            a folder of tests (NAME.in and NAME.ans, or NAME and NAME.a),\n"
     "                       or a script of generator lines ('gen -n 10 > 01', '#' comments)\n"
-    "  --checker C          checker, run as 'C input output answer'\n"
+    "  --checker C          checker, run as 'C input output answer'; C is a command line, split\n"
+    "                       as a script line is ('./check --strict')\n"
     "  --interactor I       interactor, run as 'I input test-output [answer]' and wired to the\n"
     "                       solution; with --checker too, the checker reads the test-output file\n"
+    "  --convention NAME    default, or icpc: checkers run as 'C input answer feedback/ [words]\n"
+    "                       < output' and interactors as 'I input answer feedback/ [words]',\n"
+    "                       exit codes 42 and 43, judgemessage.txt, score.txt, teammessage.txt\n"
     "  --reference R        for a script: the solution whose output is each test's answer\n"
     "  --generated DIR      for a script: where the generated tests are kept (default: a\n"
     "                       temporary folder); a test is made again only when its line or its\n"
@@ -37,8 +44,11 @@ const char* const kRunHelp =
     "  --stack-limit MB     stack limit of the solution, in MiB (default: the memory limit)\n"
     "  --user NAME          as root: the user the solutions run as (default nobody)\n"
     "  -j N                 tests run at once (default: the number of cores)\n"
-    "  --expect VERDICT     OK: exit 1 unless every test got OK; WA, PE, TLE, MLE or RE: exit 1\n"
-    "                       unless some test got it and none got FAIL\n"
+    "  --validator V        validator run on every test before any solution runs; a rejected\n"
+    "                       test is FAIL\n"
+    "  --expect VERDICTS    OK: exit 1 unless every test got OK; one or more of WA, PE, TLE,\n"
+    "                       MLE, RE, POINTS, PARTIAL ('WA,TLE'): exit 1 unless some test got\n"
+    "                       one of them and none got FAIL\n"
     "  --json FILE          the results as JSON (docs/workbench.md gives the schema)\n"
     "  --outputs DIR        keep what the programs wrote there (default: removed at the end)\n"
     "\n"
@@ -59,14 +69,14 @@ const char* const kInteractHelp =
     "                       or '< ' (from it)\n"
     "  --transcript-format icpc  '<' before the interactor's lines, '>' before the solution's\n"
     "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME,\n"
-    "  --expect VERDICT, --json FILE, --outputs DIR  as for quorlax run\n"
+    "  --expect VERDICTS, --json FILE, --outputs DIR, --convention NAME  as for quorlax run\n"
     "\n"
-    "Exit code: 0 for OK (or the verdict --expect names), 1 otherwise, 2 for misuse.\n";
+    "Exit code: 0 for OK (or a verdict --expect names), 1 otherwise, 2 for misuse.\n";
 
 std::vector<OptionSpec> limitOptions() {
     std::vector<OptionSpec> specs = {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
                                      {"--expect", true},     {"--json", true},       {"--outputs", true},
-                                     {"--checker", true}};
+                                     {"--checker", true},    {"--convention", true}};
     for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
     return specs;
 }
@@ -75,17 +85,66 @@ void readLimits(const Args& args, Settings& s) {
     s.timeLimit = args.positive("--time-limit", 1);
     s.wallLimit = args.seconds("--wall-limit", 0);
     if (args.has("--wall-limit") && s.wallLimit <= 0) throw UsageError{"option --wall-limit needs a number above 0"};
-    s.memoryLimitMb = args.seconds("--memory-limit", 256);
+    s.memoryLimitMb = args.mebibytes("--memory-limit", 256);
+    s.convention = conventionOption(args);
     readSolutionOptions(args, s);
 }
 
-bool readExpect(const Args& args, Verdict& expected) {
-    if (!args.has("--expect")) return false;
-    std::string e = args.text("--expect");
-    if (!parseVerdict(e, expected) || expected == Verdict::FAIL || expected == Verdict::POINTS ||
-        expected == Verdict::PARTIAL)
-        throw UsageError{"--expect takes OK, WA, PE, TLE, MLE or RE, not '" + e + "'"};
-    return true;
+// --expect: OK alone (every test OK), or a set of other verdicts (some test gets one of them,
+// none gets FAIL).
+struct Expectation {
+    bool given = false;
+    std::vector<Verdict> verdicts;
+    bool everyOk() const { return verdicts.size() == 1 && verdicts[0] == Verdict::OK; }
+    bool holds(Verdict v) const { return std::find(verdicts.begin(), verdicts.end(), v) != verdicts.end(); }
+    std::string names() const {
+        std::string s;
+        for (size_t i = 0; i < verdicts.size(); ++i)
+            s += std::string(i == 0 ? "" : i + 1 == verdicts.size() ? " or " : ", ") + verdictName(verdicts[i]);
+        return s;
+    }
+};
+
+Expectation readExpect(const Args& args) {
+    Expectation e;
+    if (!args.has("--expect")) return e;
+    e.given = true;
+    std::string text = args.text("--expect");
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        Verdict v;
+        if (!parseVerdict(word, v) || v == Verdict::FAIL)
+            throw UsageError{
+                "--expect takes OK, or verdicts of WA, PE, TLE, MLE, RE, POINTS, PARTIAL joined by ',' "
+                "(WA,TLE), not '" +
+                text + "'"};
+        if (!e.holds(v)) e.verdicts.push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (e.holds(Verdict::OK) && e.verdicts.size() > 1)
+        throw UsageError{"--expect OK means every test gets OK and takes no other verdict, not '" + text + "'"};
+    return e;
+}
+
+// Why the expectation failed, naming the first tests that broke it; empty when it held.
+std::string brokenExpectation(const Expectation& e, const std::vector<Result>& results) {
+    std::vector<const Result*> broke;
+    bool anyExpected = false;
+    for (const Result& r : results) {
+        if (e.everyOk() ? r.verdict != Verdict::OK : r.verdict == Verdict::FAIL) broke.push_back(&r);
+        anyExpected |= e.holds(r.verdict);
+    }
+    std::string which;
+    for (size_t i = 0; i < broke.size() && i < 3; ++i)
+        which += std::string(i ? ", " : "") + broke[i]->test + " got " + verdictName(broke[i]->verdict);
+    if (broke.size() > 3) which += " and " + std::to_string(broke.size() - 3) + " more";
+    if (e.everyOk()) return broke.empty() ? "" : "expected every test to get OK, but " + which;
+    if (!broke.empty()) return "expected some test to get " + e.names() + " and none FAIL, but " + which;
+    if (!anyExpected) return "expected some test to get " + e.names() + ", but none did";
+    return "";
 }
 
 std::string prepareOutputs(const Args& args, bool& temporary) {
@@ -101,71 +160,105 @@ std::string prepareOutputs(const Args& args, bool& temporary) {
     return makeTemporaryFolder("outputs");
 }
 
-int judgeAll(Settings& settings, TestSet& set, int jobs, const Args& args, bool acceptedOnly) {
-    bool hasExpect = false;
-    Verdict expected = Verdict::OK;
-    hasExpect = readExpect(args, expected);
+struct Validation {
+    bool given = false;
+    Command validator;
+};
+
+int judgeAll(const std::string& command, Settings& settings, TestSet& set, int jobs, const Args& args,
+             bool acceptedOnly, const Validation& validation) {
+    Expectation expected = readExpect(args);
     bool temporaryOutputs = false;
     settings.outputs = prepareOutputs(args, temporaryOutputs);
+    for (const Test& t : set.tests)  // a package's tests are named by their folders
+        if (t.name.find('/') != std::string::npos)
+            std::filesystem::create_directories(settings.outputs + "/" + t.name.substr(0, t.name.rfind('/')));
 
     std::vector<std::string> names;
     for (const Test& t : set.tests) names.push_back(t.name);
     Table table(names, isatty(1) != 0);
-    std::atomic<size_t> next{0};
     Limits referenceLimits = settings.solutionLimits();
-    auto worker = [&]() {
-        for (;;) {
-            size_t i = next++;
-            if (i >= set.tests.size()) return;
-            table.started(i);
+    int threads = std::max(1, std::min<int>(jobs, static_cast<int>(set.tests.size())));
+    auto inParallel = [threads](const std::function<void()>& work) {
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+    };
+
+    // Every test is made and validated before any solution runs on one.
+    std::vector<Result> unjudged(set.tests.size());
+    std::atomic<size_t> next{0};
+    inParallel([&]() {
+        for (size_t i; (i = next++) < set.tests.size();) {
             Test& test = set.tests[i];
-            Result r;
-            std::string why = prepareTest(set, test, referenceLimits);
-            if (!why.empty()) {
-                r.test = test.name;
-                r.verdict = Verdict::FAIL;
-                r.message = why;
-            } else {
-                r = judgeTest(settings, test);
+            Result& r = unjudged[i];
+            r.test = test.name;
+            r.message = prepareTest(set, test, referenceLimits);
+            if (!r.message.empty()) {
+                r.failedStep = test.failedStep;
+                continue;
             }
+            if (!validation.given) continue;
+            std::string console = settings.outputs + "/" + test.name + ".validator";
+            Limits limits;
+            limits.wallSeconds = 60;
+            Outcome o = runWithFiles(validation.validator, test.input, "", console, limits);
+            Report v = readValidatorReport(settings.convention, o, readConsole(console));
+            if (v.verdict != Verdict::OK) {
+                r.failedStep = "validator";
+                r.message = (v.verdict == Verdict::WA ? "rejected by the validator: " : "") + v.message;
+            }
+        }
+    });
+    next = 0;
+    inParallel([&]() {
+        for (size_t i; (i = next++) < set.tests.size();) {
+            table.started(i);
+            Result r = unjudged[i];
+            if (r.message.empty()) r = judgeTest(settings, set.tests[i]);
             table.finished(i, r);
         }
-    };
-    int threads = std::max(1, std::min<int>(jobs, static_cast<int>(set.tests.size())));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    });
 
     if (set.generated) {
-        int made = 0;
-        for (const Test& t : set.tests) made += t.madeInput ? 1 : 0;
-        std::printf("%s: %d %s made, %zu kept%s%s\n", set.origin.c_str(), made, made == 1 ? "test" : "tests",
-                    set.tests.size() - static_cast<size_t>(made), set.temporary ? "" : " in ",
-                    set.temporary ? "" : set.folder.c_str());
+        int made = 0, failed = 0, remade = 0;
+        for (size_t i = 0; i < set.tests.size(); ++i) {
+            const Test& t = set.tests[i];
+            bool makingFailed = t.failedStep == "generator" || t.failedStep == "reference";
+            failed += makingFailed ? 1 : 0;
+            made += t.madeInput && !makingFailed ? 1 : 0;
+            remade += t.referenceChanged && !makingFailed ? 1 : 0;
+        }
+        int kept = static_cast<int>(set.tests.size()) - made - failed;
+        std::string line = set.origin + ": " + std::to_string(made) + (made == 1 ? " test" : " tests") + " made, " +
+                           std::to_string(kept) + " kept" + (set.temporary ? "" : " in " + set.folder);
+        if (failed) line += ", " + std::to_string(failed) + " failed";
+        if (remade)
+            line += "; " + std::to_string(remade) + (remade == 1 ? " answer" : " answers") +
+                    " made again because the reference changed";
+        std::printf("%s\n", line.c_str());
     }
     table.summary();
 
     int status = 0;
-    bool anyFail = false, anyExpected = false, allOk = true;
+    bool anyFail = false, allOk = true;
     for (const Result& r : table.results()) {
         anyFail |= r.verdict == Verdict::FAIL;
-        anyExpected |= r.verdict == expected;
         allOk &= r.verdict == Verdict::OK;
     }
-    if (anyFail || (acceptedOnly && !hasExpect && !allOk)) status = 1;
-    if (hasExpect) {
-        bool met = expected == Verdict::OK ? allOk : (anyExpected && !anyFail);
-        if (!met) {
-            std::fprintf(stderr, "quorlax: expected %s%s, but it was not so\n",
-                         expected == Verdict::OK ? "every test to get " : "some test to get ", verdictName(expected));
+    if (anyFail || (acceptedOnly && !expected.given && !allOk)) status = 1;
+    if (expected.given) {
+        std::string why = brokenExpectation(expected, table.results());
+        if (!why.empty()) {
+            std::fprintf(stderr, "quorlax %s: %s\n", command.c_str(), why.c_str());
             status = 1;
         }
     }
     if (args.has("--json")) {
         JsonRun run{settings.timeLimit, settings.wall(), settings.memoryLimitMb, jobs};
         if (!writeJson(args.text("--json"), table.results(), run)) {
-            std::fprintf(stderr, "quorlax: cannot write %s\n", args.text("--json").c_str());
+            std::fprintf(stderr, "quorlax %s: cannot write %s\n", command.c_str(), args.text("--json").c_str());
             status = 2;
         }
     }
@@ -182,7 +275,8 @@ int judgeAll(Settings& settings, TestSet& set, int jobs, const Args& args, bool 
 
 int commandRun(const std::vector<std::string>& words) {
     std::vector<OptionSpec> specs = limitOptions();
-    for (const char* o : {"--tests", "--interactor", "--reference", "--generated", "-j"}) specs.push_back({o, true});
+    for (const char* o : {"--tests", "--interactor", "--reference", "--generated", "-j", "--validator"})
+        specs.push_back({o, true});
     Args args(words, specs, true);
     if (args.help()) {
         std::fputs(kRunHelp, stdout);
@@ -190,18 +284,17 @@ int commandRun(const std::vector<std::string>& words) {
     }
     Settings settings;
     readLimits(args, settings);
-    Verdict expected;
-    readExpect(args, expected);
+    readExpect(args);
     if (args.command().empty()) throw UsageError{"no solution given (quorlax run --tests T -- SOLUTION)"};
     if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
     settings.solution = resolveCommand(args.command(), "solution");
     if (args.has("--checker")) {
         settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
+        settings.checker = commandOption(args, "--checker", "checker");
     }
     if (args.has("--interactor")) {
         settings.hasInteractor = true;
-        settings.interactor = resolveCommand({args.text("--interactor")}, "interactor");
+        settings.interactor = commandOption(args, "--interactor", "interactor");
     }
     if (!settings.hasChecker && !settings.hasInteractor)
         throw UsageError{"give --checker C, --interactor I or both, to judge the solution's output"};
@@ -211,8 +304,13 @@ int commandRun(const std::vector<std::string>& words) {
         reference = splitCommand(args.text("--reference"), "--reference");
     }
     if (args.has("--generated") && !args.has("--tests")) throw UsageError{"--generated needs --tests"};
+    Validation validation;
+    if (args.has("--validator")) {
+        validation.given = true;
+        validation.validator = commandOption(args, "--validator", "validator");
+    }
     TestSet set = loadTests(args.text("--tests"), args.text("--generated"), reference, settings.hasChecker);
-    return judgeAll(settings, set, jobs, args, false);
+    return judgeAll("run", settings, set, jobs, args, false, validation);
 }
 
 int commandInteract(const std::vector<std::string>& words) {
@@ -226,17 +324,16 @@ int commandInteract(const std::vector<std::string>& words) {
     }
     Settings settings;
     readLimits(args, settings);
-    Verdict expected;
-    readExpect(args, expected);
+    readExpect(args);
     if (args.command().empty()) throw UsageError{"no solution given (quorlax interact ... -- SOLUTION)"};
     if (!args.has("--interactor")) throw UsageError{"no interactor given (--interactor I)"};
     if (!args.has("--input")) throw UsageError{"no input given (--input F)"};
     settings.solution = resolveCommand(args.command(), "solution");
     settings.hasInteractor = true;
-    settings.interactor = resolveCommand({args.text("--interactor")}, "interactor");
+    settings.interactor = commandOption(args, "--interactor", "interactor");
     if (args.has("--checker")) {
         settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
+        settings.checker = commandOption(args, "--checker", "checker");
     }
     Test test;
     test.input = args.text("--input");
@@ -260,7 +357,7 @@ int commandInteract(const std::vector<std::string>& words) {
     TestSet set;
     set.tests.push_back(test);
     set.origin = test.input;
-    return judgeAll(settings, set, 1, args, true);
+    return judgeAll("interact", settings, set, 1, args, true, Validation{});
 }
 
 }  // namespace workbench

@@ -1,11 +1,18 @@
 // quorlax stress: tests drawn from a generator until a solution and a reference disagree.
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "args.h"
 #include "commands.h"
+#include "convention.h"
 #include "judge.h"
 #include "report.h"
 #include "testset.h"
@@ -25,29 +32,188 @@ const char* const kStressHelp =
     "  --reference R          the solution trusted to be right\n"
     "  --solution S           the solution under test\n"
     "  --checker C            judges S's output against R's (default: the tokens must be equal)\n"
+    "  --interactor I         both solutions run with the interactor; S must be accepted (with\n"
+    "                         --checker too, its test output is judged against R's)\n"
     "  --validator V          checks every test first\n"
     "  --count N              at most N tests (default 1000)\n"
     "  --time S               stop after S seconds instead\n"
+    "  -j N                   tests drawn at once (default 1); the first disagreement in counter\n"
+    "                         order is the one reported, whatever N is\n"
     "  --save DIR             where the disagreement is saved (default stress-found)\n"
+    "  --json FILE            the result as JSON\n"
     "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME\n"
     "                       limits of both solutions, as for run\n"
+    "  --convention NAME      default or icpc: how the checker, the interactor and the validator\n"
+    "                         are called, as for run\n"
     "\n"
-    "Exit code: 0 when no disagreement was found, 1 when one was found and saved, 2 for misuse.\n";
+    "Exit code: 0 when no disagreement was found, 1 when one was found and saved, 3 when the\n"
+    "generator, the validator or the reference failed on a test (saved too), 2 for misuse.\n";
 
+// Quoted so that a shell runs exactly these words.
 std::string quoteWord(const std::string& w) {
-    if (!w.empty() && w.find_first_of(" \t'\"\\#") == std::string::npos) return w;
+    bool plain = !w.empty();
+    for (char c : w)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) ||
+                          std::string("_-./=:,+@%^").find(c) != std::string::npos);
+    if (plain) return w;
     std::string q = "'";
     for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
+// What one counter gave.
+struct Drawn {
+    long long counter = 0;
+    std::string step;  // who was not OK: "generator", "validator", "reference", "solution"; "" passed
+    Verdict verdict = Verdict::OK;
+    std::string message;
+    std::string dir;                        // its files
+    std::string referenceOut, solutionOut;  // the files to save as reference.out and solution.out
+};
+
+struct Stress {
+    Command generator, reference, validator;
+    bool hasValidator = false;
+    Settings settings;  // the solution's; outputs set per test
+    Limits helperLimits;
+    std::string scratch;
+
+    Drawn draw(long long counter) const {
+        Drawn d;
+        d.counter = counter;
+        d.dir = scratch + "/" + std::to_string(counter);
+        std::error_code error;
+        std::filesystem::create_directories(d.dir, error);
+        std::string input = d.dir + "/input";
+        Command made = generator;
+        made.args.push_back(std::to_string(counter));
+        Outcome g = runWithFiles(made, "", input, d.dir + "/generator.err", helperLimits);
+        if (!g.started || !g.exited || g.code != 0) {
+            classifyRun(g, helperLimits, d.dir + "/generator.err", d.message);
+            std::string why = firstLine(readHead(d.dir + "/generator.err", 4096));
+            if (!why.empty()) d.message += ": " + why;
+            d.step = "generator";
+            d.verdict = Verdict::FAIL;
+            d.message = "the generator failed: " + d.message;
+            return d;
+        }
+        if (hasValidator) {
+            Outcome v = runWithFiles(validator, input, "", d.dir + "/validator.err", helperLimits);
+            Report r = readValidatorReport(settings.convention, v, readConsole(d.dir + "/validator.err"));
+            if (r.verdict != Verdict::OK) {
+                d.step = "validator";
+                d.verdict = Verdict::FAIL;
+                d.message =
+                    (r.verdict == Verdict::WA ? "the validator rejected the test: " : "the validator failed: ") +
+                    r.message;
+                return d;
+            }
+        }
+        Settings s = settings;
+        s.outputs = d.dir;
+        Test test;
+        test.input = input;
+        if (settings.hasInteractor) {
+            Settings ref = s;
+            ref.solution = reference;
+            ref.hasChecker = false;
+            test.name = "reference";
+            Result r = judgeTest(ref, test);
+            d.referenceOut = r.output;
+            if (r.verdict != Verdict::OK) {
+                d.step = "reference";
+                d.verdict = r.verdict;
+                d.message = std::string("the reference got ") + verdictName(r.verdict) + ": " + r.message;
+                return d;
+            }
+            test.answer = r.output;
+        } else {
+            Limits limits = settings.solutionLimits();
+            d.referenceOut = d.dir + "/reference.out";
+            Outcome ro = runWithFiles(reference, input, d.referenceOut, d.dir + "/reference.err", limits);
+            std::string refMessage;
+            Verdict rv = classifyRun(ro, limits, d.dir + "/reference.err", refMessage);
+            if (rv != Verdict::OK) {
+                d.step = "reference";
+                d.verdict = rv;
+                d.message = std::string("the reference got ") + verdictName(rv) + ": " + refMessage;
+                return d;
+            }
+            test.answer = d.referenceOut;
+        }
+        test.name = "test";
+        Result r = judgeTest(s, test);
+        d.solutionOut = r.output;
+        if (r.verdict != Verdict::OK) {
+            d.step = "solution";
+            d.verdict = r.verdict;
+            d.message = std::string("the solution got ") + verdictName(r.verdict) + ": " + r.message;
+        }
+        return d;
+    }
+
+    static std::string firstLine(const std::string& text) {
+        size_t eol = text.find('\n');
+        return eol == std::string::npos ? text : text.substr(0, eol);
+    }
+};
+
+// The saved folder holds the failing test's files and nothing of an earlier save.
+bool save(const std::string& dir, const Drawn& d, const std::string& command, std::vector<std::string>& saved) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return false;
+    struct File {
+        const char* name;
+        std::string from;
+    } files[] = {{"input", d.dir + "/input"}, {"reference.out", d.referenceOut}, {"solution.out", d.solutionOut}};
+    bool ok = true;
+    for (const File& f : files) {
+        std::string target = dir + "/" + f.name;
+        ::unlink(target.c_str());
+        std::string content;
+        if (f.from.empty() || !readFile(f.from, content)) continue;
+        ok = ok && writeFile(target, content);
+        saved.push_back(f.name);
+    }
+    ok = ok && writeFile(dir + "/command", command + "\n") && writeFile(dir + "/verdict", d.message + "\n");
+    saved.push_back("command");
+    saved.push_back("verdict");
+    return ok;
+}
+
+std::string jsonReport(long long passed, const Drawn* found, const std::string& command, const std::string& saveDir,
+                       bool savedOk, const Settings& s, int jobs) {
+    std::ostringstream j;
+    auto number = [](const char* format, double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format, value);
+        return std::string(buffer);
+    };
+    j << "{\n  \"version\": 1,\n  \"passed\": " << passed << ",\n  \"found\": ";
+    if (!found) {
+        j << "null";
+    } else {
+        j << "{\"test\": " << found->counter << ", \"command\": " << jsonString(command)
+          << ", \"step\": " << jsonString(found->step) << ", \"verdict\": \"" << verdictName(found->verdict)
+          << "\", \"message\": " << jsonString(found->message)
+          << ", \"saved\": " << (savedOk ? jsonString(saveDir) : "null") << "}";
+    }
+    j << ",\n  \"limits\": {\"time\": " << number("%.6g", s.timeLimit) << ", \"wall\": " << number("%.6g", s.wall())
+      << ", \"memory\": " << number("%.6g", s.memoryLimitMb) << "},\n";
+    j << "  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION << "\", \"jobs\": " << jobs
+      << ", \"cpu\": " << number("%.6f", selfCpuSeconds()) << "}\n}\n";
+    return j.str();
+}
+
 }  // namespace
 
 int commandStress(const std::vector<std::string>& words) {
-    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},   {"--solution", true},
-                                     {"--checker", true},    {"--validator", true},   {"--count", true},
-                                     {"--time", true},       {"--save", true},        {"--time-limit", true},
-                                     {"--wall-limit", true}, {"--memory-limit", true}};
+    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},  {"--solution", true},
+                                     {"--checker", true},    {"--interactor", true}, {"--validator", true},
+                                     {"--count", true},      {"--time", true},       {"--save", true},
+                                     {"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
+                                     {"--convention", true}, {"--json", true},       {"-j", true}};
     for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
     Args args(words, specs, false);
     if (args.help()) {
@@ -57,108 +223,111 @@ int commandStress(const std::vector<std::string>& words) {
     for (const char* required : {"--generator", "--reference", "--solution"})
         if (!args.has(required)) throw UsageError{std::string("option ") + required + " is required"};
     if (args.has("--count") && args.has("--time")) throw UsageError{"give --count or --time, not both"};
-    Command generator = resolveCommand(splitCommand(args.text("--generator"), "--generator"), "generator");
-    Command reference = resolveCommand(splitCommand(args.text("--reference"), "--reference"), "reference solution");
-    Settings settings;
-    settings.solution = resolveCommand(splitCommand(args.text("--solution"), "--solution"), "solution");
+    Stress stress;
+    Settings& settings = stress.settings;
     settings.timeLimit = args.positive("--time-limit", 1);
     settings.wallLimit = args.seconds("--wall-limit", 0);
-    settings.memoryLimitMb = args.seconds("--memory-limit", 256);
+    settings.memoryLimitMb = args.mebibytes("--memory-limit", 256);
+    settings.convention = conventionOption(args);
     readSolutionOptions(args, settings);
-    if (args.has("--checker")) {
-        settings.hasChecker = true;
-        settings.checker = resolveCommand({args.text("--checker")}, "checker");
-    } else {
-        settings.compareTokens = true;
-    }
-    bool hasValidator = args.has("--validator");
-    Command validator;
-    if (hasValidator) validator = resolveCommand({args.text("--validator")}, "validator");
     long long count = args.count("--count", 1000);
     double duration = args.has("--time") ? args.positive("--time", 1) : 0;
-    if (duration > 0) count = -1;
-    std::string save = args.text("--save", "stress-found");
+    int jobs = static_cast<int>(args.count("-j", 1));
+    stress.generator = commandOption(args, "--generator", "generator");
+    stress.reference = commandOption(args, "--reference", "reference solution");
+    settings.solution = commandOption(args, "--solution", "solution");
+    if (args.has("--checker")) {
+        settings.hasChecker = true;
+        settings.checker = commandOption(args, "--checker", "checker");
+    }
+    if (args.has("--interactor")) {
+        settings.hasInteractor = true;
+        settings.interactor = commandOption(args, "--interactor", "interactor");
+    }
+    settings.compareTokens = !settings.hasChecker && !settings.hasInteractor;
+    stress.hasValidator = args.has("--validator");
+    if (stress.hasValidator) stress.validator = commandOption(args, "--validator", "validator");
+    std::string saveDir = args.text("--save", "stress-found");
+    stress.helperLimits.wallSeconds = 60;
+    // A generator that writes without end is stopped as a solution would be.
+    stress.helperLimits.fileBytes = settings.solutionLimits().fileBytes;
 
-    std::string scratch = makeTemporaryFolder("stress");
-    settings.outputs = scratch;
-    Limits limits = settings.solutionLimits();
-    Limits helperLimits;
-    helperLimits.wallSeconds = 60;
+    stress.scratch = makeTemporaryFolder("stress");
     bool terminal = isatty(1) != 0;
     double start = monotonicSeconds();
-    long long passed = 0;
-    std::string found;
-    Test test;
-    test.name = "test";
-    test.input = scratch + "/input";
-    test.answer = scratch + "/reference.out";
-    for (long long i = 1; count < 0 || i <= count; ++i) {
-        if (duration > 0 && monotonicSeconds() - start >= duration) break;
-        Command made = generator;
-        made.args.push_back(std::to_string(i));
-        Outcome g = runWithFiles(made, "", test.input, scratch + "/generator.err", helperLimits);
-        if (!g.started || !g.exited || g.code != 0) {
-            std::string m;
-            classifyRun(g, Limits{}, scratch + "/generator.err", m);
-            found = "the generator failed: " + m;
-            break;
-        }
-        if (hasValidator) {
-            Outcome v = runWithFiles(validator, test.input, "", scratch + "/validator.err", helperLimits);
-            if (!v.started || !v.exited || v.code != 0) {
-                Report r = readReport(v, readHead(scratch + "/validator.err", 65536), "validator");
-                found = "the validator rejected the test: " + r.message;
-                break;
+    std::mutex mutex;
+    long long nextCounter = 1, passed = 0;
+    bool haveFound = false;
+    Drawn found;
+    // A counter is taken only while the search goes on, in increasing order: every counter
+    // below a disagreement is judged, so the first one in counter order is the one reported.
+    auto take = [&](long long& counter) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (duration > 0 && monotonicSeconds() - start >= duration) return false;
+        if (duration <= 0 && nextCounter > count) return false;
+        if (haveFound && nextCounter > found.counter) return false;
+        counter = nextCounter++;
+        return true;
+    };
+    auto worker = [&]() {
+        for (long long counter; take(counter);) {
+            Drawn d = stress.draw(counter);
+            std::lock_guard<std::mutex> lock(mutex);
+            std::error_code ignored;
+            if (d.step.empty()) {
+                ++passed;
+                std::filesystem::remove_all(d.dir, ignored);
+                if (terminal) {
+                    std::printf("\r\x1b[K%lld passed", passed);
+                    std::fflush(stdout);
+                }
+            } else if (!haveFound || d.counter < found.counter) {
+                if (haveFound) std::filesystem::remove_all(found.dir, ignored);
+                found = d;
+                haveFound = true;
+            } else {
+                std::filesystem::remove_all(d.dir, ignored);
             }
         }
-        Outcome ro = runWithFiles(reference, test.input, test.answer, scratch + "/reference.err", limits);
-        std::string refMessage;
-        Verdict rv = classifyRun(ro, limits, scratch + "/reference.err", refMessage);
-        if (rv != Verdict::OK) {
-            found = std::string("the reference got ") + verdictName(rv) + ": " + refMessage;
-            break;
-        }
-        Result r = judgeTest(settings, test);
-        if (r.verdict != Verdict::OK) {
-            found = std::string("the solution got ") + verdictName(r.verdict) + ": " + r.message;
-            break;
-        }
-        ++passed;
-        if (terminal) {
-            std::printf("\r\x1b[K%lld passed", passed);
-            std::fflush(stdout);
-        }
-    }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < jobs; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
     if (terminal) std::fputs("\r\x1b[K", stdout);
+
     int status = 0;
-    if (found.empty()) {
+    std::string savedCommand;
+    bool savedOk = false;
+    if (!haveFound) {
         std::printf("%lld %s passed: no disagreement\n", passed, passed == 1 ? "test" : "tests");
     } else {
-        std::error_code error;
-        std::filesystem::create_directories(save, error);
-        std::string savedCommand;
-        for (const std::string& w : generator.args) savedCommand += " " + quoteWord(w);
-        std::string original = splitCommand(args.text("--generator"), "--generator")[0];
-        savedCommand = quoteWord(original) + savedCommand + " " + std::to_string(passed + 1) + "\n";
-        bool ok = !error;
-        for (const char* name : {"input", "reference.out", "solution.out"}) {
-            std::string content;
-            std::string from = scratch + "/" + (std::string(name) == "solution.out" ? "test.out" : name);
-            readFile(from, content);
-            ok = ok && writeFile(save + "/" + name, content);
-        }
-        ok = ok && writeFile(save + "/command", savedCommand) && writeFile(save + "/verdict", found + "\n");
-        std::printf("%lld %s passed; test %lld (%s): %s\n", passed, passed == 1 ? "test" : "tests", passed + 1,
-                    savedCommand.substr(0, savedCommand.size() - 1).c_str(), shorten(found, 200).c_str());
-        if (ok)
-            std::printf("saved in %s: input, reference.out, solution.out, command, verdict\n", save.c_str());
+        passed = found.counter - 1;
+        savedCommand = quoteWord(splitCommand(args.text("--generator"), "--generator")[0]);
+        for (const std::string& w : stress.generator.args) savedCommand += " " + quoteWord(w);
+        savedCommand += " " + std::to_string(found.counter);
+        std::vector<std::string> saved;
+        savedOk = save(saveDir, found, savedCommand, saved);
+        std::printf("%lld %s passed; test %lld (%s): %s\n", passed, passed == 1 ? "test" : "tests", found.counter,
+                    terminalText(savedCommand).c_str(), shorten(found.message, 200).c_str());
+        std::string list;
+        for (const std::string& name : saved) list += (list.empty() ? "" : ", ") + name;
+        if (savedOk)
+            std::printf("saved in %s: %s\n", terminalText(saveDir).c_str(), list.c_str());
         else
-            std::fprintf(stderr, "quorlax stress: cannot save the test in %s\n", save.c_str());
-        status = 1;
+            std::fprintf(stderr, "quorlax stress: cannot save the test in %s\n", saveDir.c_str());
+        status = found.step == "solution" ? 1 : 3;
+    }
+    std::fflush(stdout);
+    if (args.has("--json") &&
+        !writeFile(args.text("--json"),
+                   jsonReport(passed, haveFound ? &found : nullptr, savedCommand, saveDir, savedOk, settings, jobs))) {
+        std::fprintf(stderr, "quorlax stress: cannot write %s\n", args.text("--json").c_str());
+        status = 2;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-    unregisterScratch(scratch);
+    std::filesystem::remove_all(stress.scratch, ignored);
+    unregisterScratch(stress.scratch);
     return status;
 }
 

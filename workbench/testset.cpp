@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+#include "package.h"
+
 namespace workbench {
 
 namespace {
@@ -87,6 +89,22 @@ TestSet loadFolder(const std::string& path, bool needAnswers) {
         if (set.tests[i].name == set.tests[i - 1].name)
             throw UsageError{"test " + set.tests[i].name + " is there twice, as " + set.tests[i].name + ".in and as " +
                              set.tests[i].name};
+    return set;
+}
+
+// A problem package's data folder: samples then secret data, groups kept in the names.
+TestSet loadPackageData(const std::string& path, bool needAnswers) {
+    TestSet set;
+    set.origin = path;
+    for (const PackageDataTest& p : packageDataTests(path)) {
+        Test t;
+        t.name = p.name;
+        t.input = p.input;
+        t.answer = p.answer;
+        if (needAnswers && t.answer.empty())
+            throw UsageError{"test " + t.name + " has no answer: " + path + "/" + t.name + ".ans is missing"};
+        set.tests.push_back(t);
+    }
     return set;
 }
 
@@ -287,7 +305,8 @@ TestSet loadTests(const std::string& path, const std::string& generatedFolder,
     if (::stat(path.c_str(), &st) != 0) throw UsageError{"tests '" + path + "' not found"};
     TestSet set;
     if (S_ISDIR(st.st_mode)) {
-        set = loadFolder(path, needAnswers && reference.empty());
+        set = looksLikePackageData(path) ? loadPackageData(path, needAnswers && reference.empty())
+                                         : loadFolder(path, needAnswers && reference.empty());
         if (!reference.empty())
             throw UsageError{"--reference makes the answers of a test script, but " + path + " is a folder of tests"};
     } else {
@@ -319,10 +338,13 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
         std::string temporary = test.input + ".making";
         Limits limits;
         limits.wallSeconds = 60;
+        // A generator that writes without end is stopped as a solution would be.
+        limits.fileBytes = referenceLimits.fileBytes;
         Outcome o = runWithFiles(test.generator, "", temporary, meta + ".generator.err", limits);
         if (!o.started || !o.exited || o.code != 0) {
             ::unlink(temporary.c_str());
             ::unlink((meta + ".in.stamp").c_str());
+            test.failedStep = "generator";
             return "generator (" + set.origin + ":" + std::to_string(test.line) +
                    ") failed: " + describeFailure(o, meta + ".generator.err");
         }
@@ -333,7 +355,10 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     if (!set.hasReference) return "";
     std::string answerStamp = stamp + "\nreference " + programIdentity(set.reference.program) + "\n";
     for (const std::string& a : set.reference.args) answerStamp += a + '\x1f';
-    if (!test.madeInput && readFile(meta + ".ans.stamp", kept) && kept == answerStamp && isFile(test.answer)) return "";
+    bool hadStamp = readFile(meta + ".ans.stamp", kept);
+    if (!test.madeInput && hadStamp && kept == answerStamp && isFile(test.answer)) return "";
+    // The same input and an answer made by another reference (or the same one rebuilt).
+    test.referenceChanged = !test.madeInput && hadStamp && kept != answerStamp;
     std::string temporary = test.answer + ".making";
     Outcome o = runWithFiles(set.reference, test.input, temporary, meta + ".reference.err", referenceLimits);
     bool limitHit = o.cpuKilled || o.wallKilled ||
@@ -342,6 +367,7 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     if (!o.started || !o.exited || o.code != 0 || limitHit) {
         ::unlink(temporary.c_str());
         ::unlink((meta + ".ans.stamp").c_str());
+        test.failedStep = "reference";
         std::string why =
             limitHit && o.exited && o.code == 0 ? "over its limits" : describeFailure(o, meta + ".reference.err");
         return "reference solution failed on this test: " + why;

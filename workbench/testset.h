@@ -36,6 +36,8 @@ struct Test {
     Command generator;
     std::string inputStamp;
     bool madeInput = false, madeAnswer = false;
+    bool referenceChanged = false;  // the answer was made again for another reference
+    std::string failedStep;         // "generator" or "reference" when making the test failed
 };
 
 struct TestSet {

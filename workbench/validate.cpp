@@ -11,6 +11,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "convention.h"
 #include "judge.h"
 #include "report.h"
 #include "testset.h"
@@ -20,12 +21,16 @@ namespace workbench {
 namespace {
 
 const char* const kValidateHelp =
-    "usage: quorlax validate --validator V --tests T [--generated DIR] [-j N]\n"
+    "usage: quorlax validate --validator V --tests T [--generated DIR] [-j N] [--convention NAME]\n"
     "\n"
     "Runs 'V --testOverviewLogFileName LOG' on every input of T (a folder or a script, as for\n"
     "run), reports each rejected test with the validator's message, then for every ranged\n"
     "variable whether some test reaches its minimum and its maximum, and for every feature\n"
     "whether some test has it, with the tests that do. What no test reaches comes first.\n"
+    "V is a command line ('./validate --max_n 10'). --convention icpc: V accepts with exit\n"
+    "code 42 and rejects with 43 (default: 0 and 3).\n"
+    "\n"
+    "--json FILE writes the same as JSON.\n"
     "\n"
     "Exit code: 0 when every test was accepted, 1 when some test was rejected, 2 for misuse.\n";
 
@@ -61,7 +66,7 @@ void readLog(const std::string& text, Checked& c) {
 
 std::string listTests(const std::vector<std::string>& names) {
     std::string s;
-    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? " " : "") + names[i];
+    for (size_t i = 0; i < names.size() && i < 12; ++i) s += (i ? " " : "") + terminalText(names[i]);
     if (names.size() > 12) s += " ... (" + std::to_string(names.size()) + " tests)";
     return s;
 }
@@ -69,14 +74,22 @@ std::string listTests(const std::vector<std::string>& names) {
 }  // namespace
 
 int commandValidate(const std::vector<std::string>& words) {
-    Args args(words, {{"--validator", true}, {"--tests", true}, {"--generated", true}, {"-j", true}}, false);
+    Args args(words,
+              {{"--validator", true},
+               {"--tests", true},
+               {"--generated", true},
+               {"-j", true},
+               {"--convention", true},
+               {"--json", true}},
+              false);
     if (args.help()) {
         std::fputs(kValidateHelp, stdout);
         return 0;
     }
     if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
     if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
-    Command validator = resolveCommand({args.text("--validator")}, "validator");
+    Convention convention = conventionOption(args);
+    Command validator = commandOption(args, "--validator", "validator");
     int jobs = static_cast<int>(args.count("-j", defaultJobs()));
     TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
     std::string scratch = makeTemporaryFolder("validate");
@@ -89,19 +102,20 @@ int commandValidate(const std::vector<std::string>& words) {
             if (i >= set.tests.size()) return;
             Test& test = set.tests[i];
             Checked& c = checked[i];
-            std::string why = prepareTest(set, test, Limits{});
+            std::string why = prepareTest(set, test, Settings{}.solutionLimits());
             if (!why.empty()) {
                 c.message = why;
                 continue;
             }
             std::string base = scratch + "/" + std::to_string(i);
             Command run = validator;
-            run.args = {"--testOverviewLogFileName", base + ".log"};
+            run.args.push_back("--testOverviewLogFileName");
+            run.args.push_back(base + ".log");
             Limits limits;
             limits.wallSeconds = 60;
             Outcome o = runWithFiles(run, test.input, "", base + ".err", limits);
-            Report r = readReport(o, readHead(base + ".err", 65536), "validator");
-            if (r.verdict != Verdict::OK || !o.exited || o.code != 0) {
+            Report r = readValidatorReport(convention, o, readConsole(base + ".err"));
+            if (r.verdict != Verdict::OK) {
                 c.message = r.message.empty() ? "rejected" : r.message;
                 continue;
             }
@@ -127,7 +141,7 @@ int commandValidate(const std::vector<std::string>& words) {
     if (!rejected.empty()) {
         std::printf("rejected:\n");
         for (size_t i : rejected)
-            std::printf("  %-*s  %s\n", static_cast<int>(width), set.tests[i].name.c_str(),
+            std::printf("  %-*s  %s\n", static_cast<int>(width), terminalText(set.tests[i].name).c_str(),
                         shorten(checked[i].message, 150).c_str());
     }
 
@@ -154,14 +168,14 @@ int commandValidate(const std::vector<std::string>& words) {
     } else if (!bounds.empty() || !features.empty()) {
         std::vector<std::string> never, reached;
         for (const auto& b : bounds) {
-            std::string name = "\"" + b.first + "\"";
+            std::string name = "\"" + terminalText(b.first) + "\"";
             if (b.second.first.empty()) never.push_back(name + " minimum");
             if (b.second.second.empty()) never.push_back(name + " maximum");
             if (!b.second.first.empty()) reached.push_back(name + " minimum: " + listTests(b.second.first));
             if (!b.second.second.empty()) reached.push_back(name + " maximum: " + listTests(b.second.second));
         }
         for (const auto& f : features) {
-            std::string name = "feature \"" + f.first + "\"";
+            std::string name = "feature \"" + terminalText(f.first) + "\"";
             if (f.second.empty())
                 never.push_back(name);
             else
@@ -177,11 +191,48 @@ int commandValidate(const std::vector<std::string>& words) {
         }
     }
     std::fflush(stdout);
+    int status = rejected.empty() ? 0 : 1;
+    if (args.has("--json")) {
+        std::ostringstream j;
+        auto names = [](const std::vector<std::string>& list) {
+            std::string s = "[";
+            for (size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + jsonString(list[i]);
+            return s + "]";
+        };
+        j << "{\n  \"version\": 1,\n  \"tests\": [";
+        for (size_t i = 0; i < checked.size(); ++i)
+            j << (i ? ",\n" : "\n") << "    {\"name\": " << jsonString(set.tests[i].name)
+              << ", \"accepted\": " << (checked[i].accepted ? "true" : "false")
+              << ", \"message\": " << jsonString(checked[i].message) << "}";
+        j << "\n  ],\n  \"summary\": {\"tests\": " << checked.size()
+          << ", \"accepted\": " << checked.size() - rejected.size() << "},\n  \"bounds\": [";
+        bool first = true;
+        for (const auto& b : bounds) {
+            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(b.first)
+              << ", \"minimum\": " << names(b.second.first) << ", \"maximum\": " << names(b.second.second) << "}";
+            first = false;
+        }
+        j << (first ? "" : "\n  ") << "],\n  \"features\": [";
+        first = true;
+        for (const auto& f : features) {
+            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(f.first)
+              << ", \"tests\": " << names(f.second) << "}";
+            first = false;
+        }
+        char cpu[32];
+        std::snprintf(cpu, sizeof cpu, "%.6f", selfCpuSeconds());
+        j << (first ? "" : "\n  ") << "],\n  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION
+          << "\", \"jobs\": " << jobs << ", \"cpu\": " << cpu << "}\n}\n";
+        if (!writeFile(args.text("--json"), j.str())) {
+            std::fprintf(stderr, "quorlax validate: cannot write %s\n", args.text("--json").c_str());
+            status = 2;
+        }
+    }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     unregisterScratch(scratch);
     releaseTests(set);
-    return rejected.empty() ? 0 : 1;
+    return status;
 }
 
 }  // namespace workbench

@@ -4,9 +4,10 @@
 // checker's loop only reads and reports.
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "../numbers/real_text.h"
 
 /// How one output token compares with the answer's.
 enum class TokenMatch {
@@ -51,7 +52,7 @@ inline bool readsAsFiniteNumber(const std::string& token, double& value) {
     }
     if (i != n) return false;
     // The grammar leaves strtod nothing of its own (hexadecimal, inf, nan) to accept.
-    value = std::strtod(token.c_str(), nullptr);
+    if (!__quorlax_convertReal(token.data(), token.data() + n, token, value)) return false;
     return std::isfinite(value);
 }
 

@@ -71,6 +71,9 @@ inline long long __quorlax_countLineFeeds(const char* p, const char* end) {
     return n;
 }
 
+/// The same for programs built on the framework (the exact checker's line of a byte).
+inline long long countLineFeeds(const char* begin, const char* end) { return __quorlax_countLineFeeds(begin, end); }
+
 /// A source of characters; positions only move back through unreadChar.
 class InputStreamReader {
 public:

@@ -66,6 +66,10 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+// The exit work of scorers and validators, set by their registrations: a
+// program that never registers as one never compiles it.
+inline void (*__quorlax_scorerExit)() = nullptr;
+inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
 inline const std::string outcomes[17] = {

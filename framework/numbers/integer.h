@@ -85,14 +85,6 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// The standard handle of a strict stream, when a read may take its runs
-/// straight from it (nothing given back).
-inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
-    if (!__quorlax_fastReads || !in.strict) return nullptr;
-    FileInputStreamReader* reader = in.__quorlax_handleSource();
-    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
-}
-
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.

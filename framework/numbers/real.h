@@ -1,6 +1,7 @@
 #pragma once
-// Real numbers: a permissive text with explicit limits, converted by the C
-// library, with optional ranges and the tolerance used for bounds hits.
+// Real numbers: a permissive text with explicit limits, converted to the
+// correctly rounded double, with optional ranges and the tolerance used for
+// bounds hits.
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "integer.h"
 #include "nan.h"
 #include "ranged_integer.h"
+#include "real_text.h"
 
 /// The smaller of the absolute and the relative difference of result from
 /// expected; near zero (|expected| <= 1e-9) only the absolute one.
@@ -33,13 +35,11 @@ inline double doubleDelta(double expected, double result) {
 /// after it. For the texts both callers let through (digits, signs, points
 /// and exponent letters only, no blanks) that is exactly "strtod converts the
 /// whole token": both use the same conversion, and every text that scanf
-/// would refuse part-way also leaves strtod with characters unread. strtod
-/// avoids scanf's setup on every token.
+/// would refuse part-way also leaves strtod with characters unread. The
+/// general reads keep strtod, so that the exact parser is checked against it.
 inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
-    const char* begin = token.c_str();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    return end != begin && end == begin + token.size();
+    if (!__quorlax_fastReads) return __quorlax_strtodWhole(token, value);
+    return __quorlax_convertReal(token.data(), token.data() + token.size(), token, value);
 }
 
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
@@ -47,26 +47,31 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
     stream.quit(result, (before + __quorlax_part(token) + after).c_str());
 }
 
+/// doubleDelta(expected, result) < ValidatorBoundsHit::EPS. A difference of
+/// twice the tolerance, absolute and relative, is far on both tests, without
+/// the division; rounding moves neither test by that much.
+inline bool __quorlax_nearBound(double expected, double result) {
+    const double eps = ValidatorBoundsHit::EPS;
+    double absolute = std::fabs(result - expected);
+    if (absolute >= 2 * eps && absolute >= 2 * eps * std::fabs(expected)) return false;
+    return doubleDelta(expected, result) < eps;
+}
+
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName, ValidatorBoundsHit(doubleDelta(minv, value) < ValidatorBoundsHit::EPS,
-                                                                doubleDelta(maxv, value) < ValidatorBoundsHit::EPS));
+        validator.addBoundsHit(variableName,
+                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
-inline double InStream::readReal() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - double expected");
-    readWordTo(scratchToken);
-    const std::string& token = scratchToken;
-    if (__quorlax_hasNul(token))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token,
-                            "\" found (it contains \\0)");
-
+/// The real grammar's limits on [p, end): only digits, exponent letters,
+/// signs and points; a digit; at most two signs of each kind, one point and
+/// one exponent letter. What else the text must be is the conversion's test.
+__QUORLAX_HOT bool __quorlax_realCharactersAllowed(const char* p, const char* end) {
     int digits = 0, exponents = 0, minuses = 0, pluses = 0, points = 0;
-    bool allowed = !token.empty();
-    for (size_t i = 0; allowed && i < token.size(); ++i) {
-        char c = token[i];
-        if (c >= '0' && c <= '9')
+    for (; p < end; ++p) {
+        char c = *p;
+        if (static_cast<unsigned>(c - '0') <= 9)
             ++digits;
         else if (c == 'e' || c == 'E')
             ++exponents;
@@ -77,13 +82,40 @@ inline double InStream::readReal() {
         else if (c == '.')
             ++points;
         else
-            allowed = false;
+            return false;
     }
+    return digits != 0 && minuses <= 2 && pluses <= 2 && points <= 1 && exponents <= 1;
+}
+
+/// The real grammar on scratchToken, which holds the token read; its value, or the end of the run.
+__QUORLAX_COLD inline double __quorlax_realToken(InStream& in) {
+    const std::string& token = in.scratchToken;
+    if (__quorlax_hasNul(token))
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token,
+                            "\" found (it contains \\0)");
     double value = 0;
-    if (!allowed || digits == 0 || minuses > 2 || pluses > 2 || points > 1 || exponents > 1 ||
+    if (!__quorlax_realCharactersAllowed(token.data(), token.data() + token.size()) ||
         !__quorlax_scanWholeDouble(token, value) || __quorlax_isNaN(value))
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token, "\" found");
     return value;
+}
+
+__QUORLAX_HOT double InStream::readReal() {
+    BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
+    const char* fast;
+    size_t n;
+    if (buffered != nullptr && __quorlax_fastToken(*this, buffered, fast, n)) {
+        __quorlax_setText(scratchToken, fast, n);
+        double value;
+        // Neither test passes a NaN or a NUL.
+        if (__quorlax_realCharactersAllowed(fast, fast + n) &&
+            __quorlax_convertReal(fast, fast + n, scratchToken, value))
+            return value;
+        return __quorlax_realToken(*this);
+    }
+    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - double expected");
+    readWordTo(scratchToken);
+    return __quorlax_realToken(*this);
 }
 
 inline double InStream::readDouble() { return readReal(); }

@@ -14,33 +14,75 @@
 #include "nan.h"
 #include "ranged_integer.h"
 #include "real.h"
+#include "real_text.h"
 
-inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
-                                       int maxAfterPointDigitCount, const std::string& variableName) {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
-    // Strict real text is at most 1000 characters: a longer token is kept
-    // only as far as a message quotes it.
-    __quorlax_TokenText read(scratchToken, 1000, false);
-    __quorlax_readTokenInto(*this, read);
+/// Whether [p, p + n) passes every test of the strict grammar with a valid
+/// count of digits after the point, converts exactly, and is a double of at
+/// most 1e300 in size without a redundant minus; value is then its value.
+/// Any other token is left to the general tests, which choose its message.
+__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
+                                             int maxAfterPointDigitCount, double& value) {
+    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount || n == 0 || n > 1000)
+        return false;
+    const bool negative = p[0] == '-';
+    size_t i = negative ? 1 : 0;
+    unsigned d;
+    if (i == n || (d = static_cast<unsigned char>(p[i]) - '0') > 9) return false;
+    // The digits as one integer, while there are at most 19 of them.
+    unsigned long long digits = 0;
+    const size_t first = i;
+    for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
+    if (p[first] == '0' && i - first > 1) return false;
+    size_t count = i - first, after = 0;
+    if (i < n) {
+        if (p[i] != '.') return false;
+        const size_t point = i++;
+        for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
+        after = n - point - 1;
+        if (i != n || after == 0) return false;
+        count += after;
+    }
+    if (after < static_cast<size_t>(minAfterPointDigitCount) || after > static_cast<size_t>(maxAfterPointDigitCount))
+        return false;
+    double parsed;
+    // An integer below 2^53 and a power of ten up to 10^22 are both exact
+    // doubles, so their quotient is the correctly rounded value.
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (count <= 19 && digits <= (1ULL << 53) && after <= 22) {
+        parsed = static_cast<double>(digits) / powersOfTen[after];
+        if (negative) parsed = -parsed;
+    } else if (!__quorlax_exactReal(p, p + n, parsed)) {
+        return false;
+    }
+    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return false;
+    value = parsed;
+    return true;
+}
+
+/// Every test of the strict grammar, in the order that decides the message,
+/// on the token read (its text in scratchToken); its value, or the end of the run.
+__QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quorlax_TokenText& read,
+                                                       int minAfterPointDigitCount, int maxAfterPointDigitCount) {
     if (read.hasNul())
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", read.part(),
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", read.part(),
                             "\" found (it contains \\0)");
-    const std::string& token = scratchToken;
+    const std::string& token = in.scratchToken;
 
     // These texts keep the conversion routine's name: they are part of the message contract.
     if (minAfterPointDigitCount < 0)
-        quit(ResultFail, "stringToStrictDouble: minAfterPointDigitCount should be non-negative.");
+        in.quit(ResultFail, "stringToStrictDouble: minAfterPointDigitCount should be non-negative.");
     if (minAfterPointDigitCount > maxAfterPointDigitCount)
-        quit(ResultFail,
-             "stringToStrictDouble: minAfterPointDigitCount should be less or equal to maxAfterPointDigitCount.");
+        in.quit(ResultFail,
+                "stringToStrictDouble: minAfterPointDigitCount should be less or equal to maxAfterPointDigitCount.");
 
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     auto syntaxFailure = [&]() {
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected strict double, but \"", token, "\" found");
     };
 
     if (!read.whole())
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected strict double, but \"", read.part(), "\" found");
     size_t n = token.size();
     if (n == 0 || n > 1000) syntaxFailure();
     if (token[0] != '-' && !isDigit(token[0])) syntaxFailure();
@@ -59,10 +101,10 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
 
     int afterPointDigitCount = pointPos == std::string::npos ? 0 : static_cast<int>(n - pointPos - 1);
     if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount)
-        quit(ResultPresentationError,
-             ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
-              "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
-                 .c_str());
+        in.quit(ResultPresentationError,
+                ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
+                 "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
+                    .c_str());
 
     size_t firstDigit = 0;
     while (!isDigit(token[firstDigit])) ++firstDigit;
@@ -71,10 +113,74 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
 
     double value = 0;
     if (!__quorlax_scanWholeDouble(token, value) || __quorlax_isNaN(value) || value > 1e300 || value < -1e300)
-        __quorlax_quitToken(*this, ResultPresentationError, "Expected double, but \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Expected double, but \"", token, "\" found");
     if (token[0] == '-' && !(value < 0))
-        __quorlax_quitToken(*this, ResultPresentationError, "Redundant minus in \"", token, "\" found");
+        __quorlax_quitToken(in, ResultPresentationError, "Redundant minus in \"", token, "\" found");
+    return value;
+}
 
+/// The general tests on a token read whole into scratchToken by a fast path.
+__QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAfterPointDigitCount,
+                                                         int maxAfterPointDigitCount) {
+    std::string copy;
+    __quorlax_TokenText read(copy, 1000, false);
+    read.append(in.scratchToken.data(), in.scratchToken.size());
+    return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+}
+
+/// A strict real read whole from the data of a named file or in one run from
+/// a standard handle, the plain case tested in one pass; false where the
+/// general read must take the token (then nothing was read).
+__QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                                            double& value) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr) {
+        const char* fast;
+        size_t n;
+        if (!__quorlax_fastToken(in, buffered, fast, n)) return false;
+        __quorlax_setText(in.scratchToken, fast, n);
+        if (!__quorlax_plainStrictReal(fast, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+            value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+        return true;
+    }
+    FileInputStreamReader* reader = __quorlax_strictHandle(in);
+    if (reader == nullptr) return false;
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    char piece[64];
+    int stop;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop == 0) {
+        // Longer than the piece: the rest of it the general way.
+        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        read.append(piece, n);
+        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
+        __quorlax_readTokenRestFromHandle(in, reader, read);
+        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+        return true;
+    }
+    __quorlax_setText(in.scratchToken, piece, n);
+    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    return true;
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const std::string& variableName) {
+    double value;
+    if (!__quorlax_fastStrictReal(*this, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
+        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
+        // Strict real text is at most 1000 characters: a longer token is kept
+        // only as far as a message quotes it.
+        __quorlax_TokenText read(scratchToken, 1000, false);
+        __quorlax_readTokenInto(*this, read);
+        value = __quorlax_strictRealToken(*this, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+    }
     if (value < minv || value > maxv)
         quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", batchIndex, variableName, vtos(value),
                                                                 vtos(minv), vtos(maxv))

@@ -94,6 +94,8 @@ private:
             allowedMask[b >> 6] |= 1ULL << (b & 63);
         }
     }
+    /// matches(s, pos) by walking the tree.
+    bool matchesWalk(const std::string& s, size_t pos) const;
     /// Fills this node from its piece of the text; appends the pieces of its children.
     void parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children);
     /// Reads the class at the start of the piece; returns the position after its ']'.
@@ -196,6 +198,22 @@ inline std::string pattern::src() const { return source; }
 inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
 
 inline bool pattern::matches(const std::string& s, size_t pos) const {
+    // One class with a count, the most common pattern of all: its whole run
+    // is tested at once, with the walk's verdict.
+    if (subpatterns.empty()) {
+        if (pos > s.length()) return false;
+        const size_t n = s.length() - pos;
+        // The walk takes no run for a count of at most zero.
+        if (maxCount <= 0) return n == 0;
+        if (static_cast<long long>(n) < minCount || n > static_cast<size_t>(maxCount)) return false;
+        for (size_t i = pos; i < s.length(); ++i)
+            if (!allows(s[i])) return false;
+        return true;
+    }
+    return matchesWalk(s, pos);
+}
+
+inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).

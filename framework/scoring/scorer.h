@@ -30,9 +30,8 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
     return result;
 }
 
-inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
-    // A verdict from here on must end the process without entering exit again.
-    __quorlax_tearingDown = true;
+/// Scorer mode's exit action: reads the results and prints the score.
+inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -46,4 +45,10 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     double score = __quorlax_scorer(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
+}
+
+inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
+    // A verdict from here on must end the process without entering exit again.
+    __quorlax_tearingDown = true;
+    if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }

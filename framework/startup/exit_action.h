@@ -1,6 +1,7 @@
 #pragma once
 // The exit action of the exit-time guard: a run that ended without its
-// required final call fails, and a successful validator writes its files.
+// required final call fails, and a successful validator writes its files
+// (through the pointer its registration sets).
 
 #include <cstdio>
 #include <iostream>
@@ -9,7 +10,6 @@
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../options/options.h"
-#include "../validator/report_files.h"
 #include "../verdict/delivery.h"
 
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
@@ -38,9 +38,7 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
                 "Call register-function in the first line of the main (registerQuorlaxCmd or other similar)");
     }
     if (__quorlax_exitCode == 0) {
-        validator.writeTestOverviewLog();
-        validator.writeTestMarkup();
-        validator.writeTestCase();
+        if (__quorlax_validatorExit != nullptr) __quorlax_validatorExit();
         // An ICPC-style input validator says "valid" with its own code.
         if (quorlaxMode == RunValidator && __quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
             halt(42);

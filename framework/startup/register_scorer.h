@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../core/process_state.h"
+#include "../scoring/scorer.h"
 #include "../stream/opening.h"
 #include "preconditions.h"
 
@@ -22,4 +23,5 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     inf.init(stdin, InputMode);
     inf.strict = false;
     __quorlax_scorer = std::move(scorer);
+    __quorlax_scorerExit = __quorlax_scoreAtExit;
 }

@@ -15,6 +15,7 @@
 #include "../stream/opening.h"
 #include "../text/format.h"
 #include "../text/vtos.h"
+#include "../validator/report_files.h"
 #include "../verdict/delivery.h"
 #include "judge_command_line.h"
 #include "preconditions.h"
@@ -24,6 +25,7 @@ inline void registerValidation() {
     __quorlax_ensuresPreconditions();
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
+    __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     inf.init(stdin, InputMode);
     inf.strict = true;
 }

@@ -27,8 +27,18 @@ inline std::string __quorlax_patternMismatch(const std::string& kind, const std:
     return kind + " element " + itemName + "[" + index + "] equals to \"" + t + "\", " + tail;
 }
 
+/// a == b, in line: the texts are short and the library's compare is a call.
+inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern == nullptr || text != __quorlax_patternText) {
+    if (__quorlax_pattern == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
         // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
         __quorlax_pattern = std::make_shared<const pattern>(text);
         __quorlax_patternText = text;
@@ -36,8 +46,42 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
     return *__quorlax_pattern;
 }
 
+/// A token of a strict standard handle, as readWordTo reads it: true when it
+/// fit in [piece, piece + size) in one run (its length in n; scratchToken not
+/// yet set), false when it was longer and is in scratchToken.
+inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
+                                       size_t& n) {
+    in.itemLine = reader->getLine();
+    const size_t room = in.tokenLengthLimit + 1;
+    int stop;
+    n = reader->takeTokenRun(piece, room < size ? room : size, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop != 0) return true;
+    __quorlax_TokenText token(in.scratchToken, __quorlax_TokenText::KEPT_HEAD, true);
+    token.append(piece, n);
+    if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
+    __quorlax_readTokenRestFromHandle(in, reader, token);
+    token.finish();
+    return false;
+}
+
 inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
-    readWordTo(scratchToken);
+    // A validator's tokens are taken in one run and built once, straight from it.
+    char piece[64];
+    size_t n;
+    FileInputStreamReader* handle = __quorlax_strictHandle(*this);
+    if (handle != nullptr && __quorlax_handleTokenPiece(*this, handle, piece, sizeof piece, n)) {
+        __quorlax_setText(scratchToken, piece, n);
+        if (!p.matches(scratchToken))
+            quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+        return std::string(piece, n);
+    }
+    if (handle == nullptr) readWordTo(scratchToken);
     if (!p.matches(scratchToken))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
     return __quorlax_takeText(scratchToken);

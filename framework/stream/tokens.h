@@ -109,6 +109,14 @@ inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* r
     __quorlax_readTokenRestFromHandle(in, reader, token);
 }
 
+/// The standard handle of a strict stream, when a read may take its runs
+/// straight from it (nothing given back).
+inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
+    if (!__quorlax_fastReads || !in.strict) return nullptr;
+    FileInputStreamReader* reader = in.__quorlax_handleSource();
+    return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
+}
+
 /// Reads one token by the rules of readWordTo into token.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");

@@ -153,3 +153,10 @@ inline void Validator::writeTestCase() {
     if (!__quorlax_closeReportFile(file))
         __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
 }
+
+/// The validator's exit work: the three files, each where it was asked for.
+inline void __quorlax_writeValidatorFiles() {
+    validator.writeTestOverviewLog();
+    validator.writeTestMarkup();
+    validator.writeTestCase();
+}

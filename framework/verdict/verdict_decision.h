@@ -180,163 +180,193 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
+/// How a final code shows: its console prefix, its colour, and the code it is
+/// delivered as. The partial verdicts ("partially correct (n) ") are the one
+/// family outside the table. Programs that read a verdict back (the workbench)
+/// read it from here.
+struct __quorlax_VerdictForm {
+    TResult code;
+    const char* prefix;
+    unsigned short color;
+    TResult deliveredAs;
+};
+
+inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
+    static const __quorlax_VerdictForm forms[] = {
+        {ResultOk, "ok ", ConsoleGreen, ResultOk},
+        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
+        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
+        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
+        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
+        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
+    };
+    count = sizeof forms / sizeof forms[0];
+    return forms;
+}
+
+const char* const __quorlax_partialPrefixOpen = "partially correct (";
+const char* const __quorlax_partialPrefixClose = ") ";
+
+/// A verdict that is not final yet: delivered anew with this code and message.
+struct __quorlax_Redirect {
+    bool redirected = false;
+    TResult result = ResultFail;
+    std::string given;
+};
+
+inline __quorlax_Redirect __quorlax_redirectTo(TResult result, const std::string& given) {
+    __quorlax_Redirect r;
+    r.redirected = true;
+    r.result = result;
+    r.given = given;
+    return r;
+}
+
+/// The message as one delivery shows it: trimmed, with the test case, capped.
+inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, TResult result,
+                                              const std::string& given) {
+    std::string message = trim(given);
+    if (request.hasTestCase) {
+        std::string extra;
+        if (result == ResultOk)
+            extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
+        else
+            extra = "test case " + vtos(request.testCase);
+        message = __quorlax_appendMessage(message, extra);
+    }
+    size_t limit = request.messageLengthLimit;
+    if (message.length() > limit) {
+        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+        message = prefix + message.substr(0, keep);
+    }
+    return message;
+}
+
+/// Where the requested code goes: to the verdict (code set), to the blame of
+/// the test data, to the scorer's misuse, or to the output's own faults.
+inline __quorlax_Redirect __quorlax_routeCode(const __quorlax_VerdictRequest& request, TResult result,
+                                              const std::string& message, TResult& code) {
+    enum { Select, Blame, ScorerMisuse } path = Select;
+    code = result;
+    if (code == ResultUnexpectedEof) {
+        if (request.runMode == RunScorer) {
+            path = ScorerMisuse;
+        } else {
+            code = ResultPresentationError;
+            path = request.streamMode == OutputMode ? Select : Blame;
+        }
+    } else if (request.runMode == RunScorer) {
+        path = code == ResultFail ? Select : ScorerMisuse;
+    } else if (request.streamMode == OutputMode) {
+        bool checksEnd = __quorlax_checksOutputEnd(code, request.streamMode, request.runMode);
+        if (checksEnd && request.outputTooLong)
+            return __quorlax_redirectTo(ResultPresentationError,
+                                        "Output exceeds " + vtos(request.outputLimit) + " bytes");
+        if (checksEnd && request.outputRemains)
+            return __quorlax_redirectTo(ResultExtraOutput, "Extra information in the output file");
+    } else {
+        path = code == ResultFail ? Select : Blame;
+    }
+    if (path == ScorerMisuse)
+        return __quorlax_redirectTo(ResultFail, "Scorer should return points only. Don't use a quit function.");
+    if (path == Blame) {
+        std::string blamed = __quorlax_appendMessage(message, request.streamName);
+        if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
+            blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
+        return __quorlax_redirectTo(ResultFail, blamed);
+    }
+    return __quorlax_Redirect();
+}
+
+/// The prefix, colour and delivered code of a final code from the table; a
+/// code that is neither in it nor partial is the framework's own fault.
+inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict) {
+    verdict.code = code;
+    verdict.partial = false;
+    verdict.partialNumber = 0;
+    size_t count = 0;
+    const __quorlax_VerdictForm* forms = __quorlax_verdictForms(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (forms[i].code != code) continue;
+        verdict.prefix = forms[i].prefix;
+        verdict.color = forms[i].color;
+        verdict.code = forms[i].deliveredAs;
+        return __quorlax_Redirect();
+    }
+    if (code < ResultPartially) return __quorlax_redirectTo(ResultFail, "What is the code ??? ");
+    verdict.prefix = __quorlax_partialPrefixOpen + vtos(code - ResultPartially) + __quorlax_partialPrefixClose;
+    verdict.color = ConsoleYellow;
+    verdict.partial = true;
+    verdict.partialNumber = code - ResultPartially;
+    return __quorlax_Redirect();
+}
+
+/// The framework's own convention: the console, or a plain or XML result file.
+inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictRequest& request,
+                                                   __quorlax_Verdict& verdict) {
+    verdict.console = !request.resultFile;
+    if (!request.resultFile) {
+        verdict.form = __quorlax_NoResultFile;
+        verdict.resultText.clear();
+    } else if (!request.xml) {
+        verdict.form = __quorlax_PlainResultFile;
+        // Written as C text: the file ends at a NUL, as the console does not.
+        verdict.resultText = verdict.message.c_str();
+    } else {
+        if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
+            return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+        verdict.form = __quorlax_XmlResultFile;
+        std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
+        if (verdict.partial)
+            text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
+                    vtos(verdict.partialNumber) + "\">";
+        else if (verdict.code == ResultPoints)
+            text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
+        else
+            text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
+        text += __quorlax_xmlSafe(verdict.message.c_str());
+        text += "</result>\n";
+        verdict.resultText = text;
+    }
+    verdict.exitCode = resultExitCode(verdict.code);
+    return __quorlax_Redirect();
+}
+
+/// A judge's convention: refuses what it cannot express, then applies its codes.
+inline __quorlax_Redirect __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
+                                                 __quorlax_Verdict& verdict) {
+    std::string cannot = __quorlax_inexpressible(request.judge, verdict);
+    if (!cannot.empty())
+        return __quorlax_redirectTo(ResultFail, "The " + std::string(__quorlax_judgeName(request.judge)) +
+                                                    " convention has no " + cannot + " verdict: " + verdict.prefix +
+                                                    message);
+    if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
+        return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+    __quorlax_applyJudge(request, verdict);
+    return __quorlax_Redirect();
+}
+
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
     __quorlax_Verdict verdict;
-    TResult result = request.result;
-    std::string given = request.message;
+    __quorlax_Redirect next = __quorlax_redirectTo(request.result, request.message);
     // Each pass is one delivery; a redirect starts the next with a new code
     // and message, annotated and capped again.
-    for (;;) {
+    while (next.redirected) {
+        TResult result = next.result;
+        std::string given = next.given;
         verdict.deliveries++;
-        std::string message = trim(given);
-
-        if (request.hasTestCase) {
-            std::string extra;
-            if (result == ResultOk)
-                extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
-            else
-                extra = "test case " + vtos(request.testCase);
-            message = __quorlax_appendMessage(message, extra);
-        }
-
-        size_t limit = request.messageLengthLimit;
-        if (message.length() > limit) {
-            std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-            size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-            message = prefix + message.substr(0, keep);
-        }
-
-        // Where the requested code goes: straight to the verdict, to the blame
-        // of the test data, or to the scorer's misuse.
-        enum { Select, Blame, ScorerMisuse } path = Select;
+        std::string message = __quorlax_annotatedMessage(request, result, given);
         TResult code = result;
-        if (code == ResultUnexpectedEof) {
-            if (request.runMode == RunScorer) {
-                path = ScorerMisuse;
-            } else {
-                code = ResultPresentationError;
-                path = request.streamMode == OutputMode ? Select : Blame;
-            }
-        } else if (request.runMode == RunScorer) {
-            path = code == ResultFail ? Select : ScorerMisuse;
-        } else if (request.streamMode == OutputMode) {
-            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputTooLong) {
-                result = ResultPresentationError;
-                given = "Output exceeds " + vtos(request.outputLimit) + " bytes";
-                continue;
-            }
-            if (__quorlax_checksOutputEnd(code, request.streamMode, request.runMode) && request.outputRemains) {
-                result = ResultExtraOutput;
-                given = "Extra information in the output file";
-                continue;
-            }
-        } else {
-            path = code == ResultFail ? Select : Blame;
-        }
-
-        if (path == ScorerMisuse) {
-            result = ResultFail;
-            given = "Scorer should return points only. Don't use a quit function.";
-            continue;
-        }
-        if (path == Blame) {
-            std::string blamed = __quorlax_appendMessage(message, request.streamName);
-            if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
-                blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
-            result = ResultFail;
-            given = blamed;
-            continue;
-        }
-
-        verdict.code = code;
-        verdict.partial = false;
-        verdict.partialNumber = 0;
-        switch (code) {
-            case ResultOk:
-                verdict.prefix = "ok ";
-                verdict.color = ConsoleGreen;
-                break;
-            case ResultWrongAnswer:
-                verdict.prefix = "wrong answer ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultPresentationError:
-                verdict.prefix = "wrong output format ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultFail:
-                verdict.prefix = "FAIL ";
-                verdict.color = ConsoleRed;
-                break;
-            case ResultExtraOutput:
-                verdict.prefix = "wrong output format ";
-                verdict.color = ConsoleCyan;
-                verdict.code = ResultPresentationError;
-                break;
-            case ResultPoints:
-                verdict.prefix = "points ";
-                verdict.color = ConsoleYellow;
-                break;
-            default:
-                if (code < ResultPartially) {
-                    result = ResultFail;
-                    given = "What is the code ??? ";
-                    continue;
-                }
-                verdict.prefix = "partially correct (" + vtos(code - ResultPartially) + ") ";
-                verdict.color = ConsoleYellow;
-                verdict.partial = true;
-                verdict.partialNumber = code - ResultPartially;
-                break;
-        }
-
+        next = __quorlax_routeCode(request, result, message, code);
+        if (next.redirected) continue;
+        next = __quorlax_styleVerdict(code, verdict);
+        if (next.redirected) continue;
         verdict.message = __quorlax_toPrintableMessage(message);
         verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
         verdict.judge = request.judge;
-        if (request.judge != __quorlax_DefaultJudge) {
-            std::string cannot = __quorlax_inexpressible(request.judge, verdict);
-            if (!cannot.empty()) {
-                result = ResultFail;
-                given = "The " + std::string(__quorlax_judgeName(request.judge)) + " convention has no " + cannot +
-                        " verdict: " + verdict.prefix + message;
-                continue;
-            }
-            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
-                result = ResultFail;
-                given = "Expected points, but infinity found";
-                continue;
-            }
-            __quorlax_applyJudge(request, verdict);
-            return verdict;
-        }
-        verdict.console = !request.resultFile;
-        if (!request.resultFile) {
-            verdict.form = __quorlax_NoResultFile;
-            verdict.resultText.clear();
-        } else if (!request.xml) {
-            verdict.form = __quorlax_PlainResultFile;
-            // Written as C text: the file ends at a NUL, as the console does not.
-            verdict.resultText = verdict.message.c_str();
-        } else {
-            if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity()) {
-                result = ResultFail;
-                given = "Expected points, but infinity found";
-                continue;
-            }
-            verdict.form = __quorlax_XmlResultFile;
-            std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
-            if (verdict.partial)
-                text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
-                        vtos(verdict.partialNumber) + "\">";
-            else if (verdict.code == ResultPoints)
-                text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
-            else
-                text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
-            text += __quorlax_xmlSafe(verdict.message.c_str());
-            text += "</result>\n";
-            verdict.resultText = text;
-        }
-        verdict.exitCode = resultExitCode(verdict.code);
-        return verdict;
+        next = request.judge != __quorlax_DefaultJudge ? __quorlax_formForJudge(request, message, verdict)
+                                                       : __quorlax_formResultFile(request, verdict);
     }
+    return verdict;
 }

@@ -7,6 +7,8 @@
   run <source-dir> <page> <index> <build-dir> <work-dir>
                                           runs a `console` block and compares its output
   names <source-dir>                      every public name has an entry in docs/reference.md
+  map <source-dir>                        docs/architecture.md names every header under framework/
+                                          and every source under workbench/
 
 Pages are README.md and docs/*.md. A `console` block is a session: a line starting with
 "$ " is a command (a trailing backslash continues it on the next line), the lines after it
@@ -248,6 +250,29 @@ def check_names(source_dir):
     return 0
 
 
+def check_map(source_dir):
+    with open(os.path.join(source_dir, "docs", "architecture.md"), encoding="utf-8") as f:
+        page = f.read()
+    named = set(re.findall(r"`([^`\s]+)`", page))
+    missing = []
+    for top, suffixes, shown in (("framework", (".h",), lambda rel: rel),
+                                 ("workbench", (".h", ".cpp"), lambda rel: "workbench/" + rel)):
+        base = os.path.join(source_dir, top)
+        for folder, _, files in os.walk(base):
+            for name in files:
+                if not name.endswith(suffixes):
+                    continue
+                rel = os.path.relpath(os.path.join(folder, name), base).replace(os.sep, "/")
+                if shown(rel) not in named:
+                    missing.append("%s/%s is not named on docs/architecture.md (as `%s`)" % (top, rel, shown(rel)))
+    for line in sorted(missing):
+        print(line)
+    if missing:
+        return 1
+    print("docs/architecture.md names every file of framework/ and workbench/")
+    return 0
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -261,6 +286,8 @@ def main(argv):
         return run_block(source_dir, argv[3], int(argv[4]), argv[5], argv[6])
     if command == "names":
         return check_names(source_dir)
+    if command == "map":
+        return check_map(source_dir)
     print(__doc__)
     return 2
 

@@ -30,10 +30,12 @@
 //   readLines:<n>              a batch of n lines
 //   readLineMatching:<pattern> a line that must match the pattern
 //   readInteger readInt readLong readUnsignedLong readReal
+//   readReal:bits              the value in hexadecimal, every bit shown
 //   readInt:<min>:<max>:<name> readLong:<min>:<max>:<name>   ranged, the name as a C string
 //   readInteger:<min>:<max>:<name>   ranged, the name as a std::string
 //   hits                       the validator's bounds hits, "name min max" each
 //   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
+//   readStrictReal:<n>:bits    the same, the value in hexadecimal
 //   ints                       readLong in a seekEof loop: the count and the sum
 //   getLine itemLine name mode isOpen isStdHandle strict scratchToken
 //   tokenLimit:<n> lineLimit:<n> fileLimit:<n> messageLimit:<n>   set the stream's limit
@@ -302,11 +304,11 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         print(raw, std::to_string(s->readUnsignedLong()));
     } else if (op == "readReal") {
         char value[64];
-        std::snprintf(value, sizeof value, "%g", s->readReal());
+        std::snprintf(value, sizeof value, f.size() > 1 && f[1] == "bits" ? "%a" : "%g", s->readReal());
         print(raw, value);
     } else if (op == "readStrictReal") {
         char value[64];
-        std::snprintf(value, sizeof value, "%g",
+        std::snprintf(value, sizeof value, f.size() > 2 && f[2] == "bits" ? "%a" : "%g",
                       s->readStrictReal(-1e300, 1e300, 0, static_cast<int>(number(f, 1)), "x"));
         print(raw, value);
     } else if (op == "ints") {

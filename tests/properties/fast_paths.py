@@ -10,7 +10,8 @@ and 0xFF bytes; some put a token across the buffer's refill, some cut the token 
 down to the length of their tokens, and the ops give characters back between reads.
 A named file (buffered), a lenient standard input and a validator's strict standard
 input (whose bounds hits and read log are printed at the end) are each read; half of the
-validator's runs read a line of numbers in range under names that repeat.
+validator's runs read a line of numbers in range under names that repeat. Then runs of
+real texts at the grammar's edges compare every value read, bit for bit.
 """
 
 import os
@@ -34,6 +35,50 @@ STRICT_OPS = ["readInt", "readLong", "readWord", "readToken", "readSpace", "read
               "scratchToken", "readInt:-1:42:a", "readInt:-2147483648:2147483647:a", "readInt:0:1:~a~",
               "readInteger:-1:1:a", "readInteger:-5:5:b~", "readLong:-1:999999999999999999:b", "readInt:1:2:x1",
               "readInt:0:9:"]
+
+
+# Real texts at the grammar's edges: long mantissas, the double's exponent limits,
+# subnormals, signed zeros, 30 and more significant digits, halfway cases.
+REALS = ["0", "-0", "+0", "-0.0", "0e0", "-0e5", "0.000000", "-0.000000", "-0.000001", "1", "-1", "+1", "1.5",
+         "0.1", "0.3", "2.5e-1", "1e5", "1E5", "1e+5", "1e-5", "1.", ".5", "-.5", "+.5", "5.", "123456.789012",
+         "-482372.753899", "1000000.000000", "9007199254740993", "9007199254740995", "9007199254740993.0",
+         "9007199254740993.0000000000000000000001", "1.00000000000000011102230246251565404236316680908203125",
+         "1.00000000000000011102230246251565404236316680908203124",
+         "1.00000000000000011102230246251565404236316680908203126", "123456789012345678901234567890.5",
+         "0.1234567890123456789012345678901", "1." + "3" * 40, "0." + "0" * 300 + "1", "1" + "0" * 400,
+         "1" + "0" * 300 + ".0", "1" + "0" * 301 + ".0", "-1" + "0" * 300 + ".0", "1e300", "1e308", "1e309",
+         "-1e309", "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308",
+         "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9406564584124654e-324", "2.4703282292062327e-324",
+         "2.4703282292062328e-324", "5e-324", "1e-320", "1e-324", "1e-400", "-1e-400", "1e99999999999",
+         "1e-99999999999", "00.5", "-00", "007.25", "+-1", "-+1", "--1", "++1", "1-", "1e", "1e+", "1e+-5",
+         "1e5e5", "1.2.3", ".", "-", "+", "e5", "0x10", "inf", "nan", "1\0", "1.5\xff", "12345678901234567.5",
+         "0.00000000000000000001", "3.14159265358979323846264338327950288"]
+REAL_LENIENT_OPS = ["readReal:bits", "readReal:bits", "readReal:bits", "readStrictReal:6:bits",
+                    "readStrictReal:40:bits", "readStrictReal:0:bits", "seekEof", "readWord", "scratchToken",
+                    "unreadChar:7", "unread:1:%20", "curChar"]
+REAL_STRICT_OPS = ["readStrictReal:6:bits", "readStrictReal:40:bits", "readStrictReal:400:bits",
+                   "readStrictReal:0:bits", "readReal:bits", "readSpace", "readEoln", "scratchToken", "readWord"]
+
+
+def real_content(rng):
+    parts = []
+    if rng.random() < 0.2:
+        parts.append(" " * (REFILL - rng.randint(1, 12)))
+    for _ in range(rng.randint(1, 10)):
+        parts.append(rng.choice(REALS))
+        parts.append(rng.choice(BLANKS) if rng.random() < 0.9 else "")
+    return "".join(parts)
+
+
+def real_ops(rng, pool, stream, strict):
+    chosen = []
+    if rng.random() < 0.2:
+        chosen.append("%s.tokenLimit:%d" % (stream, rng.randint(1, 40)))
+    for _ in range(rng.randint(1, 12)):
+        chosen.append(stream + "." + rng.choice(pool))
+    if strict:
+        chosen += ["inf.hits", "inf.getReadChars"]
+    return chosen
 
 
 RANGED_OPS = ["readInt:-1:42:a", "readInt:-1:42:~a", "readInteger:-1:42:a", "readLong:-1:42:a~", "readInt:-1:42:b",
@@ -94,6 +139,7 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     rng = random.Random(20261222)
     failures = 0
+    runs_done = runs
     with tempfile.TemporaryDirectory(prefix="quorlax-fast-") as workdir:
         for i in range(runs):
             kind = ("file", "stdin", "validator")[i % 3]
@@ -123,7 +169,28 @@ def main():
                 if failures <= 5:
                     print("run %d (%s) differs: ops %s\n  input %r\n  fast    %r\n  general %r"
                           % (i, setup, " ".join(op_list), text[:200], fast, general))
-    print("%d of %d runs differ" % (failures, runs))
+        # Reals, with their own seed so that the runs above stay as they were.
+        real_rng = random.Random(20270101)
+        for i in range(runs // 2):
+            kind = ("file", "stdin", "validator")[i % 3]
+            text = real_content(real_rng).encode("latin-1")
+            with open(os.path.join(workdir, "out"), "wb") as f:
+                f.write(text if kind == "file" else b"")
+            if kind == "file":
+                setup, stdin, op_list = "checker", b"", real_ops(real_rng, REAL_LENIENT_OPS, "ouf", False)
+            elif kind == "stdin":
+                setup, stdin, op_list = "stdin", text, real_ops(real_rng, REAL_LENIENT_OPS, "inf", False)
+            else:
+                setup, stdin, op_list = "validator", text, real_ops(real_rng, REAL_STRICT_OPS, "inf", True)
+            fast = run(driver, workdir, setup, op_list, stdin, False)
+            general = run(driver, workdir, setup, op_list, stdin, True)
+            runs_done += 1
+            if fast != general:
+                failures += 1
+                if failures <= 5:
+                    print("real run %d (%s) differs: ops %s\n  input %r\n  fast    %r\n  general %r"
+                          % (i, setup, " ".join(op_list), text[:200], fast, general))
+    print("%d of %d runs differ" % (failures, runs_done))
     return 1 if failures else 0
 
 

@@ -1,0 +1,1 @@
+../../../single_include/quorlax.h

@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""End-to-end rows of `quorlax verify`: packages made from examples/package (with one
+fault planted in each, which must make exactly the expected checks fail), the same package
+in the older format versions, and small interactive and multi-pass packages written here.
+
+  verify_packages.py --list
+  verify_packages.py --case NAME --quorlax Q --source DIR --cache DIR
+"""
+
+import argparse
+import json
+import re
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Generous: a loaded machine must not flip a verdict; the runs go one at a time.
+COMMON = ["-j", "1", "--time-cap", "20"]
+
+
+def write(root, rel, text, executable=False):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    if executable:
+        os.chmod(path, 0o755)
+
+
+def remove(root, rel):
+    path = os.path.join(root, rel)
+    if os.path.isdir(path):
+        shutil.rmtree(path)
+    else:
+        os.remove(path)
+
+
+def replace(root, rel, old, new):
+    path = os.path.join(root, rel)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    assert old in text, (rel, old)
+    write(root, rel, text.replace(old, new))
+
+
+def example(source, into):
+    shutil.copytree(os.path.join(source, "examples", "package"), into, symlinks=False)
+
+
+# Each planted fault: what it changes in a copy of the example, the submissions run, and the
+# checks (kind, subject) that must fail, and no other.
+def plant_wrong_answer_in_accepted(p):
+    shutil.copy(os.path.join(p, "submissions/wrong_answer/int_sum.cpp"), os.path.join(p, "submissions/accepted/"))
+
+
+def plant_rejected_input(p):
+    write(p, "data/secret/group1/02.in", "2\n5000 1\n")
+    write(p, "data/secret/group1/02.ans", "5001\n")
+
+
+def plant_accepted_invalid_input(p):
+    write(p, "data/invalid_input/fine.in", "1\n5\n")
+
+
+def plant_rejected_answer(p):
+    write(p, "data/secret/group1/01.ans", "7 7\n")
+
+
+def plant_fast_tle(p):
+    shutil.copy(os.path.join(p, "submissions/accepted/sum.cpp"), os.path.join(p, "submissions/time_limit_exceeded/"))
+
+
+def plant_score_off(p):
+    replace(p, "data/secret/group1/test_group.yaml", "max_score: 30", "max_score: 20")
+    replace(p, "data/secret/group2/test_group.yaml", "max_score: 70", "max_score: 80")
+
+
+def plant_yaml_error(p):
+    replace(p, "data/secret/group1/test_group.yaml", "max_score: 30", "max_score: [30")
+
+
+def plant_missing_answer(p):
+    remove(p, "data/secret/group1/03.ans")
+
+
+def plant_unknown_language(p):
+    write(p, "submissions/accepted/sum.zz", "print sum\n")
+
+
+FAULTS = {
+    "wrong_answer_in_accepted": (plant_wrong_answer_in_accepted, "accepted/*",
+                                 [("submission", "submissions/accepted/int_sum.cpp")]),
+    "input_the_validator_rejects": (plant_rejected_input, "accepted/sum.cpp",
+                                    [("input", "data/secret/group1/02.in")]),
+    "invalid_input_the_validator_accepts": (plant_accepted_invalid_input, "accepted/sum.cpp",
+                                            [("invalid_input", "data/invalid_input/fine.in")]),
+    "answer_the_output_validator_rejects": (plant_rejected_answer, "accepted/sum.cpp",
+                                            [("answer", "data/secret/group1/01.ans")]),
+    "tle_submission_faster_than_the_limit": (plant_fast_tle, "{accepted/sum.cpp,time_limit_exceeded/*}",
+                                             [("submission", "submissions/time_limit_exceeded/sum.cpp"),
+                                              ("time_limit", "time limit")]),
+    "group_score_off": (plant_score_off, "wrong_answer/*",
+                        [("submission", "submissions/wrong_answer/int_sum.cpp")]),
+    "yaml_error_with_its_line": (plant_yaml_error, "accepted/sum.cpp",
+                                 [("package", "data/secret/group1/test_group.yaml")]),
+    "input_without_answer": (plant_missing_answer, "accepted/sum.cpp",
+                             [("package", "data/secret/group1/03.in")]),
+    "unknown_language": (plant_unknown_language, "accepted/*",
+                         [("package", "submissions/accepted/sum.zz")]),
+}
+
+
+def legacy_copy(p):
+    """The example in the legacy layout: validation and grading keys of that version."""
+    write(p, "problem.yaml", "name: Sum of a list\ntype: scoring\nvalidation: custom\n"
+                             "limits:\n  time_multiplier: 5\n  time_safety_margin: 2\n  memory: 1024\n")
+    os.rename(os.path.join(p, "input_validators"), os.path.join(p, "input_format_validators"))
+    os.makedirs(os.path.join(p, "output_validators"))
+    os.rename(os.path.join(p, "output_validator"), os.path.join(p, "output_validators", "check"))
+    older_groups(p)
+
+
+def draft_copy(p):
+    """The example in the 2023-07 draft: type and output_validator/, but testdata.yaml."""
+    replace(p, "problem.yaml", "2025-09", "2023-07-draft")
+    older_groups(p)
+
+
+def older_groups(p):
+    for group in ("group1", "group2"):
+        remove(p, f"data/secret/{group}/test_group.yaml")
+    # A group scores all or nothing: the least of its tests, each worth the whole group.
+    write(p, "data/secret/group1/testdata.yaml",
+          "accept_score: 30\ngrader_flags: min\ninput_validator_flags: max_n=10 max_a=1000\n")
+    write(p, "data/secret/group2/testdata.yaml", "accept_score: 70\ngrader_flags: min\n")
+    remove(p, "submissions/submissions.yaml")
+
+
+INTERACTOR = r'''import sys
+inp, ans, feedback = sys.argv[1:4]
+secret = int(open(inp).read())
+
+def verdict(code, message):
+    open(feedback + "judgemessage.txt", "w").write(message + "\n")
+    sys.exit(code)
+
+for question in range(1, 11):
+    line = sys.stdin.readline()
+    if not line.strip():
+        verdict(43, "no guess")
+    guess = int(line)
+    if guess == secret:
+        print("=", flush=True)
+        if sys.stdin.read().strip():
+            verdict(43, "output after the right guess")
+        verdict(42, "guessed in %d" % question)
+    print("<" if secret < guess else ">", flush=True)
+verdict(43, "ten wrong guesses")
+'''
+
+GUESS = r'''#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+// Binary search over 1..1000; what it does after the right guess is its role.
+int main(int argc, char** argv) {
+    const char* role = argc > 1 ? argv[1] : "ok";
+    int lo = 1, hi = 1000;
+    char reply[8];
+    while (lo <= hi) {
+        int mid = std::strcmp(role, "wrong") == 0 ? lo : (lo + hi) / 2;
+        std::printf("%d\n", mid);
+        std::fflush(stdout);
+        if (std::scanf("%7s", reply) != 1) return 0;
+        if (reply[0] == '=') break;
+        if (reply[0] == '<') hi = mid - 1; else lo = mid + 1;
+    }
+    if (std::strcmp(role, "crash") == 0) std::abort();
+    if (std::strcmp(role, "spin") == 0) for (volatile unsigned long i = 0;; ++i) {}
+    return 0;
+}
+'''
+
+INPUT_VALIDATOR = r'''import sys
+text = sys.stdin.read()
+try:
+    ok = text.endswith("\n") and 1 <= int(text) <= 1000
+except ValueError:
+    ok = False
+sys.exit(42 if ok else 43)
+'''
+
+
+def interactive_package(p):
+    write(p, "problem.yaml", "problem_format_version: 2025-09\nname: guess\ntype: interactive\n")
+    for name, secret in (("1", 500), ("2", 1), ("3", 777)):
+        folder = "sample" if name == "1" else "secret"
+        write(p, f"data/{folder}/{name}.in", f"{secret}\n")
+        write(p, f"data/{folder}/{name}.ans", "\n")
+    write(p, "data/invalid_input/zero.in", "0\n")
+    write(p, "input_validators/range.py", INPUT_VALIDATOR)
+    write(p, "output_validator/interactor.py", INTERACTOR)
+    for folder, role in (("accepted", "ok"), ("wrong_answer", "wrong"), ("run_time_error", "crash"),
+                         ("time_limit_exceeded", "spin")):
+        write(p, f"submissions/{folder}/guess/guess.cpp", GUESS.replace('"ok";', f'"{role}";'))
+
+
+MULTI_PASS_VALIDATOR = r'''import os, sys
+inp, ans, feedback = sys.argv[1:4]
+state = feedback + "state"
+second = os.path.exists(state)
+value = int(open(state).read()) if second else int(open(inp).read())
+words = sys.stdin.read().split()
+if words != [str(2 * value)]:
+    open(feedback + "judgemessage.txt", "w").write("pass %d: expected %d\n" % (2 if second else 1, 2 * value))
+    sys.exit(43)
+if not second:
+    open(state, "w").write(str(2 * value))
+    open(feedback + "nextpass.in", "w").write("%d\n" % (2 * value))
+sys.exit(42)
+'''
+
+DOUBLE = r'''#include <cstdio>
+#include <cstdlib>
+// Doubles the number; on the second pass (an even number) it plays its role.
+int main() {
+    long long x;
+    if (std::scanf("%lld", &x) != 1) return 1;
+    bool second = x % 2 == 0;
+    const char* role = "ok";
+    if (second && role[0] == 'w') x += 1;
+    if (second && role[0] == 'c') std::abort();
+    if (second && role[0] == 's') for (volatile unsigned long i = 0;; ++i) {}
+    std::printf("%lld\n", 2 * x);
+}
+'''
+
+
+def multi_pass_package(p):
+    write(p, "problem.yaml", "problem_format_version: 2025-09\nname: twice\ntype: multi-pass\n"
+                             "limits:\n  validation_passes: 2\n")
+    for name, value in (("1", 3), ("2", 5), ("3", 21)):
+        folder = "sample" if name == "1" else "secret"
+        write(p, f"data/{folder}/{name}.in", f"{value}\n")
+        write(p, f"data/{folder}/{name}.ans", f"{4 * value}\n")
+    write(p, "input_validators/odd.sh", "read x\n[ $((x % 2)) -eq 1 ] && exit 42\nexit 43\n")
+    write(p, "output_validator/validate.py", MULTI_PASS_VALIDATOR)
+    for folder, role in (("accepted", "ok"), ("wrong_answer", "wrong"), ("run_time_error", "crash"),
+                         ("time_limit_exceeded", "spin")):
+        write(p, f"submissions/{folder}/double.cpp", DOUBLE.replace('"ok";', f'"{role}";'))
+
+
+EXPECTED_KINDS = {
+    "interactive": {"accepted/guess": "AC", "wrong_answer/guess": "WA", "run_time_error/guess": "RTE",
+                    "time_limit_exceeded/guess": "TLE"},
+    "multi_pass": {"accepted/double.cpp": "AC", "wrong_answer/double.cpp": "WA",
+                   "run_time_error/double.cpp": "RTE", "time_limit_exceeded/double.cpp": "TLE"},
+}
+
+
+def verify(args, package, extra):
+    report = os.path.join(os.path.dirname(package), "report.json")
+    command = [args.quorlax, "verify", "--cache", args.cache, "--json", report] + COMMON + extra + [package]
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600)
+    result = None
+    if os.path.exists(report):
+        with open(report, encoding="utf-8") as f:
+            result = json.load(f)
+    return done, result
+
+
+def failed_checks(result):
+    return sorted((c["kind"], c["subject"]) for c in result["checks"] if not c["ok"])
+
+
+def outcomes(result):
+    return {s["path"]: (s["verdict"], s["score"], s["ok"]) for s in result["submissions"]}
+
+
+def run_case(args, name, work):
+    package = os.path.join(work, "package")
+    if name == "example":
+        example(args.source, package)
+        done, result = verify(args, package, [])
+        assert done.returncode == 0, done.stdout + done.stderr
+        assert result["ok"] and not failed_checks(result), failed_checks(result)
+        got = {path: (v, s) for path, (v, s, _) in outcomes(result).items()}
+        want = {"submissions/accepted/sum.cpp": ("AC", 100), "submissions/accepted/sum.py": ("AC", 100),
+                "submissions/wrong_answer/int_sum.cpp": ("WA", 30),
+                "submissions/run_time_error/fixed_array.py": ("RTE", 30),
+                "submissions/time_limit_exceeded/prefix_sums.py": ("TLE", 30)}
+        assert got == want, got
+        assert "submission " in done.stdout and "group1" in done.stdout, done.stdout
+        assert result["time_limit"]["source"] == "derived" and result["time_limit"]["upper"] is not None
+        # A second run builds nothing.
+        again, _ = verify(args, package, ["--submissions", "accepted/*"])
+        assert "(4 from the cache)" in again.stdout, again.stdout
+        return
+    if name in FAULTS:
+        plant, submissions, expected = FAULTS[name]
+        example(args.source, package)
+        plant(package)
+        done, result = verify(args, package, ["--submissions", submissions])
+        assert done.returncode == 1, done.stdout + done.stderr
+        assert failed_checks(result) == sorted(expected), (failed_checks(result), done.stdout)
+        if name == "yaml_error_with_its_line":
+            assert re.search(r"FAIL package data/secret/group1/test_group.yaml:\d+: YAML error", done.stdout), done.stdout
+        return
+    if name == "older_format_versions":
+        example(args.source, package)
+        _, current = verify(args, package, [])
+        for convert in (legacy_copy, draft_copy):
+            copy = os.path.join(work, convert.__name__)
+            example(args.source, copy)
+            convert(copy)
+            done, older = verify(args, copy, [])
+            assert done.returncode == 0, done.stdout + done.stderr
+            assert outcomes(older) == outcomes(current), (convert.__name__, outcomes(older), outcomes(current))
+        return
+    if name in EXPECTED_KINDS:
+        (interactive_package if name == "interactive" else multi_pass_package)(package)
+        done, result = verify(args, package, [])
+        got = {s["path"][len("submissions/"):]: s["verdict"] for s in result["submissions"]}
+        assert got == EXPECTED_KINDS[name], (got, done.stdout)
+        assert done.returncode == 0, done.stdout + done.stderr
+        return
+    raise SystemExit("unknown case " + name)
+
+
+CASES = ["example", "older_format_versions", "interactive", "multi_pass"] + sorted(FAULTS)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--case")
+    parser.add_argument("--quorlax")
+    parser.add_argument("--source")
+    parser.add_argument("--cache")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    work = tempfile.mkdtemp(prefix="quorlax-verify-test-")
+    try:
+        run_case(args, args.case, work)
+    except AssertionError as e:
+        print("FAILED:", e, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,331 @@
+#include "package_build.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "testset.h"
+
+namespace fs = std::filesystem;
+
+namespace workbench {
+
+namespace {
+
+struct Sources {
+    std::vector<std::string> relative;  // sorted
+    std::string base;                   // folder they are relative to
+};
+
+Sources sourcesOf(const PackageProgram& p) {
+    Sources s;
+    if (!p.folder) {
+        size_t slash = p.absolute.rfind('/');
+        s.base = p.absolute.substr(0, slash);
+        s.relative.push_back(p.absolute.substr(slash + 1));
+        return s;
+    }
+    s.base = p.absolute;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(p.absolute, fs::directory_options::follow_directory_symlink, error), end;
+         !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] == '.') {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) s.relative.push_back(fs::relative(it->path(), p.absolute).string());
+    }
+    std::sort(s.relative.begin(), s.relative.end());
+    return s;
+}
+
+std::string extension(const std::string& f) {
+    size_t dot = f.rfind('.');
+    return dot == std::string::npos || f.find('/', dot) != std::string::npos ? "" : f.substr(dot);
+}
+
+std::vector<std::string> withExtensions(const Sources& s, std::initializer_list<const char*> exts) {
+    std::vector<std::string> out;
+    for (const std::string& f : s.relative)
+        for (const char* e : exts)
+            if (extension(f) == e) out.push_back(s.base + "/" + f);
+    return out;
+}
+
+unsigned long long fnv(unsigned long long h, const std::string& data) {
+    for (unsigned char c : data) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex(unsigned long long v) {
+    char buffer[20];
+    std::snprintf(buffer, sizeof buffer, "%016llx", v);
+    return buffer;
+}
+
+std::string firstLines(const std::string& path, size_t lines) {
+    std::string head = readHead(path, 4000);
+    size_t at = 0;
+    for (size_t i = 0; i < lines && at != std::string::npos; ++i) {
+        at = head.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at != std::string::npos) head.resize(at);
+    while (!head.empty() && head.back() == '\n') head.pop_back();
+    return head;
+}
+
+// The file the runtime starts: the entry point, else a conventional name, else the only one.
+std::string entryFile(const PackageProgram& p, const std::vector<std::string>& files, const char* conventional) {
+    if (files.empty()) return "";
+    if (!p.entrypoint.empty())
+        for (const std::string& f : files)
+            if (f.size() >= p.entrypoint.size() &&
+                f.compare(f.size() - p.entrypoint.size(), p.entrypoint.size(), p.entrypoint) == 0)
+                return f;
+    for (const std::string& f : files)
+        if (f.substr(f.rfind('/') + 1) == conventional) return f;
+    return files.size() == 1 || !p.folder ? files[0] : "";
+}
+
+// The class holding main: the entry point, else the one file declaring main, else Main.
+std::string javaMainClass(const PackageProgram& p, const std::vector<std::string>& files) {
+    if (!p.entrypoint.empty()) return p.entrypoint;
+    std::vector<std::string> withMain;
+    for (const std::string& f : files) {
+        std::string text;
+        readFile(f, text);
+        if (text.find("static void main") != std::string::npos) withMain.push_back(f);
+    }
+    if (withMain.size() != 1) return "Main";
+    std::string file = withMain[0].substr(withMain[0].rfind('/') + 1);
+    return file.substr(0, file.rfind('.'));
+}
+
+struct Step {
+    std::vector<std::string> words;  // words[0] looked up on PATH
+};
+
+struct Recipe {
+    std::vector<std::string> tools;  // must all be found
+    std::vector<Step> steps;
+    std::vector<std::string> run;  // "{dir}" stands for the build folder
+    std::string error;             // the program cannot be built this way
+    bool copySources = false;      // the program runs from a copy of its sources in {dir}/src
+};
+
+Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
+    Recipe r;
+    const std::string& lang = p.language;
+    std::string out = "{dir}/program";
+    auto compile = [&](const char* tool, std::vector<std::string> pre, const std::vector<std::string>& files,
+                       std::vector<std::string> post) {
+        r.tools.push_back(tool);
+        Step step{{tool}};
+        step.words.insert(step.words.end(), pre.begin(), pre.end());
+        step.words.insert(step.words.end(), files.begin(), files.end());
+        step.words.insert(step.words.end(), post.begin(), post.end());
+        r.steps.push_back(step);
+        r.run = {out};
+    };
+    if (lang == "c") {
+        compile("gcc", {"-O2", "-std=gnu17", "-pipe"}, withExtensions(s, {".c"}), {"-lm", "-o", out});
+    } else if (lang == "cpp") {
+        compile("g++", {"-O2", "-std=gnu++20", "-pipe"}, withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}),
+                {"-o", out});
+    } else if (lang == "rust") {
+        std::string entry = entryFile(p, withExtensions(s, {".rs"}), "main.rs");
+        compile("rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
+    } else if (lang == "go") {
+        compile("go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
+    } else if (lang == "haskell") {
+        compile("ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
+    } else if (lang == "pascal") {
+        std::string entry = entryFile(p, withExtensions(s, {".pas"}), "main.pas");
+        compile("fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
+    } else if (lang == "fortran") {
+        compile("gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90"}), {});
+    } else if (lang == "java") {
+        std::vector<std::string> files = withExtensions(s, {".java"});
+        r.tools = {"javac", "java"};
+        Step step{{"javac", "-encoding", "UTF-8", "-d", "{dir}/classes"}};
+        step.words.insert(step.words.end(), files.begin(), files.end());
+        r.steps.push_back(step);
+        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
+        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, files)};
+    } else if (lang == "kotlin") {
+        std::vector<std::string> files = withExtensions(s, {".kt"});
+        r.tools = {"kotlinc", "java"};
+        Step step{{"kotlinc"}};
+        step.words.insert(step.words.end(), files.begin(), files.end());
+        step.words.insert(step.words.end(), {"-include-runtime", "-d", "{dir}/program.jar"});
+        r.steps.push_back(step);
+        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
+        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-jar", "{dir}/program.jar"};
+    } else if (lang == "python3" || lang == "javascript" || lang == "bash" || lang == "ruby") {
+        struct Interpreted {
+            const char* code;
+            const char* tool;
+            std::vector<const char*> exts;
+            const char* conventional;
+        };
+        static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
+                                            {"javascript", "node", {".js"}, "main.js"},
+                                            {"bash", "bash", {".sh"}, "main.sh"},
+                                            {"ruby", "ruby", {".rb"}, "main.rb"}};
+        for (const Interpreted& k : kinds) {
+            if (lang != k.code) continue;
+            std::vector<std::string> files;
+            for (const char* e : k.exts)
+                for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
+            std::string entry = entryFile(p, files, k.conventional);
+            if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
+            r.tools = {k.tool};
+            r.run = {k.tool};
+            if (lang == "python3") r.run.push_back("-B");  // no bytecode files in the package
+            r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
+            r.copySources = true;
+        }
+    } else if (lang == "script") {
+        r.tools = {"sh"};
+        r.copySources = true;
+        if (fs::exists(p.absolute + "/build"))
+            r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
+        r.run = {"{dir}/src/run"};
+    } else {
+        r.error = lang.empty() ? "no known language" : "language " + lang + " cannot be built here";
+    }
+    return r;
+}
+
+std::string substituted(std::string word, const std::string& dir) {
+    for (size_t at = word.find("{dir}"); at != std::string::npos; at = word.find("{dir}", at + dir.size()))
+        word.replace(at, 5, dir);
+    return word;
+}
+
+Command commandOf(const std::vector<std::string>& words, const std::string& dir) {
+    Command c;
+    c.program = substituted(words[0], dir);
+    if (c.program.find('/') == std::string::npos) c.program = findProgram(c.program);
+    for (size_t i = 1; i < words.size(); ++i) c.args.push_back(substituted(words[i], dir));
+    return c;
+}
+
+}  // namespace
+
+std::string compilerLine(const std::string& language) {
+    PackageProgram p;
+    p.language = language;
+    Sources none;
+    Recipe r = recipeFor(p, none, 2048);
+    std::string line;
+    for (const Step& s : r.steps)
+        for (const std::string& w : s.words) line += w + " ";
+    return line;
+}
+
+BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& options) {
+    BuiltProgram b;
+    Sources sources = sourcesOf(program);
+    Recipe recipe = recipeFor(program, sources, options.memoryMb);
+    if (!recipe.error.empty()) {
+        b.message = recipe.error;
+        b.missingTool = program.language.empty() ? false : recipe.tools.empty();
+        return b;
+    }
+    for (const std::string& tool : recipe.tools)
+        if (findProgram(tool).empty()) {
+            b.missingTool = true;
+            b.message = "'" + tool + "' is not on this machine";
+            return b;
+        }
+    // The key: the language, every step and run word, and every source file with its content.
+    unsigned long long h = 1469598103934665603ull;
+    h = fnv(h, program.language + '\0' + program.entrypoint + '\0');
+    for (const Step& s : recipe.steps)
+        for (const std::string& w : s.words)
+            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
+    for (const std::string& w : recipe.run)
+        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
+    for (const std::string& f : sources.relative) {
+        std::string content;
+        readFile(sources.base + "/" + f, content);
+        h = fnv(fnv(h, f + '\0'), content + '\x02');
+    }
+    std::string dir = options.cacheFolder + "/" + hex(h);
+    std::string log = dir + "/build.log";
+    auto finish = [&](bool ok) {
+        b.ok = ok;
+        if (ok) b.command = commandOf(recipe.run, dir);
+        if (!ok) b.message = firstLines(log, 8);
+        return b;
+    };
+    if (fs::exists(dir + "/ok")) {
+        b.cached = true;
+        return finish(true);
+    }
+    if (fs::exists(dir + "/failed")) {
+        b.cached = true;
+        return finish(false);
+    }
+    std::error_code error;
+    std::string partial = dir + ".partial-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(std::hash<std::string>()(program.absolute));
+    fs::remove_all(partial, error);
+    fs::create_directories(partial, error);
+    if (error) {
+        b.message = "cannot make the build folder " + partial + ": " + error.message();
+        return b;
+    }
+    if (recipe.copySources) {
+        for (const std::string& f : sources.relative) {
+            fs::create_directories(fs::path(partial + "/src/" + f).parent_path(), error);
+            fs::copy_file(sources.base + "/" + f, partial + "/src/" + f, error);
+        }
+        for (const char* script : {"/src/run", "/src/build"})
+            if (fs::exists(partial + script))
+                fs::permissions(partial + script,
+                                fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                                fs::perm_options::add, error);
+    }
+    bool ok = true;
+    std::string partialLog = partial + "/build.log";
+    for (const Step& s : recipe.steps) {
+        Command c = commandOf(s.words, partial);
+        Limits limits;
+        limits.wallSeconds = 300;
+        Outcome o = runWithFiles(c, "", partialLog + ".out", partialLog, limits);
+        if (!o.started || !o.exited || o.code != 0) {
+            std::string text;
+            readFile(partialLog, text);
+            std::string more;
+            readFile(partialLog + ".out", more);
+            if (!o.started) text = o.startError + "\n" + text;
+            writeFile(partialLog, text + more);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
+        writeFile(partialLog, "the folder has a build script but no run script\n");
+        ok = false;
+    }
+    writeFile(partial + (ok ? "/ok" : "/failed"), "");
+    // The script folder's run paths name the final folder, so move it there first.
+    fs::rename(partial, dir, error);
+    if (error) fs::remove_all(partial, error);  // another build of the same program won
+    return finish(fs::exists(dir + "/ok"));
+}
+
+}  // namespace workbench
