@@ -50,17 +50,18 @@ void escape(const std::string& how) {
     for (;;) pause();
 }
 
-long deepest = 0;
+// Memory the compiler must keep as it is written: it cannot see that nothing reads it.
+void keep(void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
 long recurse(long depth, long limit) {
-    volatile char frame[1024];
-    frame[0] = static_cast<char>(depth);
+    char frame[1024];
+    std::memset(frame, static_cast<int>(depth), sizeof frame);
+    keep(frame);
     if (depth >= limit) return frame[0];
-    deepest = depth;
-    return recurse(depth + 1, limit) + frame[0];
+    return recurse(depth + 1, limit) + frame[1];
 }
 
 char untouched[512L << 20];
-char* volatile held;
 
 }  // namespace
 
@@ -113,6 +114,7 @@ int main(int argc, char* argv[]) {
             char* block = static_cast<char*>(std::malloc(64 << 20));
             if (!block) return 3;
             std::memset(block, 1, 64 << 20);
+            keep(block);
         }
     } else if (mode == "static-array") {  // 512 MiB never touched
         if (!readPair(a, b)) return 1;
@@ -139,8 +141,9 @@ int main(int argc, char* argv[]) {
     } else if (mode == "memory-children") {  // five children hold 50 MiB each
         for (int i = 0; i < 5; ++i)
             if (fork() == 0) {
-                held = static_cast<char*>(std::malloc(50 << 20));
+                char* held = static_cast<char*>(std::malloc(50 << 20));
                 std::memset(held, 1, 50 << 20);
+                keep(held);
                 for (;;) pause();
             }
         sleep(20);
