@@ -15,6 +15,7 @@ static std::string shown(unsigned char c) { return visibleBytes(std::string(1, s
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     // Each file is read once, through the stream that opened it: a pipe or a
     // FIFO has nothing left for a second opening.
     ouf.restoreBom();

@@ -13,5 +13,6 @@ static long long readValue(InStream& in, long long) { return in.readLong(); }
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     compareRemainingTokens(readValue, std::equal_to<long long>());
 }

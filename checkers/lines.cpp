@@ -22,6 +22,7 @@ static bool readTrimmedLine(InStream& in, std::string& line) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     ans.skipBom();
     std::string expected, found;
     // n is the line being compared; last is the last line, so far, that is not

@@ -39,5 +39,6 @@ static bool withinTolerance(double y, double x) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     compareRemainingTokens(readValue, withinTolerance);
 }

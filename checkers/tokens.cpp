@@ -6,5 +6,6 @@
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     compareRemainingTokens();
 }

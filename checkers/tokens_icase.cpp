@@ -16,5 +16,6 @@ static bool equalIgnoringCase(const std::string& a, const std::string& b) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     compareRemainingTokens(equalIgnoringCase);
 }

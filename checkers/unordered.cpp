@@ -122,6 +122,7 @@ struct Tally {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     ans.skipBom();
     std::string token;
     Tokens all;

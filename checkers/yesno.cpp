@@ -7,6 +7,7 @@
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     ans.skipBom();
     std::string expected, found;
     bool expectedYes = false, foundYes = false;

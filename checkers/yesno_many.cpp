@@ -19,6 +19,7 @@ static bool readYesNo(InStream& in, std::string& token, long long position) {
 int main(int argc, char* argv[]) {
     registerQuorlaxCmd(argc, argv);
     inf.requireReadable();
+    ans.requireReadable();
     // Through a lambda rather than a function pointer, so that the read inlines into the loop.
     compareRemainingTokens(
         [](InStream& in, std::string& token, long long position) { return readYesNo(in, token, position); },

@@ -10,6 +10,7 @@
 
 // clang-format off
 #include "core/result.h"
+#include "core/verdict_forms.h"
 #include "core/judge.h"
 #include "core/quit.h"
 #include "core/input_stream_reader.h"
@@ -41,6 +42,7 @@
 
 #include "stream/string_input_stream_reader.h"
 #include "stream/read_log.h"
+#include "stream/size_bound.h"
 #include "stream/file_input_stream_reader.h"
 #include "stream/buffered_file_input_stream_reader.h"
 #include "stream/opening.h"
@@ -75,6 +77,11 @@
 #include "generate/trees.h"
 #include "generate/graphs.h"
 #include "generate/printing.h"
+#include "generate/number_theory.h"
+#include "generate/anti_hash.h"
+#include "generate/hash_table_keys.h"
+#include "generate/geometry.h"
+#include "generate/string_families.h"
 
 #include "startup/version.h"
 #include "startup/preconditions.h"

@@ -3,8 +3,8 @@
 #
 #   scripts/install-deps.sh build   # cmake, ninja, g++ and the YAML library the workbench reads
 #                                   # problem packages with: enough for the checker and the examples
-#   scripts/install-deps.sh test    # also clang++ with its sanitizer runtime, GoogleTest, python3
-#                                   # and script, for the tests
+#   scripts/install-deps.sh test    # also clang++ with its sanitizer runtime and libc++, GoogleTest,
+#                                   # python3 and script, for the tests
 #
 # Nothing is installed when everything is present, so it is cheap to run every time.
 set -euo pipefail
@@ -60,16 +60,19 @@ if [ ${#missing[@]} -ne 0 ]; then
     install_packages "${missing[@]}"
 fi
 
-# Debian ships clang's sanitizer runtime in a package clang only recommends.
-clang_sanitizers_link() {
+clang_links() {  # clang_links <flags...>: whether clang++ builds a program with them
     local dir
     dir=$(mktemp -d)
-    echo 'int main() { return 0; }' >"$dir/probe.cpp"
+    echo '#include <string>
+int main() { return std::string().size(); }' >"$dir/probe.cpp"
     local result=0
-    clang++ -fsanitize=address,undefined "$dir/probe.cpp" -o "$dir/probe" >/dev/null 2>&1 || result=1
+    clang++ "$@" "$dir/probe.cpp" -o "$dir/probe" >/dev/null 2>&1 || result=1
     rm -rf "$dir"
     return $result
 }
+clang_sanitizers_link() { clang_links -fsanitize=address,undefined; }
+
+# Debian ships clang's sanitizer runtime in a package clang only recommends.
 if [ "$what" = test ] && ! clang_sanitizers_link; then
     major=$(clang++ -dumpversion | cut -d. -f1)
     install_packages "libclang-rt-$major-dev" || install_packages libclang-rt-dev
@@ -77,4 +80,11 @@ if [ "$what" = test ] && ! clang_sanitizers_link; then
         echo "install-deps.sh: clang++ cannot link programs built with -fsanitize=address,undefined" >&2
         exit 1
     fi
+fi
+
+# The generators' golden test also builds with libc++; without it that build is skipped.
+if [ "$what" = test ] && ! clang_links -stdlib=libc++ && command -v apt-get >/dev/null 2>&1; then
+    major=$(clang++ -dumpversion | cut -d. -f1)
+    install_packages "libc++-$major-dev" "libc++abi-$major-dev" || install_packages libc++-dev libc++abi-dev ||
+        echo "install-deps.sh: no libc++ development package; the golden build with libc++ will be skipped" >&2
 fi

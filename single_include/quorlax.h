@@ -55,6 +55,47 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+// ---- core/verdict_forms.h ----
+// How each final verdict code shows on the console: its prefix, its colour and
+// the code it is delivered as. The one table of the verdict protocol: the
+// decision writes verdicts from it, and programs that read a verdict back (the
+// workbench) parse with it, so that neither keeps a copy.
+
+#include <cstddef>
+
+
+// Console colours for InStream::textColor.
+const unsigned short ConsoleGray = 7;
+const unsigned short ConsoleGreen = 10;
+const unsigned short ConsoleCyan = 11;
+const unsigned short ConsoleRed = 12;
+const unsigned short ConsoleYellow = 14;
+
+struct __quorlax_VerdictForm {
+    TResult code;
+    const char* prefix;
+    unsigned short color;
+    /// Extra output is delivered as a presentation error in a colour of its own.
+    TResult deliveredAs;
+};
+
+/// The forms of every final code but the partial ones, which carry their number
+/// between __quorlax_partialPrefixOpen and __quorlax_partialPrefixClose.
+inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
+    static const __quorlax_VerdictForm forms[] = {
+        {ResultOk, "ok ", ConsoleGreen, ResultOk},
+        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
+        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
+        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
+        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
+        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
+    };
+    count = sizeof forms / sizeof forms[0];
+    return forms;
+}
+
+const char* const __quorlax_partialPrefixOpen = "partially correct (";
+const char* const __quorlax_partialPrefixClose = ") ";
 // ---- core/judge.h ----
 // The judge conventions: how a judging host calls the program and reads its
 // verdict. One is chosen at compile time with QUORLAX_JUDGE (icpc, cms or
@@ -251,7 +292,6 @@ public:
 // defined in the headers of their concepts (characters, tokens, patterns,
 // batches, numbers); all of them end, on failure, in the verdict delivery.
 
-#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -263,13 +303,6 @@ class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
-
-// Console colours for InStream::textColor.
-const unsigned short ConsoleGray = 7;
-const unsigned short ConsoleGreen = 10;
-const unsigned short ConsoleCyan = 11;
-const unsigned short ConsoleRed = 12;
-const unsigned short ConsoleYellow = 14;
 
 class InStream {
 public:
@@ -2075,6 +2108,14 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
     return out;
 }
 
+/// message within limit bytes, marked where it was cut.
+inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
+    if (message.length() <= limit) return message;
+    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+    return prefix + message.substr(0, keep);
+}
+
 /// Whether the verdict first looks for extra output: only then must the
 /// caller find out whether output remains.
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
@@ -2098,7 +2139,8 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.resultText.clear();
     verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
     verdict.hasTeamMessage = request.hasTeamMessage;
-    verdict.teamMessage = request.teamMessage;
+    // The contestant's message is capped as the judges' is.
+    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -2122,7 +2164,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             if (code != ResultFail) {
                 if (request.hasTeamMessage) {
                     // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = request.teamMessage;
+                    verdict.contestantLine = verdict.teamMessage;
                     for (char& c : verdict.contestantLine)
                         if (c == '\n' || c == '\r') c = ' ';
                 } else {
@@ -2139,33 +2181,6 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             break;
     }
 }
-
-/// How a final code shows: its console prefix, its colour, and the code it is
-/// delivered as. The partial verdicts ("partially correct (n) ") are the one
-/// family outside the table. Programs that read a verdict back (the workbench)
-/// read it from here.
-struct __quorlax_VerdictForm {
-    TResult code;
-    const char* prefix;
-    unsigned short color;
-    TResult deliveredAs;
-};
-
-inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
-    static const __quorlax_VerdictForm forms[] = {
-        {ResultOk, "ok ", ConsoleGreen, ResultOk},
-        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
-        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
-        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
-        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
-        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
-    };
-    count = sizeof forms / sizeof forms[0];
-    return forms;
-}
-
-const char* const __quorlax_partialPrefixOpen = "partially correct (";
-const char* const __quorlax_partialPrefixClose = ") ";
 
 /// A verdict that is not final yet: delivered anew with this code and message.
 struct __quorlax_Redirect {
@@ -2194,13 +2209,7 @@ inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& re
             extra = "test case " + vtos(request.testCase);
         message = __quorlax_appendMessage(message, extra);
     }
-    size_t limit = request.messageLengthLimit;
-    if (message.length() > limit) {
-        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-    return message;
+    return __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
 /// Where the requested code goes: to the verdict (code set), to the blame of
@@ -2941,6 +2950,44 @@ private:
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
 };
+// ---- stream/size_bound.h ----
+// The file-size limit on a source whose size was not known when it opened (a
+// pipe, a FIFO, a standard handle): the bytes are counted as they are read, so
+// that no read of any kind can take more than the limit from it.
+
+#include <sys/stat.h>
+
+
+
+struct __quorlax_SizeBound {
+    /// The stream whose limit holds and whose verdict it is; null: no bound.
+    InStream* stream = nullptr;
+    unsigned long long taken = 0;
+
+    /// Bounds stream's reads of file unless file is a regular file, whose
+    /// size was checked when it opened.
+    void bind(InStream* owner, std::FILE* file) {
+        struct stat info;
+        bool sized = file != nullptr && fileno(file) >= 0 && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+        stream = sized ? nullptr : owner;
+    }
+
+    void add(unsigned long long n) {
+        taken += n;
+        if (stream != nullptr && taken > stream->fileSizeLimit) exceeded();
+    }
+    __QUORLAX_HOT void one() {
+        if (stream != nullptr && ++taken > stream->fileSizeLimit) exceeded();
+    }
+
+    [[noreturn]] __QUORLAX_COLD void exceeded() {
+        InStream* owner = stream;
+        // The verdict closes the stream: nothing may count again on the way.
+        stream = nullptr;
+        owner->quitf(ResultPresentationError, "File size exceeds %llu bytes",
+                     static_cast<unsigned long long>(owner->fileSizeLimit));
+    }
+};
 // ---- stream/file_input_stream_reader.h ----
 // The source for standard handles. It reads one character at a time and only
 // when one is needed (an interactor's input is a pipe: reading ahead would
@@ -2955,8 +3002,11 @@ public:
 
     /// Without logging, nothing is kept of what was read: an interactor reads
     /// without bound, and only a validator writes the log out.
-    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true)
-        : file(file), name(name), line(1), logging(logging) {}
+    /// With bounded, the owner's size limit holds for what is read.
+    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
+        : file(file), name(name), line(1), logging(logging) {
+        sizeBound.stream = bounded;
+    }
 
     void setTestCase(int testCase) override {
         if (testCase < 1 || testCase > TEST_CASE_LIMIT)
@@ -2979,7 +3029,9 @@ public:
             int ch = getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
-            return ch == -1 ? END_OF_FILE : ch;
+            if (ch == -1) return END_OF_FILE;
+            sizeBound.one();
+            return ch;
         }
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
@@ -3035,6 +3087,7 @@ public:
             ++n;
             each(ch);
         }
+        sizeBound.add(n);
         if (logged != nullptr)
             readLog.wrote(n);
         else if (logging)
@@ -3063,6 +3116,7 @@ public:
             if (file == nullptr || feof_unlocked(file)) return;
             int ch = getc_unlocked(file);
             if (__quorlax_isBlankChar(ch)) {
+                sizeBound.one();
                 if (ch == '\n') ++line;
                 if (logging) readLog.push_back(ch);
                 continue;
@@ -3086,6 +3140,7 @@ private:
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
+            if (ch != -1) sizeBound.one();
             return ch;
         }
         int ch = pushedBack.back();
@@ -3116,6 +3171,7 @@ private:
     std::vector<int> pushedBack;
     CompactReadLog readLog;
     std::vector<int> pushedBackRaw;
+    __quorlax_SizeBound sizeBound;
 };
 // ---- stream/buffered_file_input_stream_reader.h ----
 // The source for named files: chunks of 1,000,000 bytes behind a room for
@@ -3128,14 +3184,17 @@ public:
     static const long long BUFFER_SIZE = 2000000;
     static const long long MAX_UNREAD_COUNT = 1000000;
 
-    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
+    /// With an owner, a file of unknown size is held to the owner's size limit.
+    BufferedFileInputStreamReader(std::FILE* file, const std::string& name, InStream* owner = nullptr)
         : file(file),
           name(name),
           line(1),
           buffer(new char[BUFFER_SIZE]),
           eofMarks(new bool[BUFFER_SIZE]),
           bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
-          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
+          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {
+        sizeBound.bind(owner, file);
+    }
 
     void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
     std::vector<int> getReadChars() override {
@@ -3279,6 +3338,9 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+        // At the end the count is looked at again: the limit may have been
+        // lowered since the last read.
+        if (reachedEnd) sizeBound.add(0);
         size_t n = reachedEnd ? 0 : readFile(buffer.get() + MAX_UNREAD_COUNT, want);
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
@@ -3297,6 +3359,7 @@ private:
         if (n < want && std::ferror(file))
             __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
         if (n < want) reachedEnd = true;
+        sizeBound.add(n);
         return n;
     }
 
@@ -3316,13 +3379,13 @@ private:
     /// No end-of-file mark is set at this position or above.
     long long markEnd = 0;
     bool reachedEnd = false;
+    __quorlax_SizeBound sizeBound;
 };
 // ---- stream/opening.h ----
 // Building, opening and closing streams.
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -3502,7 +3565,10 @@ inline void InStream::reset(std::FILE* f) {
         if (f != nullptr) {
             isOpen = true;
             // Only the validator's input is logged: only it writes the log out.
-            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf);
+            // A checker's handle holds a file; a validator's input and an
+            // interaction are read as long as they go on.
+            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf,
+                                               quorlaxMode == RunChecker ? this : nullptr);
         } else {
             isOpen = false;
             reader = nullptr;
@@ -3523,7 +3589,7 @@ inline void InStream::reset(std::FILE* f) {
         return;
     }
     isOpen = true;
-    reader = new BufferedFileInputStreamReader(f, name);
+    reader = new BufferedFileInputStreamReader(f, name, this);
 }
 
 inline void InStream::skipBom() {
@@ -6059,7 +6125,6 @@ inline std::string opt(int index, const std::string& defaultValue) {
 // The one-line text form of a test result, as judging hosts hand results to
 // a scorer: twelve items joined by ';', string items escaped.
 
-#include <stdexcept>
 
 
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
@@ -6092,12 +6157,12 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
     }
 }
 
-/// The text name of v; a value that is no verdict is a programming error
-/// of the caller and throws.
+/// The text name of v; a value that is no verdict ends the run with a
+/// failure, as an unknown name does when read.
 inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
-    if (name == nullptr) throw std::runtime_error("Unexpected verdict");
-    return name;
+    ensuref(name != nullptr, "Unexpected verdict");
+    return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
@@ -6760,6 +6825,1085 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
     }
     w.character('\n');
 }
+// ---- generate/number_theory.h ----
+// Primes and numbers built to defeat weak arithmetic: a deterministic primality
+// test for every 64-bit value, random primes, numbers with many divisors, and
+// composites that pass weak primality tests. Products are exact in 128 bits.
+
+
+
+__extension__ typedef unsigned __int128 __quorlax_u128;
+
+inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b, unsigned long long m) {
+    return static_cast<unsigned long long>(static_cast<__quorlax_u128>(a) * b % m);
+}
+
+inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e, unsigned long long m) {
+    unsigned long long result = 1 % m;
+    a %= m;
+    while (e != 0) {
+        if (e & 1) result = __quorlax_mulMod(result, a, m);
+        a = __quorlax_mulMod(a, a, m);
+        e >>= 1;
+    }
+    return result;
+}
+
+/// Whether odd n > 2 is a strong probable prime to base a (a reduced modulo n first).
+inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
+    a %= n;
+    if (a == 0) return true;
+    unsigned long long d = n - 1;
+    int s = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        ++s;
+    }
+    unsigned long long x = __quorlax_powMod(a, d, n);
+    if (x == 1 || x == n - 1) return true;
+    for (int i = 1; i < s; ++i) {
+        x = __quorlax_mulMod(x, x, n);
+        if (x == n - 1) return true;
+    }
+    return false;
+}
+
+inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
+    while (b != 0) {
+        unsigned long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+/// a * b, or ~0 when it does not fit 64 bits.
+inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
+    unsigned long long product;
+    return __builtin_mul_overflow(a, b, &product) ? ~0ULL : product;
+}
+
+/// Whether n is prime: trial division by the primes below 40, then the strong test to the
+/// twelve prime bases 2, ..., 37, which no composite below 2^64 passes.
+inline bool isPrime(unsigned long long n) {
+    static const unsigned long long bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    if (n < 2) return false;
+    for (unsigned long long p : bases) {
+        if (n == p) return true;
+        if (n % p == 0) return false;
+    }
+    if (n < 41 * 41) return true;
+    for (unsigned long long a : bases)
+        if (!__quorlax_strongProbablePrime(n, a)) return false;
+    return true;
+}
+
+/// The smallest prime at least n; fails above the largest 64-bit prime.
+inline unsigned long long nextPrime(unsigned long long n) {
+    const unsigned long long largest = 18446744073709551557ULL;
+    if (n > largest)
+        __quorlax_fail("nextPrime: no 64-bit prime is at least n = " + std::to_string(n) + " (the largest is " +
+                       std::to_string(largest) + ")");
+    if (n <= 2) return 2;
+    if ((n & 1) == 0) ++n;
+    while (!isPrime(n)) n += 2;
+    return n;
+}
+
+/// The largest prime at most n; fails for n < 2.
+inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
+    if (n < 2) __quorlax_fail("no prime is at most " + std::to_string(n));
+    if (n == 2) return 2;
+    if ((n & 1) == 0) --n;
+    while (!isPrime(n)) n -= 2;
+    return n;
+}
+
+/// A prime of [from, to], uniform over the primes there. A range of at most 4096 values is
+/// searched whole and one of its primes taken with rnd.next(count); a wider one, which always
+/// holds a prime below 2^64, is drawn with rnd.next(from, to) until a draw is prime.
+inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
+    if (from > to)
+        __quorlax_fail("randomPrime: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
+    if (to - from < 4096) {
+        std::vector<unsigned long long> primes;
+        for (unsigned long long x = from;; ++x) {
+            if (isPrime(x)) primes.push_back(x);
+            if (x == to) break;
+        }
+        if (primes.empty())
+            __quorlax_fail("randomPrime: [" + std::to_string(from) + ", " + std::to_string(to) + "] holds no prime");
+        return primes[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(primes.size())))];
+    }
+    unsigned long long x;
+    do {
+        x = rnd.next(from, to);
+    } while (!isPrime(x));
+    return x;
+}
+
+/// 10^(digits - 1) for digits in [1, 20]: the smallest number of that many digits.
+inline unsigned long long __quorlax_powerOfTen(int digits) {
+    unsigned long long value = 1;
+    for (int i = 1; i < digits; ++i) value *= 10;
+    return value;
+}
+
+/// randomPrime over the numbers of exactly `digits` decimal digits, 1 <= digits <= 19 (the
+/// largest 19 digits' range, up to 10^19 - 1, still fits 64 bits).
+inline unsigned long long randomPrimeWithDigits(int digits) {
+    if (digits < 1 || digits > 19)
+        __quorlax_fail("randomPrimeWithDigits: digits must be in [1, 19], but " + std::to_string(digits) + " found");
+    return randomPrime(__quorlax_powerOfTen(digits), __quorlax_powerOfTen(digits + 1) - 1);
+}
+
+/// A factorisation: {prime, exponent} pairs.
+using Factorization = std::vector<std::pair<unsigned long long, int>>;
+
+/// The product of p^e over the factors; fails for a factor that is not prime, a repeated
+/// prime, an exponent below 1 or a product above 2^64 - 1.
+inline unsigned long long fromFactorization(const Factorization& factors) {
+    unsigned long long product = 1;
+    std::vector<unsigned long long> seen;
+    for (const auto& f : factors) {
+        if (!isPrime(f.first)) __quorlax_fail("fromFactorization: " + std::to_string(f.first) + " is not prime");
+        if (f.second < 1)
+            __quorlax_fail("fromFactorization: the exponent of " + std::to_string(f.first) + " must be positive, but " +
+                           std::to_string(f.second) + " found");
+        if (std::find(seen.begin(), seen.end(), f.first) != seen.end())
+            __quorlax_fail("fromFactorization: the prime " + std::to_string(f.first) + " is given twice");
+        seen.push_back(f.first);
+        for (int i = 0; i < f.second; ++i) {
+            product = __quorlax_saturatingMul(product, f.first);
+            if (product == ~0ULL) __quorlax_fail("fromFactorization: the product does not fit 64 bits");
+        }
+    }
+    return product;
+}
+
+/// The largest x with x^e <= bound (e >= 1).
+inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
+    if (e == 1) return bound;
+    unsigned long long low = 1, high = e == 2 ? 4294967296ULL : (e == 3 ? 2642246ULL : 65536ULL);
+    while (low < high) {
+        unsigned long long middle = low + (high - low + 1) / 2, power = 1;
+        for (int i = 0; i < e && power != ~0ULL; ++i) power = __quorlax_saturatingMul(power, middle);
+        if (power <= bound && power != ~0ULL)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+/// The non-increasing exponent lists e1 >= e2 >= ... with (e1 + 1)(e2 + 1)... = count whose
+/// smallest number 2^e1 3^e2 ... is at most maxValue, in the order of a depth-first search
+/// that tries the larger exponent first.
+inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue, int largest,
+                                    unsigned long long smallest, size_t primeIndex, std::vector<int>& shape,
+                                    std::vector<std::vector<int>>& shapes) {
+    static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+    if (count == 1) {
+        shapes.push_back(shape);
+        return;
+    }
+    if (primeIndex == sizeof primes / sizeof primes[0]) return;
+    for (unsigned long long e = std::min<unsigned long long>(count - 1, static_cast<unsigned long long>(largest));
+         e >= 1; --e) {
+        if (count % (e + 1) != 0) continue;
+        unsigned long long value = smallest;
+        for (unsigned long long i = 0; i < e && value <= maxValue; ++i)
+            value = __quorlax_saturatingMul(value, primes[primeIndex]);
+        if (value > maxValue) continue;
+        shape.push_back(static_cast<int>(e));
+        __quorlax_divisorShapes(count / (e + 1), maxValue, static_cast<int>(e), value, primeIndex + 1, shape, shapes);
+        shape.pop_back();
+    }
+}
+
+/// A number at most maxValue with exactly `count` divisors. The shape (the exponents,
+/// largest first) is one of the shapes whose smallest number fits, chosen with
+/// rnd.next(shapes), in the order a depth-first search finds them (larger exponents first);
+/// the primes start as 2, 3, 5, ... in that order, then each one in turn is replaced by
+/// randomPrime(2, r), r the largest value whose power still keeps the product within
+/// maxValue, unless the prime drawn is already used.
+inline unsigned long long numberWithDivisorCount(unsigned long long count, unsigned long long maxValue) {
+    if (count < 1) __quorlax_fail("numberWithDivisorCount: count must be positive, but 0 found");
+    std::vector<std::vector<int>> shapes;
+    std::vector<int> shape;
+    __quorlax_divisorShapes(count, maxValue, 64, 1, 0, shape, shapes);
+    if (shapes.empty())
+        __quorlax_fail("numberWithDivisorCount: no number up to maxValue = " + std::to_string(maxValue) + " has " +
+                       std::to_string(count) + " divisors");
+    const std::vector<int>& chosen =
+        shapes[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(shapes.size())))];
+    std::vector<unsigned long long> primes;
+    for (unsigned long long p = 2; primes.size() < chosen.size(); p = nextPrime(p + 1)) primes.push_back(p);
+    auto power = [](unsigned long long p, int e) {
+        unsigned long long value = 1;
+        for (int i = 0; i < e; ++i) value = __quorlax_saturatingMul(value, p);
+        return value;
+    };
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        unsigned long long others = 1;
+        for (size_t j = 0; j < chosen.size(); ++j)
+            if (j != i) others = __quorlax_saturatingMul(others, power(primes[j], chosen[j]));
+        unsigned long long limit = __quorlax_integerRoot(maxValue / others, chosen[i]);
+        unsigned long long p = randomPrime(2, limit);
+        if (std::find(primes.begin(), primes.end(), p) == primes.end()) primes[i] = p;
+    }
+    unsigned long long value = 1;
+    for (size_t i = 0; i < chosen.size(); ++i) value *= power(primes[i], chosen[i]);
+    return value;
+}
+
+/// The highly composite numbers up to maxValue (each has more divisors than every smaller
+/// number), increasing, starting with 1. No draws.
+inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
+    static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+    // Every one has non-increasing exponents on the first primes: walk those numbers.
+    std::vector<std::pair<unsigned long long, unsigned long long>> candidates;  // {value, divisors}
+    struct Walk {
+        const unsigned long long* primes;
+        unsigned long long maxValue;
+        std::vector<std::pair<unsigned long long, unsigned long long>>* out;
+        void operator()(size_t index, int largest, unsigned long long value, unsigned long long divisors) const {
+            out->emplace_back(value, divisors);
+            if (index == 16) return;
+            unsigned long long next = value;
+            for (int e = 1; e <= largest; ++e) {
+                if (next > maxValue / primes[index]) return;
+                next *= primes[index];
+                (*this)(index + 1, e, next, divisors * static_cast<unsigned long long>(e + 1));
+            }
+        }
+    };
+    if (maxValue == 0) return {};
+    Walk{primes, maxValue, &candidates}(0, 64, 1, 1);
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<unsigned long long> result;
+    unsigned long long best = 0;
+    for (const auto& c : candidates)
+        if (c.second > best) {
+            best = c.second;
+            result.push_back(c.first);
+        }
+    return result;
+}
+
+/// p * q for p = randomPrime(pFrom, pTo), then q = randomPrime(qFrom, qTo); fails before any
+/// draw when pTo * qTo does not fit 64 bits.
+inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo, unsigned long long qFrom,
+                                          unsigned long long qTo) {
+    if (__quorlax_saturatingMul(pTo, qTo) == ~0ULL)
+        __quorlax_fail("randomSemiprime: pTo * qTo = " + std::to_string(pTo) + " * " + std::to_string(qTo) +
+                       " does not fit 64 bits");
+    unsigned long long p = randomPrime(pFrom, pTo);
+    unsigned long long q = randomPrime(qFrom, qTo);
+    return p * q;
+}
+
+/// A Carmichael number (6k + 1)(12k + 1)(18k + 1) of [from, to] with all three factors prime,
+/// uniform over those of the range: every k that fits is tried (at most about 2.4 * 10^5
+/// below 2^64), and one of them taken with rnd.next(count). Fermat's test passes it for
+/// every base prime to it.
+inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
+    if (from > to)
+        __quorlax_fail("carmichaelNumber: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
+    std::vector<unsigned long long> found;
+    for (unsigned long long k = 1;; ++k) {
+        unsigned long long a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
+        unsigned long long value = __quorlax_saturatingMul(__quorlax_saturatingMul(a, b), c);
+        if (value == ~0ULL || value > to) break;
+        if (value >= from && isPrime(a) && isPrime(b) && isPrime(c)) found.push_back(value);
+    }
+    if (found.empty())
+        __quorlax_fail("carmichaelNumber: [" + std::to_string(from) + ", " + std::to_string(to) +
+                       "] holds no Carmichael number (6k + 1)(12k + 1)(18k + 1); the smallest is 1729");
+    return found[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(found.size())))];
+}
+
+/// The smallest composite that passes the strong (Miller-Rabin) test to each of the first
+/// `bases` primes 2, 3, 5, ..., for bases in [1, 11]. No draws.
+inline unsigned long long strongPseudoprime(int bases) {
+    static const unsigned long long smallest[] = {2047ULL,
+                                                  1373653ULL,
+                                                  25326001ULL,
+                                                  3215031751ULL,
+                                                  2152302898747ULL,
+                                                  3474749660383ULL,
+                                                  341550071728321ULL,
+                                                  341550071728321ULL,
+                                                  3825123056546413051ULL,
+                                                  3825123056546413051ULL,
+                                                  3825123056546413051ULL};
+    if (bases < 1 || bases > 11)
+        __quorlax_fail("strongPseudoprime: bases must be in [1, 11], but " + std::to_string(bases) +
+                       " found (no composite below 2^64 passes the first 12 prime bases)");
+    return smallest[bases - 1];
+}
+// ---- generate/anti_hash.h ----
+// Pairs of different strings with equal polynomial hashes, for tests that break
+// string hashing: modulo 2^64 for every base at once, and modulo any given
+// (base, modulus) pairs. The hash of s is sum s[i] * base^(|s| - 1 - i), each
+// letter valued by its byte; polynomialHash computes it for a checker or a test.
+
+
+
+/// One polynomial hash: its base and its modulus.
+struct HashParameters {
+    unsigned long long base;
+    unsigned long long modulus;
+};
+
+/// sum s[i] * base^(|s| - 1 - i) modulo modulus (at least 1), letters valued by their byte.
+inline unsigned long long polynomialHash(const std::string& s, unsigned long long base, unsigned long long modulus) {
+    if (modulus == 0) __quorlax_fail("polynomialHash: modulus must be positive");
+    unsigned long long h = 0;
+    base %= modulus;
+    for (unsigned char c : s)
+        h = static_cast<unsigned long long>((static_cast<__quorlax_u128>(h) * base + c) % modulus);
+    return h;
+}
+
+/// sum s[i] * base^(|s| - 1 - i) modulo 2^64: the hash that lets unsigned arithmetic overflow.
+inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
+    unsigned long long h = 0;
+    for (unsigned char c : s) h = h * base + c;
+    return h;
+}
+
+/// Two different strings of `length` letters 'a' and 'b' with equal hashes modulo 2^64 for
+/// every base. The difference is the Thue-Morse pair of 1024 letters (the product of
+/// b^(2^i) - 1 over i < 10 is a multiple of 2^64 for odd b); it is followed by at least 64
+/// common letters, so an even base, whose 64th power is 0, never reaches it. The common
+/// letters before it are min(64, length - 1088), then the pair, then the rest; each common
+/// letter is 'a' + rnd.next(2), drawn from the first position to the last.
+inline std::pair<std::string, std::string> hashCollision64(long long length) {
+    const long long block = 1024, minimum = block + 64;
+    if (length < minimum)
+        __quorlax_fail("hashCollision64: length must be at least " + std::to_string(minimum) + ", but " +
+                       std::to_string(length) + " found");
+    long long head = std::min(64LL, length - minimum);
+    std::string first(static_cast<size_t>(length), 'a'), second;
+    for (long long i = 0; i < length; ++i) {
+        if (i >= head && i < head + block) {
+            first[static_cast<size_t>(i)] =
+                static_cast<char>('a' + __builtin_parityll(static_cast<unsigned long long>(i - head)));
+            continue;
+        }
+        first[static_cast<size_t>(i)] = static_cast<char>('a' + rnd.next(2));
+    }
+    second = first;
+    for (long long i = head; i < head + block; ++i)
+        second[static_cast<size_t>(i)] = first[static_cast<size_t>(i)] == 'a' ? 'b' : 'a';
+    return {first, second};
+}
+
+/// The tree attack: coefficients c[j] in {-1, 0, 1}, not all 0, with sum c[j] * values[j]
+/// = 0 modulo the values' modulus, or an empty vector. Each round sorts the nodes by value
+/// (ties by the order they were made in) and replaces each adjacent pair by the larger minus
+/// the smaller; a zero ends the search.
+inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
+    struct Node {
+        __quorlax_u128 value;
+        int minus, plus;  // children; minus == -1 for a leaf, plus is then its position
+    };
+    std::vector<Node> nodes;
+    nodes.reserve(2 * values.size());
+    std::vector<int> current;
+    for (size_t j = 0; j < values.size(); ++j) {
+        nodes.push_back({values[j], -1, static_cast<int>(j)});
+        current.push_back(static_cast<int>(j));
+    }
+    int zero = -1;
+    for (int j : current)
+        if (nodes[j].value == 0) {
+            zero = j;
+            break;
+        }
+    while (zero < 0 && current.size() >= 2) {
+        std::sort(current.begin(), current.end(), [&](int a, int b) {
+            return nodes[a].value != nodes[b].value ? nodes[a].value < nodes[b].value : a < b;
+        });
+        std::vector<int> next;
+        for (size_t k = 0; k + 1 < current.size(); k += 2) {
+            int a = current[k], b = current[k + 1];
+            nodes.push_back({nodes[b].value - nodes[a].value, a, b});
+            next.push_back(static_cast<int>(nodes.size()) - 1);
+            if (nodes.back().value == 0) {
+                zero = next.back();
+                break;
+            }
+        }
+        current.swap(next);
+    }
+    std::vector<int> coefficients;
+    if (zero < 0) return coefficients;
+    coefficients.assign(values.size(), 0);
+    std::vector<std::pair<int, int>> stack{{zero, 1}};
+    while (!stack.empty()) {
+        std::pair<int, int> top = stack.back();
+        stack.pop_back();
+        const Node& node = nodes[top.first];
+        if (node.minus < 0) {
+            coefficients[node.plus] = top.second;
+        } else {
+            stack.emplace_back(node.plus, top.second);
+            stack.emplace_back(node.minus, -top.second);
+        }
+    }
+    return coefficients;
+}
+
+/// The inverse of a modulo m for a prime to m (m >= 2).
+inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
+    long long t = 0, newT = 1;
+    long long r = static_cast<long long>(m), newR = static_cast<long long>(a % m);
+    while (newR != 0) {
+        long long q = r / newR;
+        long long keep = t - q * newT;
+        t = newT;
+        newT = keep;
+        keep = r - q * newR;
+        r = newR;
+        newR = keep;
+    }
+    return static_cast<unsigned long long>(t < 0 ? t + static_cast<long long>(m) : t);
+}
+
+inline int __quorlax_bitLength(__quorlax_u128 x) {
+    int bits = 0;
+    while (x != 0) {
+        ++bits;
+        x >>= 1;
+    }
+    return bits;
+}
+
+/// Two different strings of `length` letters of `alphabet` whose hashes agree for every
+/// (base, modulus) pair, each modulus in [2, 2^62). Only the first two different letters of
+/// the alphabet differ between them. The pairs are taken in groups, in order, of pairwise
+/// coprime moduli whose product has at most 124 bits; each group's congruences become one
+/// modulo the product (Chinese remainders). Starting from the two one-letter blocks X and Y,
+/// each group in turn is defeated by the tree attack on N blocks, N the smallest power of two
+/// that succeeds: block j of X' is Y and of Y' is X where the coefficient is 1, the other way
+/// round for -1, X in both for 0. The last blocks take the end of the strings; the common
+/// letters before them are alphabet[rnd.next(alphabet.size())], from the first on. When the
+/// blocks are longer than length, it fails with the length they need.
+inline std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
+                                                         const std::vector<HashParameters>& pairs) {
+    const size_t cap = size_t(1) << 24;
+    if (length < 1) __quorlax_fail("hashCollision: length must be positive, but " + std::to_string(length) + " found");
+    size_t other = alphabet.find_first_not_of(alphabet.empty() ? '\0' : alphabet[0]);
+    if (other == std::string::npos)
+        __quorlax_fail("hashCollision: the alphabet must have two different letters, but \"" + alphabet + "\" found");
+    if (pairs.empty()) __quorlax_fail("hashCollision: pairs must not be empty");
+    for (const HashParameters& p : pairs)
+        if (p.modulus < 2 || p.modulus >= (1ULL << 62))
+            __quorlax_fail("hashCollision: each modulus of pairs must be in [2, 2^62), but " +
+                           std::to_string(p.modulus) + " found");
+    std::string x(1, alphabet[0]), y(1, alphabet[other]);
+    size_t start = 0;
+    while (start < pairs.size()) {
+        // The next group: coprime moduli while the product stays within 124 bits.
+        size_t end = start;
+        __quorlax_u128 product = 1;
+        while (end < pairs.size()) {
+            unsigned long long m = pairs[end].modulus;
+            if (end > start && (__quorlax_gcd(static_cast<unsigned long long>(product % m), m) != 1 ||
+                                __quorlax_bitLength(product) + __quorlax_bitLength(m) > 124))
+                break;
+            product *= m;
+            ++end;
+        }
+        std::vector<unsigned long long> difference, step;
+        for (size_t i = start; i < end; ++i) {
+            unsigned long long m = pairs[i].modulus;
+            difference.push_back((polynomialHash(y, pairs[i].base, m) + m - polynomialHash(x, pairs[i].base, m)) % m);
+            step.push_back(__quorlax_powMod(pairs[i].base, x.size(), m));
+        }
+        std::vector<int> coefficients;
+        for (size_t blocks = 1; coefficients.empty(); blocks *= 2) {
+            if (blocks * x.size() > cap)
+                __quorlax_fail("hashCollision: no collision of at most " + std::to_string(cap) +
+                               " letters found for these pairs");
+            std::vector<__quorlax_u128> values(blocks, 0);
+            __quorlax_u128 modulus = 1;
+            for (size_t i = start; i < end; ++i) {
+                unsigned long long m = pairs[i].modulus, power = difference[i - start];
+                unsigned long long inverse = __quorlax_inverseMod(static_cast<unsigned long long>(modulus % m), m);
+                for (size_t j = blocks; j-- > 0;) {
+                    // values[j] becomes the number modulo modulus * m that is power modulo m.
+                    unsigned long long have = static_cast<unsigned long long>(values[j] % m);
+                    unsigned long long lift = __quorlax_mulMod((power + m - have) % m, inverse, m);
+                    values[j] += modulus * lift;
+                    power = __quorlax_mulMod(power, step[i - start], m);
+                }
+                modulus *= m;
+            }
+            coefficients = __quorlax_treeAttack(values);
+        }
+        std::string nextX, nextY;
+        nextX.reserve(coefficients.size() * x.size());
+        nextY.reserve(coefficients.size() * x.size());
+        for (int c : coefficients) {
+            nextX += c > 0 ? y : x;
+            nextY += c < 0 ? y : x;
+        }
+        x.swap(nextX);
+        y.swap(nextY);
+        start = end;
+    }
+    if (x.size() > static_cast<size_t>(length))
+        __quorlax_fail("hashCollision: length must be at least " + std::to_string(x.size()) + " for these pairs, but " +
+                       std::to_string(length) + " found");
+    std::string head(static_cast<size_t>(length) - x.size(), alphabet[0]);
+    for (char& c : head) c = alphabet[static_cast<size_t>(rnd.next(static_cast<unsigned long long>(alphabet.size())))];
+    return {head + x, head + y};
+}
+
+/// hashCollision for pairs given as std::pair values {base, modulus}.
+template <typename B, typename M>
+std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
+                                                  const std::vector<std::pair<B, M>>& pairs) {
+    std::vector<HashParameters> converted;
+    for (const auto& p : pairs)
+        converted.push_back({static_cast<unsigned long long>(p.first), static_cast<unsigned long long>(p.second)});
+    return hashCollision(length, alphabet, converted);
+}
+// ---- generate/hash_table_keys.h ----
+// Integer keys that make a standard library's unordered_set and unordered_map
+// quadratic. Both libraries hash an integer to itself and take it modulo the
+// bucket count, a prime that follows a fixed table as the container grows, so
+// multiples of that prime all fall into one bucket, whose chain every insert
+// walks. The table is chosen by name, since the generator runs on the
+// setter's machine and the solution on the judge's.
+
+
+
+/// {the insertion, counted from 1, that makes the table grow; the bucket count it grows to},
+/// for keys inserted one by one into a default-constructed unordered_set or unordered_map.
+/// Measured with libstdc++ of GCC 12 and libc++ 14.
+inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(const std::string& library) {
+    static const std::vector<std::pair<long long, long long>> libstdcxx = {{1, 13},
+                                                                           {14, 29},
+                                                                           {30, 59},
+                                                                           {60, 127},
+                                                                           {128, 257},
+                                                                           {258, 541},
+                                                                           {542, 1109},
+                                                                           {1110, 2357},
+                                                                           {2358, 5087},
+                                                                           {5088, 10273},
+                                                                           {10274, 20753},
+                                                                           {20754, 42043},
+                                                                           {42044, 85229},
+                                                                           {85230, 172933},
+                                                                           {172934, 351061},
+                                                                           {351062, 712697},
+                                                                           {712698, 1447153},
+                                                                           {1447154, 2938679},
+                                                                           {2938680, 5967347},
+                                                                           {5967348, 12117689},
+                                                                           {12117690, 24607243},
+                                                                           {24607244, 49969847},
+                                                                           {49969848, 101473717}};
+    static const std::vector<std::pair<long long, long long>> libcxx = {{1, 2},
+                                                                        {3, 5},
+                                                                        {6, 11},
+                                                                        {12, 23},
+                                                                        {24, 47},
+                                                                        {48, 97},
+                                                                        {98, 197},
+                                                                        {198, 397},
+                                                                        {398, 797},
+                                                                        {798, 1597},
+                                                                        {1598, 3203},
+                                                                        {3204, 6421},
+                                                                        {6422, 12853},
+                                                                        {12854, 25717},
+                                                                        {25718, 51437},
+                                                                        {51438, 102877},
+                                                                        {102878, 205759},
+                                                                        {205760, 411527},
+                                                                        {411528, 823117},
+                                                                        {823118, 1646237},
+                                                                        {1646238, 3292489},
+                                                                        {3292490, 6584983},
+                                                                        {6584984, 13169977},
+                                                                        {13169978, 26339969},
+                                                                        {26339970, 52679969}};
+    static const std::vector<std::pair<long long, long long>> none;
+    if (library == "libstdc++") return libstdcxx;
+    if (library == "libc++") return libcxx;
+    return none;
+}
+
+/// A set of positive keys by open addressing; the keys here are built to collide under a
+/// modulus, so the slot is taken from a multiplicative hash's top bits.
+class __quorlax_KeySet {
+public:
+    explicit __quorlax_KeySet(size_t count) {
+        size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots.assign(capacity, 0);
+        shift = 64 - __builtin_ctzll(capacity);
+    }
+    /// Adds key (positive); false when it was there.
+    bool insert(long long key) {
+        size_t mask = slots.size() - 1;
+        size_t slot = static_cast<size_t>((static_cast<unsigned long long>(key) * 0x9E3779B97F4A7C15ULL) >> shift);
+        while (slots[slot] != 0) {
+            if (slots[slot] == key) return false;
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = key;
+        return true;
+    }
+
+private:
+    std::vector<long long> slots;
+    int shift;
+};
+
+/// count distinct keys of [1, maxValue], in the order to insert them, that make the
+/// unordered_set or unordered_map of `library` ("libstdc++" or "libc++") walk quadratically
+/// many bucket entries. With P the bucket count after count insertions: when maxValue holds
+/// count multiples of P, the keys are P * k for k = rnd.distinct(count, 1, maxValue / P), so
+/// that from the last growth on every key shares one bucket. Otherwise each stretch of
+/// insertions between two growths, with bucket count Q, takes as many multiples of Q as fit:
+/// Q * k for k = rnd.distinct(min(stretch, maxValue / Q), 1, maxValue / Q), leaving out keys
+/// already taken, then fillers rnd.next(1, maxValue), drawn again while taken, and the
+/// stretch in rnd.shuffle order.
+inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue, const std::string& library) {
+    const std::vector<std::pair<long long, long long>>& growth = __quorlax_bucketGrowth(library);
+    if (growth.empty())
+        __quorlax_fail("antiHashTableKeys: library must be \"libstdc++\" or \"libc++\", but \"" + library + "\" found");
+    if (count < 0)
+        __quorlax_fail("antiHashTableKeys: count must not be negative, but " + std::to_string(count) + " found");
+    if (maxValue < count)
+        __quorlax_fail("antiHashTableKeys: maxValue " + std::to_string(maxValue) +
+                       " cannot hold count = " + std::to_string(count) + " distinct keys");
+    long long covered = growth.back().second;
+    if (count > covered)
+        __quorlax_fail("antiHashTableKeys: count must be at most " + std::to_string(covered) + " for " + library +
+                       ", but " + std::to_string(count) + " found");
+    std::vector<long long> keys;
+    if (count == 0) return keys;
+    keys.reserve(static_cast<size_t>(count));
+    size_t last = 0;
+    while (last + 1 < growth.size() && growth[last + 1].first <= count) ++last;
+    long long finalBuckets = growth[last].second;
+    if (maxValue / finalBuckets >= count) {
+        for (long long k : rnd.distinct(count, 1LL, maxValue / finalBuckets)) keys.push_back(k * finalBuckets);
+        return keys;
+    }
+    __quorlax_KeySet taken(static_cast<size_t>(count));
+    for (size_t j = 0; j <= last; ++j) {
+        long long buckets = growth[j].second;
+        long long end = j == last ? count : growth[j + 1].first - 1;
+        long long stretch = end - growth[j].first + 1;
+        long long fit = maxValue / buckets;
+        size_t begin = keys.size();
+        if (fit > 0)
+            for (long long k : rnd.distinct(std::min(stretch, fit), 1LL, fit))
+                if (taken.insert(k * buckets)) keys.push_back(k * buckets);
+        while (static_cast<long long>(keys.size() - begin) < stretch) {
+            long long key = rnd.next(1LL, maxValue);
+            if (taken.insert(key)) keys.push_back(key);
+        }
+        rnd.shuffle(keys.begin() + static_cast<long long>(begin), keys.end());
+    }
+    return keys;
+}
+// ---- generate/geometry.h ----
+// Point sets with integer coordinates in the box [-maxCoordinate, maxCoordinate]^2,
+// built so that their promise (no three collinear, strict convexity, simplicity)
+// holds exactly, with orientations computed in 128 bits. The convex polygons are
+// skewed as far as the box allows, so that consecutive edges are long and nearly
+// parallel: an orientation computed in double precision gets them wrong.
+
+
+
+/// A point of the integer plane.
+struct LatticePoint {
+    long long x;
+    long long y;
+};
+
+__extension__ typedef __int128 __quorlax_i128;
+
+/// The sign of the cross product (b - a) x (c - a), exact: 1 for a left turn, -1 for a right one.
+inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
+    __quorlax_i128 cross =
+        static_cast<__quorlax_i128>(b.x - a.x) * (c.y - a.y) - static_cast<__quorlax_i128>(b.y - a.y) * (c.x - a.x);
+    return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+
+inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
+    if (n < 0) __quorlax_fail(std::string(what) + ": n must not be negative, but " + std::to_string(n) + " found");
+    if (maxCoordinate < 0 || maxCoordinate > (1LL << 62))
+        __quorlax_fail(std::string(what) + ": maxCoordinate must be in [0, 2^62], but " +
+                       std::to_string(maxCoordinate) + " found");
+}
+
+/// n distinct points, no three on a line: the points (x, a x^2 + b x + c mod p) of a
+/// parabola over the integers modulo p, the largest prime at most 2 maxCoordinate + 1 (a
+/// line meets it in at most two points there, so also in the plane). Draws: the x values
+/// rnd.distinct(n, 0, p - 1), then a = rnd.next(1, p - 1), b and c = rnd.next(0, p - 1),
+/// then rnd.next(2) three times: swap x and y, mirror x, mirror y. Both coordinates are
+/// then shifted by -(p - 1) / 2. Fails when n > p.
+inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("pointsInGeneralPosition", n, maxCoordinate);
+    std::vector<LatticePoint> points;
+    if (n == 0) return points;
+    unsigned long long width = 2 * static_cast<unsigned long long>(maxCoordinate) + 1;
+    unsigned long long p = width >= 2 ? __quorlax_previousPrime(width) : 1;
+    if (static_cast<unsigned long long>(n) > p) {
+        unsigned long long q = nextPrime(static_cast<unsigned long long>(n));
+        __quorlax_fail("pointsInGeneralPosition: " + std::to_string(n) + " points do not fit [-" +
+                       std::to_string(maxCoordinate) + ", " + std::to_string(maxCoordinate) +
+                       "]: maxCoordinate must be at least " + std::to_string(q / 2));
+    }
+    if (p == 1) return {{0, 0}};
+    std::vector<unsigned long long> xs = rnd.distinct(n, 0ULL, p - 1);
+    unsigned long long a = rnd.next(1ULL, p - 1), b = rnd.next(0ULL, p - 1), c = rnd.next(0ULL, p - 1);
+    int swap = rnd.next(2), mirrorX = rnd.next(2), mirrorY = rnd.next(2);
+    long long shift = static_cast<long long>((p - 1) / 2);
+    points.reserve(xs.size());
+    for (unsigned long long x : xs) {
+        unsigned long long y = (__quorlax_mulMod(__quorlax_mulMod(a, x, p), x, p) + __quorlax_mulMod(b, x, p)) % p;
+        y = (y + c) % p;
+        LatticePoint point{static_cast<long long>(x) - shift, static_cast<long long>(y) - shift};
+        if (swap) std::swap(point.x, point.y);
+        if (mirrorX) point.x = -point.x;
+        if (mirrorY) point.y = -point.y;
+        points.push_back(point);
+    }
+    return points;
+}
+
+/// The n vertices of a strictly convex polygon, counter-clockwise. The edges are the
+/// ceil(n / 2) primitive directions (a, b) of the upper half-plane taken by rings
+/// max(|a|, b) = 1, 2, ... (each ring by angle), then their opposites: a centrally
+/// symmetric polygon, whose shape has no draws. For odd n the edges i and i + 1 (i =
+/// rnd.next(n + 1)) become one. Then two shears, which keep every cross product, so that
+/// consecutive edges stay as nearly parallel as the small polygon's while they grow as long
+/// as the box allows: x += s y, s = rnd.next over the widest range around 0 that keeps the
+/// x extent within maxCoordinate, then y += t x, t drawn over the nonzero values of the
+/// widest range that keeps the y extent within 2 maxCoordinate (rnd.next(from, to - 1),
+/// plus one from 0 on; t = 0 when the range is only 0). Last, the first vertex
+/// rnd.next(n), and the shift rnd.next over the room left on x, then on y.
+inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("convexPolygon", n, maxCoordinate);
+    if (n < 3) __quorlax_fail("convexPolygon: n must be at least 3, but " + std::to_string(n) + " found");
+    if (n > 100000000) __quorlax_fail("convexPolygon: n must be at most 10^8, but " + std::to_string(n) + " found");
+    long long half = (n + 1) / 2;
+    std::vector<LatticePoint> directions;
+    directions.reserve(static_cast<size_t>(half));
+    for (long long r = 1; static_cast<long long>(directions.size()) < half; ++r) {
+        std::vector<LatticePoint> ring;
+        for (long long a = -r; a <= r; ++a)
+            if (__quorlax_gcd(static_cast<unsigned long long>(a < 0 ? -a : a), static_cast<unsigned long long>(r)) == 1)
+                ring.push_back({a, r});
+        for (long long b = 0; b < r; ++b)
+            if (__quorlax_gcd(static_cast<unsigned long long>(r), static_cast<unsigned long long>(b)) == 1) {
+                ring.push_back({r, b});
+                if (b > 0) ring.push_back({-r, b});
+            }
+        const LatticePoint origin{0, 0};
+        std::sort(ring.begin(), ring.end(),
+                  [&](const LatticePoint& u, const LatticePoint& v) { return orientation(origin, u, v) > 0; });
+        for (const LatticePoint& d : ring) {
+            if (static_cast<long long>(directions.size()) == half) break;
+            directions.push_back(d);
+        }
+    }
+    const LatticePoint origin{0, 0};
+    std::sort(directions.begin(), directions.end(),
+              [&](const LatticePoint& u, const LatticePoint& v) { return orientation(origin, u, v) > 0; });
+    std::vector<LatticePoint> edges(directions);
+    for (const LatticePoint& d : directions) edges.push_back({-d.x, -d.y});
+    long long width = 0, height = 0;
+    for (const LatticePoint& d : directions) {
+        width += d.x < 0 ? -d.x : d.x;
+        height += d.y;
+    }
+    if (width > 2 * maxCoordinate || height > 2 * maxCoordinate)
+        __quorlax_fail("convexPolygon: " + std::to_string(n) + " vertices do not fit [-" +
+                       std::to_string(maxCoordinate) + ", " + std::to_string(maxCoordinate) +
+                       "]: maxCoordinate must be at least " + std::to_string((std::max(width, height) + 1) / 2));
+    if (n % 2 == 1) {
+        size_t i = static_cast<size_t>(rnd.next(n + 1));
+        size_t j = (i + 1) % edges.size();
+        edges[i] = {edges[i].x + edges[j].x, edges[i].y + edges[j].y};
+        edges.erase(edges.begin() + static_cast<long long>(j));
+    }
+    std::vector<LatticePoint> vertices;
+    vertices.reserve(edges.size());
+    LatticePoint at{0, 0};
+    for (const LatticePoint& e : edges) {
+        vertices.push_back(at);
+        at = {at.x + e.x, at.y + e.y};
+    }
+    // The extent of u * x + v * y over the vertices, exactly.
+    auto extent = [&](__quorlax_i128 u, __quorlax_i128 v) {
+        __quorlax_i128 low = 0, high = 0;
+        for (size_t k = 0; k < vertices.size(); ++k) {
+            __quorlax_i128 value = u * vertices[k].x + v * vertices[k].y;
+            if (k == 0 || value < low) low = value;
+            if (k == 0 || value > high) high = value;
+        }
+        return high - low;
+    };
+    // The widest [from, to] around 0 of shears that keep the extent within room.
+    auto shearRange = [&](bool onX, __quorlax_i128 room, long long& from, long long& to) {
+        auto fits = [&](long long s) { return onX ? extent(1, s) <= room : extent(s, 1) <= room; };
+        long long bound = 2 * maxCoordinate + 1;
+        for (int side = 0; side < 2; ++side) {
+            long long sign = side == 0 ? 1 : -1, good = 0, bad = bound;
+            if (fits(sign * bad)) good = bad;
+            while (bad - good > 1) {
+                long long middle = good + (bad - good) / 2;
+                if (fits(sign * middle))
+                    good = middle;
+                else
+                    bad = middle;
+            }
+            (side == 0 ? to : from) = sign * good;
+        }
+    };
+    long long from = 0, to = 0;
+    shearRange(true, maxCoordinate, from, to);
+    long long s = rnd.next(from, to);
+    for (LatticePoint& v : vertices) v.x += s * v.y;
+    shearRange(false, 2 * static_cast<__quorlax_i128>(maxCoordinate), from, to);
+    long long t = 0;
+    if (from < to) {
+        t = rnd.next(from, to - 1);
+        if (t >= 0) ++t;
+    }
+    for (LatticePoint& v : vertices) v.y += t * v.x;
+    long long first = rnd.next(static_cast<long long>(vertices.size()));
+    std::rotate(vertices.begin(), vertices.begin() + first, vertices.end());
+    long long minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
+    for (const LatticePoint& v : vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    long long dx = rnd.next(-maxCoordinate - minX, maxCoordinate - maxX);
+    long long dy = rnd.next(-maxCoordinate - minY, maxCoordinate - maxY);
+    for (LatticePoint& v : vertices) v = {v.x + dx, v.y + dy};
+    return vertices;
+}
+
+/// The vertices of a simple polygon on pointsInGeneralPosition(n, maxCoordinate), counter-
+/// clockwise: the lowest point in (x, y) order, the points below the line from it to the
+/// highest one in increasing order, the highest, then those above in decreasing order. No
+/// draws but those of the points. n >= 3.
+inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("simplePolygon", n, maxCoordinate);
+    if (n < 3) __quorlax_fail("simplePolygon: n must be at least 3, but " + std::to_string(n) + " found");
+    std::vector<LatticePoint> points = pointsInGeneralPosition(n, maxCoordinate);
+    auto less = [](const LatticePoint& a, const LatticePoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::sort(points.begin(), points.end(), less);
+    const LatticePoint low = points.front(), high = points.back();
+    std::vector<LatticePoint> polygon{low}, above;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        if (orientation(low, high, points[i]) < 0)
+            polygon.push_back(points[i]);
+        else
+            above.push_back(points[i]);
+    }
+    polygon.push_back(high);
+    polygon.insert(polygon.end(), above.rbegin(), above.rend());
+    return polygon;
+}
+
+/// n distinct points on one line: a direction (dx, dy) with dx = rnd.next(0, L) and dy =
+/// rnd.next(-L, L), L = 2 maxCoordinate / (n - 1), drawn again while both are 0, then divided
+/// by their greatest common divisor; the steps rnd.distinct(n, 0, T), T the most steps the
+/// box holds; the start x = rnd.next over the room left, then y the same. Fails when n >
+/// 2 maxCoordinate + 1.
+inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("pointsOnLine", n, maxCoordinate);
+    std::vector<LatticePoint> points;
+    if (n == 0) return points;
+    if (n > 2 * maxCoordinate + 1)
+        __quorlax_fail("pointsOnLine: " + std::to_string(n) + " points do not fit [-" + std::to_string(maxCoordinate) +
+                       ", " + std::to_string(maxCoordinate) + "]: maxCoordinate must be at least " +
+                       std::to_string(n / 2));
+    if (n == 1) {
+        long long x = rnd.next(-maxCoordinate, maxCoordinate);
+        long long y = rnd.next(-maxCoordinate, maxCoordinate);
+        return {{x, y}};
+    }
+    long long limit = 2 * maxCoordinate / (n - 1), dx, dy;
+    do {
+        dx = rnd.next(0LL, limit);
+        dy = rnd.next(-limit, limit);
+    } while (dx == 0 && dy == 0);
+    long long g = static_cast<long long>(
+        __quorlax_gcd(static_cast<unsigned long long>(dx), static_cast<unsigned long long>(dy < 0 ? -dy : dy)));
+    dx /= g;
+    dy /= g;
+    long long longest = std::max(dx, dy < 0 ? -dy : dy);
+    long long steps = 2 * maxCoordinate / longest;
+    std::vector<long long> t = rnd.distinct(n, 0LL, steps);
+    // x0 + t dx in the box for t in [0, steps]; y0 + t dy the same, dy of either sign.
+    long long x0 = rnd.next(-maxCoordinate, maxCoordinate - steps * dx);
+    long long y0 = dy >= 0 ? rnd.next(-maxCoordinate, maxCoordinate - steps * dy)
+                           : rnd.next(-maxCoordinate - steps * dy, maxCoordinate);
+    points.reserve(t.size());
+    for (long long k : t) points.push_back({x0 + k * dx, y0 + k * dy});
+    return points;
+}
+// ---- generate/string_families.h ----
+// Strings with a structure that string algorithms and their wrong versions
+// depend on: periods, palindromes, a given number of letters, Fibonacci words,
+// the worst case of naive matching, de Bruijn sequences. An alphabet is a
+// string of the letters allowed; its repeated letters count once.
+
+
+
+/// The different letters of alphabet, in the order they first appear; fails when empty.
+inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
+    std::string letters;
+    bool seen[256] = {};
+    for (unsigned char c : alphabet)
+        if (!seen[c]) {
+            seen[c] = true;
+            letters.push_back(static_cast<char>(c));
+        }
+    if (letters.empty()) __quorlax_fail(std::string(what) + ": the alphabet must not be empty");
+    return letters;
+}
+
+inline void __quorlax_checkLength(const char* what, long long length) {
+    if (length < 0)
+        __quorlax_fail(std::string(what) + ": length must not be negative, but " + std::to_string(length) + " found");
+}
+
+/// A string of `length` letters with period `period` (s[i] = s[i - period]): a block of
+/// `period` letters letters[rnd.next(k)], drawn again while it is a power of a shorter
+/// word, then repeated. From length >= 2 period on, period is the smallest period.
+inline std::string periodicString(long long length, long long period, const std::string& alphabet) {
+    __quorlax_checkLength("periodicString", length);
+    std::string letters = __quorlax_letters("periodicString", alphabet);
+    if (period < 1 || period > length)
+        __quorlax_fail("periodicString: period must be in [1, length = " + std::to_string(length) + "], but " +
+                       std::to_string(period) + " found");
+    if (period > 1 && letters.size() < 2)
+        __quorlax_fail("periodicString: a period above 1 needs two different letters in the alphabet, but \"" +
+                       alphabet + "\" found");
+    std::string block(static_cast<size_t>(period), letters[0]);
+    do {
+        for (char& c : block) c = letters[static_cast<size_t>(rnd.next(static_cast<int>(letters.size())))];
+        // A word is a power of a shorter one exactly when it occurs inside its own square.
+    } while ((block + block).find(block, 1) < block.size());
+    std::string s(static_cast<size_t>(length), letters[0]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = block[i % block.size()];
+    return s;
+}
+
+/// A palindrome of `length` letters: the first ceil(length / 2) letters letters[rnd.next(k)],
+/// first to last, mirrored.
+inline std::string palindrome(long long length, const std::string& alphabet) {
+    __quorlax_checkLength("palindrome", length);
+    std::string letters = __quorlax_letters("palindrome", alphabet);
+    std::string s(static_cast<size_t>(length), letters[0]);
+    for (size_t i = 0; i < (s.size() + 1) / 2; ++i) {
+        s[i] = letters[static_cast<size_t>(rnd.next(static_cast<int>(letters.size())))];
+        s[s.size() - 1 - i] = s[i];
+    }
+    return s;
+}
+
+/// A string of `length` letters with exactly `count` different letters of the alphabet: the
+/// letters chosen = rnd.distinct(count, 0, k - 1) (indices into the alphabet's letters), their
+/// first places rnd.distinct(count, 0, length - 1), then every other place in order a chosen
+/// letter rnd.next(count).
+inline std::string stringWithDistinctLetters(long long length, long long count, const std::string& alphabet) {
+    __quorlax_checkLength("stringWithDistinctLetters", length);
+    std::string letters = __quorlax_letters("stringWithDistinctLetters", alphabet);
+    long long most = std::min(length, static_cast<long long>(letters.size()));
+    if (count < (length > 0 ? 1 : 0) || count > most)
+        __quorlax_fail("stringWithDistinctLetters: count must be in [" + std::to_string(length > 0 ? 1 : 0) + ", " +
+                       std::to_string(most) + "], but " + std::to_string(count) + " found");
+    std::string s(static_cast<size_t>(length), '\0');
+    if (length == 0) return s;
+    std::vector<int> chosen = rnd.distinct(static_cast<int>(count), 0, static_cast<int>(letters.size()) - 1);
+    std::vector<long long> places = rnd.distinct(count, 0LL, length - 1);
+    std::vector<bool> fixed(s.size(), false);
+    for (size_t i = 0; i < places.size(); ++i) {
+        s[static_cast<size_t>(places[i])] = letters[static_cast<size_t>(chosen[i])];
+        fixed[static_cast<size_t>(places[i])] = true;
+    }
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!fixed[i])
+            s[i] = letters[static_cast<size_t>(chosen[static_cast<size_t>(rnd.next(static_cast<int>(count)))])];
+    return s;
+}
+
+/// The first `length` letters of the Fibonacci word, the limit of "a", "ab", "aba", "abaab",
+/// ... (each the one before followed by the one before that): full of squares and runs,
+/// with no fourth power, a hard case for periodicity and suffix structures. No draws.
+inline std::string fibonacciWord(long long length) {
+    __quorlax_checkLength("fibonacciWord", length);
+    std::string previous = "a", current = "ab";
+    while (static_cast<long long>(current.size()) < length) {
+        std::string next = current + previous;
+        previous.swap(current);
+        current.swap(next);
+    }
+    return length <= 1 ? previous.substr(0, static_cast<size_t>(length))
+                       : current.substr(0, static_cast<size_t>(length));
+}
+
+/// The text and pattern on which naive matching compares textLength x patternLength letters
+/// and finds nothing: 'a' repeated textLength times, and patternLength - 1 letters 'a' then
+/// 'b'. No draws.
+inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength, long long patternLength) {
+    if (patternLength < 1 || textLength < patternLength)
+        __quorlax_fail("naiveMatchingWorstCase: patternLength must be in [1, textLength = " +
+                       std::to_string(textLength) + "], but " + std::to_string(patternLength) + " found");
+    std::string pattern(static_cast<size_t>(patternLength), 'a');
+    pattern.back() = 'b';
+    return {std::string(static_cast<size_t>(textLength), 'a'), pattern};
+}
+
+/// The de Bruijn sequence of `order` over the alphabet's k letters: k^order letters in which,
+/// read cyclically, every word of `order` letters occurs once; the least one in the
+/// alphabet's order (the Lyndon words of lengths dividing order, in increasing order,
+/// concatenated). k^order must be at most 10^8. No draws.
+inline std::string deBruijnSequence(int order, const std::string& alphabet) {
+    std::string letters = __quorlax_letters("deBruijnSequence", alphabet);
+    if (order < 1) __quorlax_fail("deBruijnSequence: order must be positive, but " + std::to_string(order) + " found");
+    long long total = 1;
+    for (int i = 0; i < order; ++i) {
+        total *= static_cast<long long>(letters.size());
+        if (total > 100000000)
+            __quorlax_fail("deBruijnSequence: " + std::to_string(letters.size()) + "^" + std::to_string(order) +
+                           " letters are more than 10^8");
+    }
+    int k = static_cast<int>(letters.size());
+    std::string s;
+    s.reserve(static_cast<size_t>(total));
+    // The Lyndon words in increasing order, each next one from the one before.
+    std::vector<int> word(1, -1);
+    while (!word.empty()) {
+        ++word.back();
+        if (order % static_cast<int>(word.size()) == 0)
+            for (int x : word) s.push_back(letters[static_cast<size_t>(x)]);
+        size_t length = word.size();
+        while (static_cast<int>(word.size()) < order) word.push_back(word[word.size() - length]);
+        while (!word.empty() && word.back() == k - 1) word.pop_back();
+    }
+    return s;
+}
 
 // ---- startup/version.h ----
 // The one place the version is written; the build and the package files read it from here.
@@ -7027,10 +8171,21 @@ inline void __quorlax_useFeedbackDir(const std::string& dir) {
     bool found = false;
     std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
     if (!found) return;
-    int number = 0;
-    if (std::sscanf(pass.c_str(), "%d", &number) != 1 || number < 1)
+    // Only what writeNextPass writes: digits of a number from 1 that fits
+    // an int, and one line feed at most. Anything else would run some other
+    // pass than the judge keeps.
+    size_t end = pass.size();
+    if (end > 0 && pass[end - 1] == '\n') --end;
+    long long number = 0;
+    bool valid = end > 0;
+    for (size_t i = 0; i < end && valid; ++i) {
+        valid = pass[i] >= '0' && pass[i] <= '9';
+        number = number * 10 + (pass[i] - '0');
+        valid = valid && number <= 2147483647;
+    }
+    if (!valid || number < 1)
         quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
-    __quorlax_passNumber = number;
+    __quorlax_passNumber = static_cast<int>(number);
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
@@ -7052,7 +8207,7 @@ inline void __quorlax_openHandleAsFile(InStream& stream, std::FILE* file, const 
         stream.quitf(ResultPresentationError, "File size exceeds %llu bytes, size is %llu",
                      static_cast<unsigned long long>(stream.fileSizeLimit),
                      static_cast<unsigned long long>(info.st_size));
-    stream.reader = new BufferedFileInputStreamReader(file, name);
+    stream.reader = new BufferedFileInputStreamReader(file, name, &stream);
     stream.isOpen = true;
 }
 
@@ -7109,10 +8264,12 @@ inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     inf.init(std::string(argv[1]), InputMode);
     ouf.init(std::string(argv[2]), OutputMode);
     ouf.skipBom();
-    if (argc == 4)
+    if (argc == 4) {
         ans.init(std::string(argv[3]), AnswerMode);
-    else
+    } else {
         ans.name = "unopened answer stream";
+        ans.mode = AnswerMode;
+    }
 }
 
 /// The file tout writes in the feedback directory under the ICPC-style convention.
@@ -7168,9 +8325,9 @@ inline int __quorlax_userFifoClose(void* cookie) {
     return result;
 }
 
-inline std::FILE* __quorlax_openUserFifo(const char* name) {
+inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
     // Not blocking: the user process may open its ends in either order.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     cookie_io_functions_t functions;
     std::memset(&functions, 0, sizeof functions);
@@ -7185,6 +8342,40 @@ inline std::FILE* __quorlax_openUserFifo(const char* name) {
     return file;
 }
 
+/// How long a CMS manager waits for the user processes to open their FIFOs.
+const int __quorlax_userConnectSeconds = 10;
+
+[[noreturn]] inline void __quorlax_userDidNotConnect() {
+    quit(ResultWrongAnswer, "the contestant's program did not connect");
+}
+
+/// Opens a FIFO to a user process once it has the reading end open, trying
+/// until deadline; -1 with ENXIO when it never did.
+inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno == EINTR) continue;
+        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) return -1;
+        usleep(10000);
+    }
+}
+
+/// Waits until deadline for a user process to open the writing end of the
+/// FIFO behind f and fd (or to have opened it and gone).
+inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    int pushback = -1;
+    if (!__quorlax_waitForWriter(fd, left.count() > 0 ? static_cast<int>((left.count() + 999) / 1000) : 0, pushback))
+        return false;
+    if (pushback >= 0) std::ungetc(pushback, f);
+    return true;
+}
+
 inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
@@ -7197,22 +8388,30 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     ans.name = "unopened answer stream";
 
     int pairs = (argc - 1) / 2;
+    // A user that never connects is a verdict on its output, which is not open yet.
+    ouf.name = argv[1];
+    ouf.mode = OutputMode;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(__quorlax_userConnectSeconds);
     std::vector<std::FILE*> from;
+    std::vector<int> fromFds;
     for (int i = 0; i < pairs; ++i) {
-        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i]);
+        int fd = -1;
+        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i], fd);
         if (f == nullptr) quit(ResultFail, std::string("Can not open the FIFO '") + argv[1 + 2 * i] + "'");
         from.push_back(f);
+        fromFds.push_back(fd);
     }
     // Every reading end is open, so the user processes' writing opens do not
     // wait for us while we wait for their reading ends here.
     std::vector<int> to;
     for (int i = 0; i < pairs; ++i) {
-        int fd;
-        do fd = open(argv[2 + 2 * i], O_WRONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        int fd = __quorlax_openUserFifoForWriting(argv[2 + 2 * i], deadline);
+        if (fd < 0 && errno == ENXIO) __quorlax_userDidNotConnect();
         if (fd < 0) quit(ResultFail, std::string("Can not open the FIFO '") + argv[2 + 2 * i] + "'");
         to.push_back(fd);
     }
+    for (size_t i = 0; i < from.size(); ++i)
+        if (!__quorlax_waitForUserWriter(from[i], fromFds[i], deadline)) __quorlax_userDidNotConnect();
 
     // The standard output carries the outcome; the program's own writes go to
     // the first user process.

@@ -268,11 +268,59 @@ std::string lastConsoleLine(const std::string& console) {
 }
 
 std::string readConsole(const std::string& path) {
-    // Enough for the verdict line, which is capped at 32000 bytes, and what precedes it.
-    return readHead(path, 65536);
+    // The verdict line is capped at 32000 bytes, so the last 64 KiB hold it whatever debug
+    // output came before; the first line is where a runtime says why it did not start.
+    const size_t kTail = 65536;
+    int fd = openForReading(path);
+    if (fd < 0) return "";
+    struct stat st;
+    std::string text;
+    if (::fstat(fd, &st) != 0 || st.st_size <= static_cast<off_t>(2 * kTail)) {
+        ::close(fd);
+        return readHead(path, 2 * kTail);
+    }
+    std::string head(4096, '\0');
+    ssize_t n = ::pread(fd, &head[0], head.size(), 0);
+    head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    size_t eol = head.find('\n');
+    if (eol != std::string::npos) head.resize(eol);
+    std::string tail(kTail, '\0');
+    n = ::pread(fd, &tail[0], kTail, st.st_size - static_cast<off_t>(kTail));
+    tail.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    ::close(fd);
+    return head + "\n...\n" + tail;
+}
+
+bool verdictOfCode(TResult code, Verdict& verdict) {
+    switch (code) {
+        case ResultOk:
+            verdict = Verdict::OK;
+            return true;
+        case ResultWrongAnswer:
+            verdict = Verdict::WA;
+            return true;
+        case ResultPresentationError:
+            verdict = Verdict::PE;
+            return true;
+        case ResultFail:
+            verdict = Verdict::FAIL;
+            return true;
+        case ResultPoints:
+            verdict = Verdict::POINTS;
+            return true;
+        default:
+            return false;
+    }
 }
 
 Report readReport(const Outcome& o, const std::string& console, const std::string& who) {
+    size_t count = 0;
+    const __quorlax_VerdictForm* forms = __quorlax_verdictForms(count);
+    return readReport(o, console, who, forms, count);
+}
+
+Report readReport(const Outcome& o, const std::string& console, const std::string& who,
+                  const __quorlax_VerdictForm* forms, size_t formCount) {
     Report r;
     std::string line = lastConsoleLine(console);
     if (!o.started) {
@@ -287,32 +335,25 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
         r.message = who + " killed by " + signalName(o.signal);
         return r;
     }
-    struct Prefix {
-        const char* text;
-        Verdict verdict;
-        int code;
-    };
-    static const Prefix prefixes[] = {{"ok ", Verdict::OK, 0},
-                                      {"wrong answer ", Verdict::WA, 1},
-                                      {"wrong output format ", Verdict::PE, 2},
-                                      {"FAIL ", Verdict::FAIL, 3},
-                                      {"points ", Verdict::POINTS, 7}};
-    if (startsWith(line, "partially correct (")) {
+    std::string partialOpen = __quorlax_partialPrefixOpen;
+    if (startsWith(line, partialOpen)) {
         char* end = nullptr;
-        long value = std::strtol(line.c_str() + 19, &end, 10);
-        if (end && startsWith(end, ") ") && value == o.code) {
+        long value = std::strtol(line.c_str() + partialOpen.size(), &end, 10);
+        if (end && startsWith(end, __quorlax_partialPrefixClose) && value == o.code) {
             r.verdict = Verdict::PARTIAL;
             r.hasPoints = true;
             r.points = static_cast<double>(value);
-            r.message = end + 2;
+            r.message = end + std::strlen(__quorlax_partialPrefixClose);
             return r;
         }
     }
-    for (const Prefix& p : prefixes) {
-        if (o.code != p.code) continue;
-        r.verdict = p.verdict;
-        r.message = startsWith(line, p.text) ? line.substr(std::strlen(p.text)) : line;
-        if (p.verdict == Verdict::POINTS) {
+    for (size_t i = 0; i < formCount; ++i) {
+        const __quorlax_VerdictForm& form = forms[i];
+        // Extra output and its kind arrive as the code they are delivered as.
+        if (form.deliveredAs != form.code || o.code != resultExitCode(form.code)) continue;
+        if (!verdictOfCode(form.code, r.verdict)) continue;
+        r.message = startsWith(line, form.prefix) ? line.substr(std::strlen(form.prefix)) : line;
+        if (r.verdict == Verdict::POINTS) {
             char* end = nullptr;
             double value = std::strtod(r.message.c_str(), &end);
             if (end == r.message.c_str() || !std::isfinite(value)) {
@@ -326,7 +367,8 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
             r.message = end;
             r.message.erase(0, std::min(r.message.find_first_not_of(' '), r.message.size()));
         }
-        if (p.verdict == Verdict::FAIL && r.message.empty()) r.message = who + " failed with exit code 3";
+        if (r.verdict == Verdict::FAIL && r.message.empty())
+            r.message = who + " failed with exit code " + std::to_string(o.code);
         return r;
     }
     r.verdict = Verdict::FAIL;

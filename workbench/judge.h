@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "args.h"
+#include "core/verdict_forms.h"
 #include "process.h"
 #include "relay.h"
 #include "testset.h"
@@ -71,6 +72,12 @@ struct Report {
     std::string message;
 };
 Report readReport(const Outcome& o, const std::string& console, const std::string& who);
+// The same against a table of verdict forms; the framework's own table is the default, so
+// a verdict the framework learns to write is read here without a copy to keep in step.
+Report readReport(const Outcome& o, const std::string& console, const std::string& who,
+                  const __quorlax_VerdictForm* forms, size_t formCount);
+// The workbench's verdict for a framework verdict code; false for a code it has no name for.
+bool verdictOfCode(TResult code, Verdict& verdict);
 // What is kept of a program's standard error stream for its report: the first line and the
 // last 64 KiB, so that a verdict line after much debug output is still read.
 std::string readConsole(const std::string& path);

@@ -222,18 +222,13 @@ Command commandOf(const std::vector<std::string>& words, const std::string& dir)
     return c;
 }
 
-}  // namespace
-
-std::string compilerLine(const std::string& language) {
-    PackageProgram p;
-    p.language = language;
-    Sources none;
-    Recipe r = recipeFor(p, none, 2048);
-    std::string line;
-    for (const Step& s : r.steps)
-        for (const std::string& w : s.words) line += w + " ";
-    return line;
+std::string shellQuoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
+
+}  // namespace
 
 BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& options) {
     BuiltProgram b;
@@ -252,7 +247,8 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
         }
     // The key: the language, every step and run word, and every source file with its content.
     unsigned long long h = 1469598103934665603ull;
-    h = fnv(h, program.language + '\0' + program.entrypoint + '\0');
+    // The layout of a build folder is part of the key: a new layout never reads an old one.
+    h = fnv(h, std::string("layout 2\0", 9) + program.language + '\0' + program.entrypoint + '\0');
     for (const Step& s : recipe.steps)
         for (const std::string& w : s.words)
             h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
@@ -267,7 +263,9 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
     std::string log = dir + "/build.log";
     auto finish = [&](bool ok) {
         b.ok = ok;
-        if (ok) b.command = commandOf(recipe.run, dir);
+        // A runtime's words live in a launcher, so every program is one executable that the
+        // judges' calls can put their own arguments after.
+        if (ok) b.command.program = recipe.run.size() > 1 ? dir + "/launch" : commandOf(recipe.run, dir).program;
         if (!ok) b.message = firstLines(log, 8);
         return b;
     };
@@ -320,6 +318,14 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
     if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
         writeFile(partialLog, "the folder has a build script but no run script\n");
         ok = false;
+    }
+    if (ok && recipe.run.size() > 1) {
+        Command c = commandOf(recipe.run, dir);
+        std::string script = "#!/bin/sh\nexec " + shellQuoted(c.program);
+        for (const std::string& a : c.args) script += " " + shellQuoted(a);
+        ok = writeFile(partial + "/launch", script + " \"$@\"\n");
+        fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add, error);
     }
     writeFile(partial + (ok ? "/ok" : "/failed"), "");
     // The script folder's run paths name the final folder, so move it there first.

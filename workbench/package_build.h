@@ -26,7 +26,4 @@ struct BuildOptions {
 // Builds one program (thread-safe: different programs may build at once).
 BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& options);
 
-// The compiler line of a language, for the cache key and the docs; "" when not known.
-std::string compilerLine(const std::string& language);
-
 }  // namespace workbench

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "convention.h"
 #include "judge.h"
 #include "testset.h"
 
@@ -20,22 +21,6 @@ namespace {
 const double kValidatorWall = 60;
 const long long kMiB = 1024 * 1024;
 
-std::string firstLine(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    size_t eol = s.find('\n');
-    if (eol != std::string::npos) s.resize(eol);
-    return s.size() > 200 ? s.substr(0, 200) + "..." : s;
-}
-
-std::string lastLine(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    size_t eol = s.rfind('\n');
-    if (eol != std::string::npos) s = s.substr(eol + 1);
-    return s.size() > 200 ? s.substr(0, 200) + "..." : s;
-}
-
 bool readNumber(const std::string& path, double& value) {
     std::string text;
     if (!readFile(path, text)) return false;
@@ -46,27 +31,13 @@ bool readNumber(const std::string& path, double& value) {
     return true;
 }
 
-ValidatorVerdict fromOutcome(const Outcome& o, const std::string& errPath, const std::string& feedback,
-                             const std::string& who) {
+ValidatorVerdict fromReport(const Report& r) {
     ValidatorVerdict v;
-    std::string judgeMessage;
-    if (!feedback.empty()) readFile(feedback + "/judgemessage.txt", judgeMessage);
-    std::string err = readHead(errPath, 65536);
-    v.message = firstLine(judgeMessage.empty() ? lastLine(err) : judgeMessage);
-    if (!o.started) {
-        v.message = who + ": " + o.startError;
-    } else if (o.wallKilled) {
-        v.message = who + " still running after " + std::to_string(static_cast<int>(o.wallSeconds)) + " s, stopped";
-    } else if (!o.exited) {
-        v.message = who + " killed by " + signalName(o.signal);
-    } else if (o.code == 42) {
+    v.message = r.message;
+    if (r.verdict == Verdict::OK || r.verdict == Verdict::POINTS)
         v.kind = ValidatorVerdict::Accepted;
-    } else if (o.code == 43) {
+    else if (r.verdict == Verdict::WA)
         v.kind = ValidatorVerdict::Rejected;
-    } else {
-        v.message =
-            who + " ended with exit code " + std::to_string(o.code) + (v.message.empty() ? "" : ": " + v.message);
-    }
     return v;
 }
 
@@ -138,7 +109,10 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
     }
     Limits limits = submissionLimits(s);
     Spawn validator;
-    validator.command = withArgs(withArgs(s.validator, {input, answer, feedback + "/"}), s.validatorArgs);
+    std::string testOutput;
+    Call call =
+        interactorCall(Convention::Icpc, withArgs(s.validator, s.validatorArgs), input, answer, feedback, testOutput);
+    validator.command = call.command;
     validator.in = toValidator[0];
     validator.out = toSolution[1];
     validator.err = openForWriting(base + ".validator");
@@ -164,7 +138,8 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
         vo = v.outcome();
         pass.solution = r.outcome();
     }
-    pass.validator = fromOutcome(vo, base + ".validator", feedback, "output validator");
+    pass.validator =
+        fromReport(readCallReport(Convention::Icpc, vo, readConsole(base + ".validator"), call, "output validator"));
     std::string runMessage;
     Verdict run = classifyRun(pass.solution, limits, base + ".err", runMessage);
     Verdict inter = pass.validator.kind == ValidatorVerdict::Accepted   ? Verdict::OK
@@ -186,20 +161,19 @@ ValidatorVerdict runInputValidator(const Command& validator, const std::vector<s
     Limits limits;
     limits.wallSeconds = kValidatorWall;
     Outcome o = runWithFiles(withArgs(validator, args), input, "", err, limits);
-    return fromOutcome(o, err, "", "input validator");
+    return fromReport(readValidatorReport(Convention::Icpc, o, readConsole(err)));
 }
 
 ValidatorVerdict runOutputValidator(const Command& validator, const std::vector<std::string>& args,
                                     const std::string& input, const std::string& answer, const std::string& teamOutput,
                                     const std::string& feedback) {
-    Command c = validator;
-    c.args.insert(c.args.end(), {input, answer, feedback + "/"});
-    c.args.insert(c.args.end(), args.begin(), args.end());
+    // The feedback folder is the caller's: a multi-pass validator keeps its state there.
+    Call call = checkerCall(Convention::Icpc, withArgs(validator, args), input, teamOutput, answer, feedback);
     std::string err = feedback + "/../validator.err";
     Limits limits;
     limits.wallSeconds = kValidatorWall;
-    Outcome o = runWithFiles(c, teamOutput, "", err, limits);
-    return fromOutcome(o, err, feedback, "output validator");
+    Outcome o = runWithFiles(call.command, call.input, "", err, limits);
+    return fromReport(readCallReport(Convention::Icpc, o, readConsole(err), call, "output validator"));
 }
 
 SubmissionRun runSubmission(const RunSetup& s, const std::string& input, const std::string& answer) {

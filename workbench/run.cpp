@@ -153,6 +153,7 @@ std::string prepareOutputs(const Args& args, bool& temporary) {
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         if (error) throw UsageError{"cannot make the folder " + dir + ": " + error.message()};
+        lockFolder(dir, "--outputs " + dir);
         temporary = false;
         return dir;
     }

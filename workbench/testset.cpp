@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,18 @@ TestSet loadScript(const std::string& path, const std::string& generatedFolder) 
         if (words.size() > 1 && std::find(words.begin(), words.end(), ">") != words.end())
             throw UsageError{where + "more than one '>'"};
         if (!seen.insert(name).second) throw UsageError{where + "test " + name + " is made twice"};
+        // NAME.a is the answer of NAME and NAME.making its file while it is made.
+        for (const char* suffix : {".a", ".making", ".a.making"}) {
+            std::string stem = name.size() > std::strlen(suffix) && endsWith(name, suffix)
+                                   ? name.substr(0, name.size() - std::strlen(suffix))
+                                   : "";
+            std::string clash = !stem.empty() && seen.count(stem) ? stem
+                                : seen.count(name + suffix)       ? name + suffix
+                                                                  : "";
+            if (!clash.empty())
+                throw UsageError{where + "test names " + clash + " and " + name +
+                                 " collide: the files of a test are NAME, NAME.a and NAME.making"};
+        }
         std::string program = words[0];
         std::string found;
         if (program.find('/') == std::string::npos && isExecutableFile(besides + "/" + program))
@@ -173,6 +186,7 @@ TestSet loadScript(const std::string& path, const std::string& generatedFolder) 
         std::error_code error;
         std::filesystem::create_directories(set.folder + "/.quorlax", error);
         if (error) throw UsageError{"cannot make the folder " + set.folder + ": " + error.message()};
+        lockFolder(set.folder + "/.quorlax", "--generated " + set.folder);
     }
     std::filesystem::create_directories(set.folder + "/.quorlax");
     for (Test& t : set.tests) {
@@ -303,6 +317,8 @@ TestSet loadTests(const std::string& path, const std::string& generatedFolder,
     if (path.empty()) throw UsageError{"no tests given (--tests)"};
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) throw UsageError{"tests '" + path + "' not found"};
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+        throw UsageError{"tests '" + path + "' are neither a folder nor a script (a FIFO or a device?)"};
     TestSet set;
     if (S_ISDIR(st.st_mode)) {
         set = looksLikePackageData(path) ? loadPackageData(path, needAnswers && reference.empty())
@@ -336,6 +352,8 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     std::string kept;
     if (!(readFile(meta + ".in.stamp", kept) && kept == stamp && isFile(test.input))) {
         std::string temporary = test.input + ".making";
+        // Removed by a stop (Ctrl-C) while the generator runs.
+        registerScratch(temporary);
         Limits limits;
         limits.wallSeconds = 60;
         // A generator that writes without end is stopped as a solution would be.
@@ -343,13 +361,15 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
         Outcome o = runWithFiles(test.generator, "", temporary, meta + ".generator.err", limits);
         if (!o.started || !o.exited || o.code != 0) {
             ::unlink(temporary.c_str());
+            unregisterScratch(temporary);
             ::unlink((meta + ".in.stamp").c_str());
             test.failedStep = "generator";
             return "generator (" + set.origin + ":" + std::to_string(test.line) +
                    ") failed: " + describeFailure(o, meta + ".generator.err");
         }
-        if (::rename(temporary.c_str(), test.input.c_str()) != 0 || !writeFile(meta + ".in.stamp", stamp))
-            return "cannot keep the generated test in " + test.input;
+        bool moved = ::rename(temporary.c_str(), test.input.c_str()) == 0;
+        unregisterScratch(temporary);
+        if (!moved || !writeFile(meta + ".in.stamp", stamp)) return "cannot keep the generated test in " + test.input;
         test.madeInput = true;
     }
     if (!set.hasReference) return "";
@@ -360,20 +380,23 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     // The same input and an answer made by another reference (or the same one rebuilt).
     test.referenceChanged = !test.madeInput && hadStamp && kept != answerStamp;
     std::string temporary = test.answer + ".making";
+    registerScratch(temporary);
     Outcome o = runWithFiles(set.reference, test.input, temporary, meta + ".reference.err", referenceLimits);
     bool limitHit = o.cpuKilled || o.wallKilled ||
                     (referenceLimits.cpuSeconds > 0 && o.cpuSeconds > referenceLimits.cpuSeconds) ||
                     (referenceLimits.memoryBytes > 0 && o.peakBytes > referenceLimits.memoryBytes);
     if (!o.started || !o.exited || o.code != 0 || limitHit) {
         ::unlink(temporary.c_str());
+        unregisterScratch(temporary);
         ::unlink((meta + ".ans.stamp").c_str());
         test.failedStep = "reference";
         std::string why =
             limitHit && o.exited && o.code == 0 ? "over its limits" : describeFailure(o, meta + ".reference.err");
         return "reference solution failed on this test: " + why;
     }
-    if (::rename(temporary.c_str(), test.answer.c_str()) != 0 || !writeFile(meta + ".ans.stamp", answerStamp))
-        return "cannot keep the answer in " + test.answer;
+    bool moved = ::rename(temporary.c_str(), test.answer.c_str()) == 0;
+    unregisterScratch(temporary);
+    if (!moved || !writeFile(meta + ".ans.stamp", answerStamp)) return "cannot keep the answer in " + test.answer;
     test.madeAnswer = true;
     return "";
 }
@@ -426,6 +449,17 @@ std::string readHead(const std::string& path, size_t limit) {
     ::close(fd);
     s.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return s;
+}
+
+void lockFolder(const std::string& dir, const std::string& option) {
+    std::string path = dir + "/.quorlax-lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw UsageError{"cannot lock " + path + ": " + std::strerror(errno)};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw UsageError{"another quorlax run is using " + option + "; wait for it to end or give another folder"};
+    }
+    // Kept open: the lock lasts as long as this process, and goes with it however it ends.
 }
 
 std::string makeTemporaryFolder(const std::string& what) {

@@ -68,5 +68,7 @@ bool writeFile(const std::string& path, const std::string& content);
 // The first bytes of a file, for messages.
 std::string readHead(const std::string& path, size_t limit);
 std::string makeTemporaryFolder(const std::string& what);
+// Holds a lock in the folder until the workbench ends; a misuse when another run holds it.
+void lockFolder(const std::string& dir, const std::string& option);
 
 }  // namespace workbench

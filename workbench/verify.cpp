@@ -16,6 +16,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "judge.h"
 #include "package.h"
 #include "package_build.h"
 #include "package_judge.h"
@@ -216,6 +217,7 @@ private:
     void runAll();
     void judge();
     void score(SubmissionState& s);
+    void checkInteractions();
     void table();
     bool writeJson(const std::string& path);
 
@@ -599,6 +601,95 @@ void Verifier::judge() {
     }
 }
 
+// The workbench's transcript marks what the interactor sent with "> ", the packages' samples
+// with "<"; and the other way round.
+std::vector<std::string> asInteraction(const std::string& transcript) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < transcript.size()) {
+        size_t eol = transcript.find('\n', start);
+        std::string l = transcript.substr(start, eol == std::string::npos ? std::string::npos : eol - start);
+        start = eol == std::string::npos ? transcript.size() : eol + 1;
+        std::string body = l.size() > 2 ? l.substr(2) : "";
+        lines.push_back((l[0] == '>' ? "<" : ">") + body);
+    }
+    return lines;
+}
+
+std::vector<std::string> interactionLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t eol = text.find('\n', start);
+        std::string l = text.substr(start, eol == std::string::npos ? std::string::npos : eol - start);
+        start = eol == std::string::npos ? text.size() : eol + 1;
+        while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+void Verifier::checkInteractions() {
+    std::vector<const PackageTest*> samples;
+    for (const PackageTest& t : p_.tests)
+        if (!t.interaction.empty() && selected(t)) samples.push_back(&t);
+    if (samples.empty() || !p_.interactive) return;
+    if (p_.multiPass) {
+        line("notice: the .interaction samples of a multi-pass problem are not checked against a run");
+        return;
+    }
+    const SubmissionState* accepted = nullptr;
+    for (const SubmissionState& s : subs_)
+        if (s.buildVerdict.empty() && s.verdict == "AC" && s.sub->program.path.rfind("submissions/accepted/", 0) == 0) {
+            accepted = &s;
+            break;
+        }
+    if (!accepted) {
+        line("notice: no accepted submission ran, so the .interaction samples are not checked");
+        return;
+    }
+    size_t bad = 0;
+    for (const PackageTest* t : samples) {
+        std::string work = scratchFor("interaction");
+        Settings settings;
+        settings.timeLimit = std::max(limit_.value, 0.1);
+        settings.memoryLimitMb = p_.memoryMb;
+        settings.solution = accepted->built.command;
+        settings.solution.args.insert(settings.solution.args.end(), t->settings.args.begin(), t->settings.args.end());
+        settings.hasInteractor = true;
+        settings.interactor = outputValidator_.command;
+        settings.interactor.args.insert(settings.interactor.args.end(), t->settings.outputValidatorArgs.begin(),
+                                        t->settings.outputValidatorArgs.end());
+        settings.convention = Convention::Icpc;
+        settings.outputs = work;
+        settings.transcript = work + "/transcript";
+        Test test;
+        test.name = "run";
+        test.input = t->input;
+        test.answer = t->answer;
+        Result r = judgeTest(settings, test);
+        std::string transcript, expected;
+        readFile(settings.transcript, transcript);
+        readFile(t->interaction, expected);
+        std::vector<std::string> got = asInteraction(transcript), want = interactionLines(expected);
+        std::string message;
+        for (size_t i = 0; i < std::max(got.size(), want.size()) && message.empty(); ++i) {
+            if (i < got.size() && i < want.size() && got[i] == want[i]) continue;
+            message = "line " + std::to_string(i + 1) + ": the sample has " +
+                      (i < want.size() ? "'" + want[i] + "'" : "nothing") + ", a run of " +
+                      accepted->sub->program.path + " gave " + (i < got.size() ? "'" + got[i] + "'" : "nothing");
+        }
+        if (message.empty() && r.verdict != Verdict::OK)
+            message = "the run of " + accepted->sub->program.path + " got " + verdictName(r.verdict) + ": " + r.message;
+        bad += message.empty() ? 0 : 1;
+        check("interaction", "data/" + t->name + ".interaction", message.empty(), message);
+        removeScratch(work);
+    }
+    line("checked " + std::to_string(samples.size()) + " .interaction sample" + (samples.size() == 1 ? "" : "s") +
+         " against " + accepted->sub->program.path + ": " +
+         (bad ? std::to_string(bad) + " differ" : "as in the package"));
+}
+
 void Verifier::table() {
     std::vector<std::string> columns;
     for (const PackageGroup& g : p_.groups)
@@ -739,17 +830,13 @@ int Verifier::run() {
     line(p_.faults.empty()
              ? "package read: no faults"
              : "package read: " + std::to_string(p_.faults.size()) + " fault" + (p_.faults.size() == 1 ? "" : "s"));
-    for (const PackageTest& t : p_.tests)
-        if (!t.interaction.empty()) {
-            line("notice: .interaction samples are not checked against a run yet");
-            break;
-        }
     scratch_ = makeTemporaryFolder("verify");
     build();
     validate();
     if (haveOutputValidator_) {
         runAll();
         judge();
+        checkInteractions();
     }
     table();
     bool ok = true;

@@ -22,6 +22,8 @@ int main(int argc, char* argv[]) {
         if (y == x) {
             println("=");
             tout << queries << "\n";
+            // A solution that prints after its last answer is wrong.
+            if (!ouf.seekEof()) quitf(ResultWrongAnswer, "output after the last answer");
             quitf(ResultOk, "guessed %d with %d questions", x, queries);
         }
         println(x < y ? "<" : ">");

@@ -13,6 +13,7 @@
 #include "input_stream_reader.h"
 #include "quit.h"
 #include "result.h"
+#include "verdict_forms.h"
 
 class pattern;
 class BufferedFileInputStreamReader;
@@ -20,13 +21,6 @@ class FileInputStreamReader;
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
-
-// Console colours for InStream::textColor.
-const unsigned short ConsoleGray = 7;
-const unsigned short ConsoleGreen = 10;
-const unsigned short ConsoleCyan = 11;
-const unsigned short ConsoleRed = 12;
-const unsigned short ConsoleYellow = 14;
 
 class InStream {
 public:

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,12 +44,12 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
     }
 }
 
-/// The text name of v; a value that is no verdict is a programming error
-/// of the caller and throws.
+/// The text name of v; a value that is no verdict ends the run with a
+/// failure, as an unknown name does when read.
 inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
-    if (name == nullptr) throw std::runtime_error("Unexpected verdict");
-    return name;
+    ensuref(name != nullptr, "Unexpected verdict");
+    return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -86,10 +87,21 @@ inline void __quorlax_useFeedbackDir(const std::string& dir) {
     bool found = false;
     std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
     if (!found) return;
-    int number = 0;
-    if (std::sscanf(pass.c_str(), "%d", &number) != 1 || number < 1)
+    // Only what writeNextPass writes: digits of a number from 1 that fits
+    // an int, and one line feed at most. Anything else would run some other
+    // pass than the judge keeps.
+    size_t end = pass.size();
+    if (end > 0 && pass[end - 1] == '\n') --end;
+    long long number = 0;
+    bool valid = end > 0;
+    for (size_t i = 0; i < end && valid; ++i) {
+        valid = pass[i] >= '0' && pass[i] <= '9';
+        number = number * 10 + (pass[i] - '0');
+        valid = valid && number <= 2147483647;
+    }
+    if (!valid || number < 1)
         quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
-    __quorlax_passNumber = number;
+    __quorlax_passNumber = static_cast<int>(number);
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
@@ -111,7 +123,7 @@ inline void __quorlax_openHandleAsFile(InStream& stream, std::FILE* file, const 
         stream.quitf(ResultPresentationError, "File size exceeds %llu bytes, size is %llu",
                      static_cast<unsigned long long>(stream.fileSizeLimit),
                      static_cast<unsigned long long>(info.st_size));
-    stream.reader = new BufferedFileInputStreamReader(file, name);
+    stream.reader = new BufferedFileInputStreamReader(file, name, &stream);
     stream.isOpen = true;
 }
 
@@ -168,10 +180,12 @@ inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     inf.init(std::string(argv[1]), InputMode);
     ouf.init(std::string(argv[2]), OutputMode);
     ouf.skipBom();
-    if (argc == 4)
+    if (argc == 4) {
         ans.init(std::string(argv[3]), AnswerMode);
-    else
+    } else {
         ans.name = "unopened answer stream";
+        ans.mode = AnswerMode;
+    }
 }
 
 /// The file tout writes in the feedback directory under the ICPC-style convention.
@@ -227,9 +241,9 @@ inline int __quorlax_userFifoClose(void* cookie) {
     return result;
 }
 
-inline std::FILE* __quorlax_openUserFifo(const char* name) {
+inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
     // Not blocking: the user process may open its ends in either order.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     cookie_io_functions_t functions;
     std::memset(&functions, 0, sizeof functions);
@@ -244,6 +258,40 @@ inline std::FILE* __quorlax_openUserFifo(const char* name) {
     return file;
 }
 
+/// How long a CMS manager waits for the user processes to open their FIFOs.
+const int __quorlax_userConnectSeconds = 10;
+
+[[noreturn]] inline void __quorlax_userDidNotConnect() {
+    quit(ResultWrongAnswer, "the contestant's program did not connect");
+}
+
+/// Opens a FIFO to a user process once it has the reading end open, trying
+/// until deadline; -1 with ENXIO when it never did.
+inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno == EINTR) continue;
+        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) return -1;
+        usleep(10000);
+    }
+}
+
+/// Waits until deadline for a user process to open the writing end of the
+/// FIFO behind f and fd (or to have opened it and gone).
+inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    int pushback = -1;
+    if (!__quorlax_waitForWriter(fd, left.count() > 0 ? static_cast<int>((left.count() + 999) / 1000) : 0, pushback))
+        return false;
+    if (pushback >= 0) std::ungetc(pushback, f);
+    return true;
+}
+
 inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
@@ -256,22 +304,30 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     ans.name = "unopened answer stream";
 
     int pairs = (argc - 1) / 2;
+    // A user that never connects is a verdict on its output, which is not open yet.
+    ouf.name = argv[1];
+    ouf.mode = OutputMode;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(__quorlax_userConnectSeconds);
     std::vector<std::FILE*> from;
+    std::vector<int> fromFds;
     for (int i = 0; i < pairs; ++i) {
-        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i]);
+        int fd = -1;
+        std::FILE* f = __quorlax_openUserFifo(argv[1 + 2 * i], fd);
         if (f == nullptr) quit(ResultFail, std::string("Can not open the FIFO '") + argv[1 + 2 * i] + "'");
         from.push_back(f);
+        fromFds.push_back(fd);
     }
     // Every reading end is open, so the user processes' writing opens do not
     // wait for us while we wait for their reading ends here.
     std::vector<int> to;
     for (int i = 0; i < pairs; ++i) {
-        int fd;
-        do fd = open(argv[2 + 2 * i], O_WRONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        int fd = __quorlax_openUserFifoForWriting(argv[2 + 2 * i], deadline);
+        if (fd < 0 && errno == ENXIO) __quorlax_userDidNotConnect();
         if (fd < 0) quit(ResultFail, std::string("Can not open the FIFO '") + argv[2 + 2 * i] + "'");
         to.push_back(fd);
     }
+    for (size_t i = 0; i < from.size(); ++i)
+        if (!__quorlax_waitForUserWriter(from[i], fromFds[i], deadline)) __quorlax_userDidNotConnect();
 
     // The standard output carries the outcome; the program's own writes go to
     // the first user process.

@@ -10,20 +10,24 @@
 
 #include "../core/input_stream_reader.h"
 #include "../core/quit.h"
+#include "size_bound.h"
 
 class BufferedFileInputStreamReader final : public InputStreamReader {
 public:
     static const long long BUFFER_SIZE = 2000000;
     static const long long MAX_UNREAD_COUNT = 1000000;
 
-    BufferedFileInputStreamReader(std::FILE* file, const std::string& name)
+    /// With an owner, a file of unknown size is held to the owner's size limit.
+    BufferedFileInputStreamReader(std::FILE* file, const std::string& name, InStream* owner = nullptr)
         : file(file),
           name(name),
           line(1),
           buffer(new char[BUFFER_SIZE]),
           eofMarks(new bool[BUFFER_SIZE]),
           bufferPos(static_cast<int>(MAX_UNREAD_COUNT)),
-          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {}
+          bufferFill(static_cast<size_t>(MAX_UNREAD_COUNT)) {
+        sizeBound.bind(owner, file);
+    }
 
     void setTestCase(int) override { __quorlax_fail("setTestCase not implemented in BufferedFileInputStreamReader"); }
     std::vector<int> getReadChars() override {
@@ -167,6 +171,9 @@ private:
         if (file == nullptr) __quorlax_fail("BufferedFileInputStreamReader: file == NULL (" + getName() + ")");
         if (bufferPos < static_cast<long long>(bufferFill)) return true;
         size_t want = static_cast<size_t>(BUFFER_SIZE - MAX_UNREAD_COUNT);
+        // At the end the count is looked at again: the limit may have been
+        // lowered since the last read.
+        if (reachedEnd) sizeBound.add(0);
         size_t n = reachedEnd ? 0 : readFile(buffer.get() + MAX_UNREAD_COUNT, want);
         bufferFill = static_cast<size_t>(MAX_UNREAD_COUNT) + n;
         bufferPos = static_cast<int>(MAX_UNREAD_COUNT);
@@ -185,6 +192,7 @@ private:
         if (n < want && std::ferror(file))
             __quorlax_fail("BufferedFileInputStreamReader: unable to read (" + getName() + ")");
         if (n < want) reachedEnd = true;
+        sizeBound.add(n);
         return n;
     }
 
@@ -204,4 +212,5 @@ private:
     /// No end-of-file mark is set at this position or above.
     long long markEnd = 0;
     bool reachedEnd = false;
+    __quorlax_SizeBound sizeBound;
 };

@@ -12,6 +12,7 @@
 #include "../core/quit.h"
 #include "../text/format.h"
 #include "read_log.h"
+#include "size_bound.h"
 
 class FileInputStreamReader final : public InputStreamReader {
 public:
@@ -19,8 +20,11 @@ public:
 
     /// Without logging, nothing is kept of what was read: an interactor reads
     /// without bound, and only a validator writes the log out.
-    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true)
-        : file(file), name(name), line(1), logging(logging) {}
+    /// With bounded, the owner's size limit holds for what is read.
+    FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
+        : file(file), name(name), line(1), logging(logging) {
+        sizeBound.stream = bounded;
+    }
 
     void setTestCase(int testCase) override {
         if (testCase < 1 || testCase > TEST_CASE_LIMIT)
@@ -43,7 +47,9 @@ public:
             int ch = getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
-            return ch == -1 ? END_OF_FILE : ch;
+            if (ch == -1) return END_OF_FILE;
+            sizeBound.one();
+            return ch;
         }
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
@@ -99,6 +105,7 @@ public:
             ++n;
             each(ch);
         }
+        sizeBound.add(n);
         if (logged != nullptr)
             readLog.wrote(n);
         else if (logging)
@@ -127,6 +134,7 @@ public:
             if (file == nullptr || feof_unlocked(file)) return;
             int ch = getc_unlocked(file);
             if (__quorlax_isBlankChar(ch)) {
+                sizeBound.one();
                 if (ch == '\n') ++line;
                 if (logging) readLog.push_back(ch);
                 continue;
@@ -150,6 +158,7 @@ private:
             int ch = file == nullptr ? -1 : getc_unlocked(file);
             if (ch == '\n') ++line;
             if (logging) readLog.push_back(ch);
+            if (ch != -1) sizeBound.one();
             return ch;
         }
         int ch = pushedBack.back();
@@ -180,4 +189,5 @@ private:
     std::vector<int> pushedBack;
     CompactReadLog readLog;
     std::vector<int> pushedBackRaw;
+    __quorlax_SizeBound sizeBound;
 };

@@ -194,7 +194,10 @@ inline void InStream::reset(std::FILE* f) {
         if (f != nullptr) {
             isOpen = true;
             // Only the validator's input is logged: only it writes the log out.
-            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf);
+            // A checker's handle holds a file; a validator's input and an
+            // interaction are read as long as they go on.
+            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf,
+                                               quorlaxMode == RunChecker ? this : nullptr);
         } else {
             isOpen = false;
             reader = nullptr;
@@ -215,7 +218,7 @@ inline void InStream::reset(std::FILE* f) {
         return;
     }
     isOpen = true;
-    reader = new BufferedFileInputStreamReader(f, name);
+    reader = new BufferedFileInputStreamReader(f, name, this);
 }
 
 inline void InStream::skipBom() {

@@ -10,6 +10,7 @@
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../core/result.h"
+#include "../core/verdict_forms.h"
 #include "../text/message.h"
 #include "../text/vtos.h"
 
@@ -115,6 +116,14 @@ inline std::string __quorlax_xmlSafe(const char* msg) {
     return out;
 }
 
+/// message within limit bytes, marked where it was cut.
+inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
+    if (message.length() <= limit) return message;
+    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
+    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
+    return prefix + message.substr(0, keep);
+}
+
 /// Whether the verdict first looks for extra output: only then must the
 /// caller find out whether output remains.
 inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runMode) {
@@ -138,7 +147,8 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.resultText.clear();
     verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
     verdict.hasTeamMessage = request.hasTeamMessage;
-    verdict.teamMessage = request.teamMessage;
+    // The contestant's message is capped as the judges' is.
+    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -162,7 +172,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             if (code != ResultFail) {
                 if (request.hasTeamMessage) {
                     // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = request.teamMessage;
+                    verdict.contestantLine = verdict.teamMessage;
                     for (char& c : verdict.contestantLine)
                         if (c == '\n' || c == '\r') c = ' ';
                 } else {
@@ -179,33 +189,6 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             break;
     }
 }
-
-/// How a final code shows: its console prefix, its colour, and the code it is
-/// delivered as. The partial verdicts ("partially correct (n) ") are the one
-/// family outside the table. Programs that read a verdict back (the workbench)
-/// read it from here.
-struct __quorlax_VerdictForm {
-    TResult code;
-    const char* prefix;
-    unsigned short color;
-    TResult deliveredAs;
-};
-
-inline const __quorlax_VerdictForm* __quorlax_verdictForms(size_t& count) {
-    static const __quorlax_VerdictForm forms[] = {
-        {ResultOk, "ok ", ConsoleGreen, ResultOk},
-        {ResultWrongAnswer, "wrong answer ", ConsoleRed, ResultWrongAnswer},
-        {ResultPresentationError, "wrong output format ", ConsoleRed, ResultPresentationError},
-        {ResultFail, "FAIL ", ConsoleRed, ResultFail},
-        {ResultExtraOutput, "wrong output format ", ConsoleCyan, ResultPresentationError},
-        {ResultPoints, "points ", ConsoleYellow, ResultPoints},
-    };
-    count = sizeof forms / sizeof forms[0];
-    return forms;
-}
-
-const char* const __quorlax_partialPrefixOpen = "partially correct (";
-const char* const __quorlax_partialPrefixClose = ") ";
 
 /// A verdict that is not final yet: delivered anew with this code and message.
 struct __quorlax_Redirect {
@@ -234,13 +217,7 @@ inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& re
             extra = "test case " + vtos(request.testCase);
         message = __quorlax_appendMessage(message, extra);
     }
-    size_t limit = request.messageLengthLimit;
-    if (message.length() > limit) {
-        std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-        size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-        message = prefix + message.substr(0, keep);
-    }
-    return message;
+    return __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
 /// Where the requested code goes: to the verdict (code set), to the blame of

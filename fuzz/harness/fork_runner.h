@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -257,17 +258,37 @@ inline void requireOneVerdictLine(const Outcome& o) {
     if (!o.out.empty()) violated("output on stdout", o);
 }
 
-/// A temporary directory for the files of a target, made once.
-inline const std::string& workDirectory() {
-    static std::string dir = [] {
-        char name[] = "/tmp/quorlax-fuzz-XXXXXX";
-        if (!mkdtemp(name)) {
+/// A temporary directory for the files of a target, made once and removed when
+/// the fuzzer ends. The forked runs end through exit too, so only the process
+/// that made it removes it.
+class WorkDirectory {
+public:
+    WorkDirectory() : owner_(getpid()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorlax-fuzz-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data())) {
             std::perror("fuzz: mkdtemp");
             std::abort();
         }
-        return std::string(name);
-    }();
-    return dir;
+        path_ = name.data();
+    }
+    ~WorkDirectory() {
+        if (getpid() != owner_) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t owner_;
+    std::string path_;
+};
+
+inline const std::string& workDirectory() {
+    static WorkDirectory dir;
+    return dir.path();
 }
 
 }  // namespace fuzz

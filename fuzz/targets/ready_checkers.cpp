@@ -4,7 +4,8 @@
 // the input stand for long runs of one byte (harness/long_runs.h).
 //
 // The first byte picks the checker (low four bits), the answer (bits 4 and
-// 5) and the pipe (bit 6); the rest is the output.
+// 5), the pipe (bit 6) and a file-size limit of 1 MiB (bit 7), which the
+// long runs reach; the rest is the output.
 
 // Every header the checkers include, first, so that their own includes inside
 // the namespaces below find them already included.
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = fuzz::workDirectory() + "/";
     const ReadyChecker& checker = checkers[(data[0] & 15) % CHECKER_COUNT];
     bool throughPipe = (data[0] & 64) != 0;
+    // Registration opens ouf anew but keeps its limit; the forked run inherits it.
+    ouf.fileSizeLimit = (data[0] & 128) != 0 ? size_t(1) << 20 : 134217728;
     std::string output = fuzz::expandRuns(data + 1, size - 1);
     fuzz::Run run;
     run.files = {{dir + "in", ""}, {dir + "ans", checker.answers[(data[0] >> 4) & 3]}};

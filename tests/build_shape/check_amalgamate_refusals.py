@@ -6,6 +6,7 @@ Each directory under the fixtures is a header tree; the name says what it holds,
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,7 +19,7 @@ refusals = {
     "pragma_once_not_first": "framework/late.h: line 1 must be \"#pragma once\"",
 }
 failures = []
-with tempfile.TemporaryDirectory() as tmp:
+with tempfile.TemporaryDirectory(prefix="quorlax-") as tmp:
     for name in sorted(os.listdir(fixtures)):
         tree = os.path.join(fixtures, name)
         if not os.path.isdir(tree):
@@ -30,7 +31,10 @@ with tempfile.TemporaryDirectory() as tmp:
         run = subprocess.run([sys.executable, script, "--framework", framework, "--output", output],
                              cwd=os.path.join(tmp, name), capture_output=True, text=True)
         if name in refusals:
-            if run.returncode == 0 or refusals[name] not in run.stderr or os.path.exists(output):
+            # A copy inside the source tree (a build's own temporary folder) is shown from the
+            # tree's root: the path up to framework/ is not what is checked.
+            said = re.sub(r"[^\s:>]*?(?=framework/)", "", run.stderr)
+            if run.returncode == 0 or refusals[name] not in said or os.path.exists(output):
                 failures.append("%s: expected a refusal with %r and no output, got exit %d, stderr %r"
                                 % (name, refusals[name], run.returncode, run.stderr))
             continue

@@ -11,6 +11,7 @@
 //   file <name>   scores the points of readTestResults(name)
 //   status <n>    scores 1 and main returns n
 //   mainquit <c>  registers `sum`, then main quits with the code
+//   serialize <v> writes the verdict value v as text, and scores 1
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,12 @@ int main(int argc, char* argv[]) {
     } else if (op == "file") {
         fileName = arg;
         scorer = [](std::vector<TestResult>) { return sum(readTestResults(fileName)); };
+    } else if (op == "serialize") {
+        int value = std::atoi(arg.c_str());
+        scorer = [value](std::vector<TestResult>) {
+            std::printf("%s\n", serializeVerdict(static_cast<TestResultVerdict>(value)).c_str());
+            return 1.0;
+        };
     } else if (op == "status")
         scorer = [](std::vector<TestResult>) { return 1.0; };
     else if (op != "empty")

@@ -12,7 +12,7 @@
 //   quitp:<double|float|ldouble|int>:<points>[:<msg>]  quitpi:<info>[:<msg>]
 //   ebf:<string|text|double|float|ldouble>:<code>:<expected>:<found>[:<fmt>[:<arg>]]
 //   encoding:<name>  testCase:<n>  unsetTestCase  busy (marks the format buffer in use)
-//   print:<text>  disableGuard  return  teamMessage:<text>
+//   print:<text>  disableGuard  return  teamMessage:<text>  passNumber
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -138,6 +138,9 @@ bool verdictOp(const std::string& raw, const std::vector<std::string>& f) {
     } else if (op == "testsetAndGroup") {
         ops::print(raw, "getTestset \"" + getTestset() + "\" getGroup \"" + getGroup() + "\" checker \"" +
                             checker.testset + "\" \"" + checker.group + "\"");
+        return true;
+    } else if (op == "passNumber") {
+        ops::print(raw, std::to_string(passNumber()));
         return true;
     } else if (op == "setName") {
         setName("checker %d", static_cast<int>(number(f, 1)));

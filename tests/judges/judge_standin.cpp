@@ -12,7 +12,8 @@
 //       per pass
 //   judge_standin cms-manager <program> <order> <script>... < input
 //       one pair of FIFOs per script; each stand-in user opens its ends in
-//       the order given (read-first, write-first), and the manager runs as
+//       the order given (read-first, write-first; never opens none, and
+//       read-only only the one it reads), and the manager runs as
 //       "<program> from0 to0 [from1 to1 ...]"; its standard output (the
 //       outcome) is printed
 //
@@ -139,7 +140,7 @@ int passes(const std::string& path, const std::string& script, const std::string
     return code;
 }
 
-int manager(const std::string& path, bool readFirst, const std::vector<std::string>& scripts) {
+int manager(const std::string& path, const std::string& order, const std::vector<std::string>& scripts) {
     std::vector<std::string> args;
     for (size_t i = 0; i < scripts.size(); ++i) {
         std::string from = "from" + std::to_string(i), to = "to" + std::to_string(i);
@@ -154,7 +155,16 @@ int manager(const std::string& path, bool readFirst, const std::vector<std::stri
         if (user == 0) {
             // The user reads what the manager writes to "to" and writes to "from".
             int in = -1, out = -1;
-            if (readFirst) {
+            if (order == "never") {
+                pause();
+                _exit(0);
+            }
+            if (order == "read-only") {
+                in = open(args[2 * i + 1].c_str(), O_RDONLY);
+                pause();
+                _exit(0);
+            }
+            if (order == "read-first") {
                 in = open(args[2 * i + 1].c_str(), O_RDONLY);
                 out = open(args[2 * i].c_str(), O_WRONLY);
             } else {
@@ -193,9 +203,10 @@ int main(int argc, char* argv[]) {
     if (a.size() >= 3 && a[0] == "icpc-interact")
         return interact(programPath(a[1]), a[2], std::vector<std::string>(a.begin() + 3, a.end()));
     if (a.size() == 6 && a[0] == "icpc-passes") return passes(programPath(a[1]), a[2], a[3], a[4], a[5]);
-    if (a.size() >= 4 && a[0] == "cms-manager" && (a[2] == "read-first" || a[2] == "write-first")) {
+    if (a.size() >= 4 && a[0] == "cms-manager" &&
+        (a[2] == "read-first" || a[2] == "write-first" || a[2] == "never" || a[2] == "read-only")) {
         std::fflush(stdout);
-        return manager(programPath(a[1]), a[2] == "read-first", std::vector<std::string>(a.begin() + 3, a.end()));
+        return manager(programPath(a[1]), a[2], std::vector<std::string>(a.begin() + 3, a.end()));
     }
     std::fprintf(stderr, "judge_standin: unknown command line\n");
     return 100;

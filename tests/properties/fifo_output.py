@@ -41,7 +41,7 @@ def main():
     env = dict(os.environ, LC_ALL="C", ASAN_OPTIONS="exitcode=99", UBSAN_OPTIONS="exitcode=99:halt_on_error=1")
     failed = 0
     for name, data, code, stderr in CASES:
-        with tempfile.TemporaryDirectory() as d:
+        with tempfile.TemporaryDirectory(prefix="quorlax-") as d:
             with open(os.path.join(d, "in"), "wb") as f:
                 f.write(b"%d\n" % PAIRS)
             with open(os.path.join(d, "ans"), "wb") as f:

@@ -3,12 +3,17 @@
 
     hostile_properties.py checker <checker> <tokens_checker>
     hostile_properties.py validator <validator_example>
+    hostile_properties.py blanks <ready-made checker>...
 
 checker: whatever the output holds, a checker with a sound input and answer
 ends with exit code 0, 1, 2 or 7 (never 3, never a signal) and exactly one
 verdict line on stderr, or, with a result file, only the line that points to it.
 validator: whatever standard input holds, the example validator ends with exit
 code 0 and nothing on stderr, or with exit code 3 and one failure line.
+blanks: a ready-made checker fed a sound output and then a long run of blanks
+through a pipe, whose size is not known in advance, accepts when the whole
+stays within the file-size limit and ends with the file-size verdict past it,
+in either case with one verdict line and within the timeout.
 A sanitizer report (exit code 99) always fails.
 """
 
@@ -88,7 +93,7 @@ def problem(p, what, data):
 def check_checkers(checker, tokens):
     rng = random.Random(SEED)
     failures = []
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(prefix="quorlax-") as d:
         for i in range(RUNS):
             program, pairs = (checker, CHECKER_DATA) if i % 2 == 0 else (tokens, TOKENS_DATA)
             inp, answer = rng.choice(pairs)
@@ -119,7 +124,7 @@ def check_checkers(checker, tokens):
 def check_validator(validator):
     rng = random.Random(SEED + 1)
     failures = []
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(prefix="quorlax-") as d:
         for _ in range(RUNS):
             data = mutate(rng, rng.choice(VALID_INPUTS)) if rng.random() < 0.8 else hostile(rng, b"")
             p = run([validator], d, data)
@@ -136,8 +141,48 @@ def check_validator(validator):
     return failures
 
 
+FILE_SIZE_LIMIT = 134217728
+# The ready-made checkers by program name: (answer, a sound output without blanks after it).
+SOUND_OUTPUTS = {"tokens": (b"a b\n", b"a b"), "tokens_flags": (b"a b\n", b"A\x0bb"), "integers": (b"1 2\n", b"1 2"),
+                 "unordered": (b"1 2\n", b"2 1"), "yesno": (b"YES\n", b"yes"), "lines": (b"a\n", b"a"),
+                 "reals": (b"1.5\n", b"1.5"), "yesno_many": (b"YES NO\n", b"yes no")}
+
+
+def check_blanks(programs):
+    rng = random.Random(SEED + 2)
+    failures = []
+    with tempfile.TemporaryDirectory() as d:
+        for name in ("in", "ans"):
+            open(os.path.join(d, name), "wb").close()
+        for program in programs:
+            kind = os.path.basename(program)
+            kind = kind[:-len("_single")] if kind.endswith("_single") else kind
+            answer, output = SOUND_OUTPUTS[kind]
+            with open(os.path.join(d, "ans"), "wb") as f:
+                f.write(answer)
+            # Line feeds only for lines, whose trailing empty lines are blanks too.
+            blanks = b"\n" if kind == "lines" else b" \n\t\r"
+            for total in (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT + 1, FILE_SIZE_LIMIT + rng.randint(2, 1 << 21)):
+                run_of = total - len(output)
+                data = output + bytes(rng.choice(blanks) for _ in range(4096)) * (run_of // 4096)
+                data += blanks[:1] * (total - len(data))
+                p = run([program, "in", "/dev/stdin", "ans"], d, data)
+                what = "%s with %d bytes through a pipe" % (kind, total)
+                over = total > FILE_SIZE_LIMIT
+                if p is None or p.returncode < 0 or p.returncode == 99:
+                    failures.append(problem(p, what + ": a signal, a hang or a sanitizer report", data))
+                elif over and (p.returncode != 2 or p.stderr != b"wrong output format File size exceeds %d bytes\n"
+                                % FILE_SIZE_LIMIT):
+                    failures.append(problem(p, what + ": not the file-size verdict", data))
+                elif not over and (p.returncode != 0 or p.stderr.count(b"\n") != 1):
+                    failures.append(problem(p, what + ": not accepted", data))
+    return failures
+
+
 def main():
-    if sys.argv[1] == "checker":
+    if sys.argv[1] == "blanks":
+        failures = check_blanks([os.path.abspath(a) for a in sys.argv[2:]])
+    elif sys.argv[1] == "checker":
         failures = check_checkers(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
     else:
         failures = check_validator(os.path.abspath(sys.argv[2]))

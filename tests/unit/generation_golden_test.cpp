@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../golden/family_digests.h"
 #include "quorlax.h"
 
 namespace {
@@ -135,6 +136,11 @@ TEST(GoldenStructures, Graphs) {
     std::vector<long long> weights;
     for (const WeightedEdge& e : weighted) weights.push_back(e.weight);
     EXPECT_EQ(weights, (std::vector<long long>{41, 77, -65}));
+}
+
+// The hack families: each one's digest, as every build of the matrix must make it.
+TEST(GoldenStructures, HackFamilies) {
+    for (const std::vector<std::string>& row : golden_families::digests()) EXPECT_EQ(row[2], row[1]) << row[0];
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "quorlax.h"
@@ -125,15 +124,6 @@ TEST(TestResultText, VerdictNames) {
         SCOPED_TRACE(v);
         EXPECT_EQ(serializeVerdict(static_cast<TestResultVerdict>(v)), names[v]);
         EXPECT_EQ(deserializeTestResultVerdict(names[v]), static_cast<TestResultVerdict>(v));
-    }
-}
-
-TEST(TestResultText, AValueThatIsNoVerdictThrows) {
-    try {
-        serializeVerdict(static_cast<TestResultVerdict>(10));
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Unexpected verdict");
     }
 }
 

@@ -382,6 +382,25 @@ TEST(VerdictDecision, CmsTeamMessageIsOneLine) {
     EXPECT_EQ(__quorlax_decideVerdict(r).contestantLine, "try again ");
 }
 
+TEST(VerdictDecision, TeamMessageIsCappedAsTheJudgeMessage) {
+    const std::string prefix = "message length exceeds 32000, the message is truncated: ";
+    const std::string sixteenMiB(16 << 20, 't');
+    for (int judge : {__quorlax_IcpcJudge, __quorlax_CmsJudge}) {
+        SCOPED_TRACE(judge);
+        __quorlax_VerdictRequest r = request(ResultWrongAnswer, "bad", OutputMode, RunChecker);
+        r.judge = judge;
+        r.hasTeamMessage = true;
+        r.teamMessage = sixteenMiB;
+        __quorlax_Verdict v = __quorlax_decideVerdict(r);
+        EXPECT_EQ(v.teamMessage, prefix + sixteenMiB.substr(0, 32000 - prefix.size()));
+        if (judge == __quorlax_CmsJudge) {
+            EXPECT_EQ(v.contestantLine, v.teamMessage);
+        }
+        r.teamMessage = std::string(32000, 't');
+        EXPECT_EQ(__quorlax_decideVerdict(r).teamMessage, r.teamMessage);
+    }
+}
+
 TEST(JudgeOfRun, EachJudgeDefinesSomeKindsOfProgram) {
     EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_IcpcJudge, RunValidator), __quorlax_IcpcJudge);
     EXPECT_EQ(__quorlax_judgeOfRun(__quorlax_IcpcJudge, RunGenerator), __quorlax_DefaultJudge);

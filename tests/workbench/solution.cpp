@@ -179,6 +179,10 @@ int main(int argc, char* argv[]) {
         std::printf("0\n");
     } else if (mode == "guess") {
         return guess(true);
+    } else if (mode == "guess-then-more") {  // prints after its last answer
+        int code = guess(true);
+        std::printf("thanks\n");
+        return code;
     } else if (mode == "guess-then-exit3") {
         return guess(true) == 0 ? 3 : 1;
     } else if (mode == "guess-noflush") {

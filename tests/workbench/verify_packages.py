@@ -198,6 +198,10 @@ def interactive_package(p):
         folder = "sample" if name == "1" else "secret"
         write(p, f"data/{folder}/{name}.in", f"{secret}\n")
         write(p, f"data/{folder}/{name}.ans", "\n")
+    write(p, "data/sample/1.interaction", ">500\n<=\n")
+    write(p, "data/sample/4.in", "250\n")
+    write(p, "data/sample/4.ans", "\n")
+    write(p, "data/sample/4.interaction", ">500\n<<\n>250\n<=\n")
     write(p, "data/invalid_input/zero.in", "0\n")
     write(p, "input_validators/range.py", INPUT_VALIDATOR)
     write(p, "output_validator/interactor.py", INTERACTOR)
@@ -324,6 +328,14 @@ def run_case(args, name, work):
         got = {s["path"][len("submissions/"):]: s["verdict"] for s in result["submissions"]}
         assert got == EXPECTED_KINDS[name], (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
+        if name == "interactive":
+            assert sorted(c["subject"] for c in result["checks"] if c["kind"] == "interaction") == [
+                "data/sample/1.interaction", "data/sample/4.interaction"], result["checks"]
+            # A sample transcript that a run does not give.
+            write(package, "data/sample/4.interaction", ">500\n<>\n>750\n<=\n")
+            done, result = verify(args, package, ["--submissions", "accepted/*"])
+            assert failed_checks(result) == [("interaction", "data/sample/4.interaction")], done.stdout
+            assert "line 2: the sample has '<>'" in done.stdout, done.stdout
         return
     raise SystemExit("unknown case " + name)
 

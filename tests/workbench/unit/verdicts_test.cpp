@@ -56,6 +56,40 @@ TEST(CheckerReport, ExitCodeAndPrefix) {
     }
 }
 
+// The workbench keeps no copy of the verdict protocol: every form in the framework's table
+// is read back as the framework writes it, so a verdict added there fails here until the
+// workbench has a name for it.
+TEST(CheckerReport, ReadsEveryFormOfTheFrameworksTable) {
+    size_t count = 0;
+    const __quorlax_VerdictForm* forms = __quorlax_verdictForms(count);
+    ASSERT_GT(count, 0u);
+    for (size_t i = 0; i < count; ++i) {
+        const __quorlax_VerdictForm& form = forms[i];
+        SCOPED_TRACE(form.prefix);
+        Verdict expected;
+        ASSERT_TRUE(workbench::verdictOfCode(form.deliveredAs, expected));
+        bool points = form.deliveredAs == ResultPoints;
+        std::string console = std::string(form.prefix) + (points ? "5 " : "") + "as written\n";
+        workbench::Report r = readReport(exitedWith(resultExitCode(form.deliveredAs)), console, "checker");
+        EXPECT_EQ(r.verdict, expected);
+        EXPECT_EQ(r.message, "as written");
+        EXPECT_EQ(r.hasPoints, points);
+    }
+}
+
+TEST(CheckerReport, ReadsTheTableItIsGiven) {
+    const __quorlax_VerdictForm forms[] = {{ResultOk, "accepted ", ConsoleGreen, ResultOk},
+                                           {ResultWrongAnswer, "rejected ", ConsoleRed, ResultWrongAnswer}};
+    workbench::Report ok = readReport(exitedWith(0), "accepted all 3\n", "checker", forms, 2);
+    EXPECT_EQ(ok.verdict, Verdict::OK);
+    EXPECT_EQ(ok.message, "all 3");
+    workbench::Report wa = readReport(exitedWith(1), "rejected token 2\n", "checker", forms, 2);
+    EXPECT_EQ(wa.verdict, Verdict::WA);
+    EXPECT_EQ(wa.message, "token 2");
+    // A code the table does not hold is no verdict, whatever the line says.
+    EXPECT_EQ(readReport(exitedWith(2), "wrong output format x\n", "checker", forms, 2).verdict, Verdict::FAIL);
+}
+
 TEST(CheckerReport, CrashOrHangIsAFail) {
     Outcome killed = exitedWith(0);
     killed.exited = false;
