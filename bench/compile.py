@@ -6,10 +6,14 @@ one CPU like run.py, and its CPU time (user + system of the compiler and its chi
 taken from the resource usage; a round compiles every program once, and each figure is
 the median over the rounds. The reference is a hello world with <bits/stdc++.h>; each
 program's ratio is the median, over the rounds, of its time over the reference's in
-the same round.
+the same round (each tree's reference is its own, the same program).
 
-    python3 bench/compile.py [--rounds N] [--cpu N] [--tree PATH] [--json FILE]
-    python3 bench/compile.py --markdown BEFORE.json [LATER.json ...]
+    python3 bench/compile.py [--rounds N] [--cpu N] [--tree PATH ...] [--json FILE]
+    python3 bench/compile.py --markdown FILE [LATER.json ...]
+
+With several --tree options every round compiles each tree's programs in turn, so that
+checkouts before and after a change are measured in one run; the table shows them side by
+side, the change being the last tree's time against the first's.
 """
 import argparse
 import json
@@ -86,26 +90,28 @@ def pin(cpu):
 
 
 def markdown(files):
-    figures = []
+    """One column pair per tree of each file, the change being the last against the first."""
+    columns = []
     for name in files:
         with open(name) as f:
-            figures.append(json.load(f))
+            fig = json.load(f)
+        for tree in fig["trees"]:
+            columns.append((tree["commit"] or "?", {r["program"]: r for r in tree["rows"]}))
     head = ["program"]
-    for fig in figures:
-        head += ["CPU s (%s)" % fig.get("commit", "?"), "ratio"]
-    if len(figures) >= 2:
+    for commit, _ in columns:
+        head += ["CPU s (%s)" % commit, "ratio"]
+    if len(columns) >= 2:
         head.append("change")
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
-    for row in figures[-1]["rows"]:
-        cells = ["`%s`" % row["program"]]
+    for program in columns[-1][1]:
+        cells = ["`%s`" % program]
         seconds = []
-        for fig in figures:
-            rows = {r["program"]: r for r in fig["rows"]}
-            r = rows.get(row["program"])
+        for _, rows in columns:
+            r = rows.get(program)
             cells += ["%.2f" % r["cpu"] if r else "", "%.2f" % r["ratio"] if r else ""]
             seconds.append(r["cpu"] if r else None)
-        if len(figures) >= 2:
+        if len(columns) >= 2:
             known = seconds[0] is not None and seconds[-1] is not None
             cells.append("%+.0f%%" % ((seconds[-1] / seconds[0] - 1) * 100) if known else "")
         print("| " + " | ".join(cells) + " |")
@@ -115,7 +121,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cpu", type=int, default=None, help="the CPU to pin to (default: the last allowed one)")
-    parser.add_argument("--tree", default=ROOT, help="the checkout whose headers are measured")
+    parser.add_argument("--tree", action="append", default=None,
+                        help="a checkout whose headers are measured; repeat it to measure several in one run")
     parser.add_argument("--json", default=None, help="write the figures to this file")
     parser.add_argument("--markdown", nargs="+", metavar="FILE", help="print files written by --json as a table")
     opts = parser.parse_args()
@@ -123,29 +130,37 @@ def main():
         markdown(opts.markdown)
         return
     cxx = os.environ.get("CXX", "g++")
-    tree = os.path.abspath(opts.tree)
+    trees = [os.path.abspath(t) for t in (opts.tree or [ROOT])]
     cpu = pin(opts.cpu)
     version = subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout.splitlines()[0]
-    commit = subprocess.run(["git", "-C", tree, "describe", "--always", "--dirty"], capture_output=True,
-                            text=True).stdout.strip()
-    print("tree: %s\ncommit: %s\ncompiler: %s" % (tree, commit or "unknown", version))
+    print("compiler: %s" % version)
     print("pinned to CPU %d of %d; load average at start %.2f %.2f %.2f" % ((cpu, os.cpu_count()) + os.getloadavg()))
-    results = {"tree": tree, "commit": commit, "compiler": version, "cpu": cpu, "rounds": opts.rounds,
-               "load_start": os.getloadavg(), "rows": []}
+    results = {"compiler": version, "cpu": cpu, "rounds": opts.rounds, "load_start": os.getloadavg(), "trees": []}
     with tempfile.TemporaryDirectory(prefix="quorlax-compile-") as work:
-        table = programs(tree, work)
-        times = {name: [] for name, _, _, _ in table}
+        tables = []
+        for k, tree in enumerate(trees):
+            own = os.path.join(work, str(k))
+            os.makedirs(own)
+            tables.append(programs(tree, own))
+        times = [{name: [] for name, _, _, _ in table} for table in tables]
         out = os.path.join(work, "out.o")
         for _ in range(opts.rounds):
-            for name, source, include, extra in table:
-                times[name].append(compile_once(cxx, source, include, extra, out))
-    reference = times[REFERENCE]
-    print("\n%-30s %8s %7s   (medians of %d rounds)" % ("program", "cpu s", "ratio", opts.rounds))
-    for name, _, _, _ in table:
-        cpu_s = statistics.median(times[name])
-        ratio = statistics.median(a / b for a, b in zip(times[name], reference))
-        print("%-30s %8.2f %7.2f" % (name, cpu_s, ratio))
-        results["rows"].append({"program": name, "cpu": cpu_s, "ratio": ratio, "runs": times[name]})
+            for table, spent in zip(tables, times):
+                for name, source, include, extra in table:
+                    spent[name].append(compile_once(cxx, source, include, extra, out))
+    for tree, table, spent in zip(trees, tables, times):
+        commit = subprocess.run(["git", "-C", tree, "describe", "--always", "--dirty"], capture_output=True,
+                                text=True).stdout.strip()
+        print("\ntree: %s (commit %s)" % (tree, commit or "unknown"))
+        print("%-30s %8s %7s   (medians of %d rounds)" % ("program", "cpu s", "ratio", opts.rounds))
+        reference = spent[REFERENCE]
+        rows = []
+        for name, _, _, _ in table:
+            cpu_s = statistics.median(spent[name])
+            ratio = statistics.median(a / b for a, b in zip(spent[name], reference))
+            print("%-30s %8.2f %7.2f" % (name, cpu_s, ratio))
+            rows.append({"program": name, "cpu": cpu_s, "ratio": ratio, "runs": spent[name]})
+        results["trees"].append({"tree": tree, "commit": commit, "rows": rows})
     results["load_end"] = os.getloadavg()
     print("\nload average at the end %.2f %.2f %.2f" % os.getloadavg())
     if opts.json:

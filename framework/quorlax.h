@@ -9,6 +9,7 @@
 // (registration, help and the exit-time guard).
 
 // clang-format off
+#include "core/code_generation.h"
 #include "core/result.h"
 #include "core/verdict_forms.h"
 #include "core/judge.h"

@@ -12,6 +12,23 @@
 // (registration, help and the exit-time guard).
 
 // clang-format off
+// ---- core/code_generation.h ----
+// How g++ compiles the framework's own code.
+//
+// Code a run executes a handful of times (registration, the verdict and its
+// delivery, the exit actions, help, report files) is compiled at -O1 whatever
+// the program's level: it then costs a fraction of the compile time it took
+// at -O2, and none of its speed shows. Each such header opens its code with
+// __QUORLAX_RARE_CODE_BEGIN and closes it with __QUORLAX_RARE_CODE_END.
+// Other compilers compile it as the rest.
+
+#if defined(__GNUC__) && !defined(__clang__) && !defined(QUORLAX_OPTIMIZE_ALL)
+#define __QUORLAX_RARE_CODE_BEGIN _Pragma("GCC push_options") _Pragma("GCC optimize(\"O1\")")
+#define __QUORLAX_RARE_CODE_END _Pragma("GCC pop_options")
+#else
+#define __QUORLAX_RARE_CODE_BEGIN
+#define __QUORLAX_RARE_CODE_END
+#endif
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
@@ -2006,6 +2023,8 @@ void __quorlax_fuzzBeforeExit(int exitCode);
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Everything a verdict delivery depends on, gathered by its caller.
 struct __quorlax_VerdictRequest {
     TResult result = ResultOk;
@@ -2339,6 +2358,8 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
     }
     return verdict;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/delivery.h ----
 // The verdict delivery: it gathers what the decision needs, then writes the
 // decided verdict to the console and the result file, closes the streams and
@@ -2348,6 +2369,8 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
 
 #include <cmath>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
@@ -2542,6 +2565,8 @@ inline void __quorlax_fail(const std::string& message) {
     __quorlax_misuse = true;
     quitf(ResultFail, "%s", message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/quit_family.h ----
 // Conditional quits, points quits, expected-but-found quits and checks, all
 // built on the verdict delivery.
@@ -2676,6 +2701,8 @@ template <typename T>
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Chooses the encoding the XML result form declares, from a fixed list.
 inline void setOlvexModeEncoding(std::string encoding) {
     static const char* const ENCODINGS[] = {"ascii",
@@ -2787,6 +2814,8 @@ inline void setOlvexModeEncoding(std::string encoding) {
         }
     quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- stream/string_input_stream_reader.h ----
 // A character source over an in-memory string.
@@ -3391,6 +3420,8 @@ private:
 #include <chrono>
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 inline InStream::InStream()
     : reader(nullptr),
       itemLine(-1),
@@ -3635,6 +3666,9 @@ inline void InStream::__quorlax_findKind() {
     __quorlax_buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader);
     __quorlax_handle = dynamic_cast<FileInputStreamReader*>(reader);
 }
+
+// The source lookups are in every read's fast path: compiled as the program is.
+__QUORLAX_RARE_CODE_END
 
 inline BufferedFileInputStreamReader* InStream::__quorlax_bufferedSource() {
     if (reader != __quorlax_kindOf) __quorlax_findKind();
@@ -5613,6 +5647,8 @@ inline void feature(const std::string& name) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Opens a report target: "stdout" and "stderr" name the standard handles;
 /// anything else is a file, replaced. Null when it cannot be opened.
 inline std::FILE* __quorlax_openReportFile(const std::string& fileName) {
@@ -5756,6 +5792,8 @@ inline void __quorlax_writeValidatorFiles() {
     validator.writeTestMarkup();
     validator.writeTestCase();
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- options/options.h ----
 // Generator options: the command line parsed once into named options, kept
@@ -6127,6 +6165,8 @@ inline std::string opt(int index, const std::string& defaultValue) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -6302,11 +6342,15 @@ inline TestResult deserializeTestResult(std::string line) {
     r.item11 = unescapeTestResultString(items[11]);
     return r;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- scoring/scorer.h ----
 // Scorer mode at exit: the results are read and scored only then, so the
 // scoring function sees every line of the input.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
@@ -6342,6 +6386,8 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     __quorlax_tearingDown = true;
     if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }
+
+__QUORLAX_RARE_CODE_END
 
 // ---- generate/edges.h ----
 // Edge lists, the form every tree and graph of this room can be turned into:
@@ -7915,6 +7961,8 @@ inline std::string deBruijnSequence(int order, const std::string& alphabet) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 inline void __quorlax_ensuresPreconditions() {
     if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
         !__quorlax_isNaN(__quorlax_doubleFromBits(0xFFF8000000000000ULL)))
@@ -7943,6 +7991,8 @@ inline std::string getTestset() { return __quorlax_testset; }
 
 /// The group of the command line, empty when none was given.
 inline std::string getGroup() { return __quorlax_group; }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/release_notes.h ----
 // The release notes the help text prints.
 
@@ -8045,6 +8095,8 @@ inline const char* const latestFeatures[91] = {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Prints the help to the standard error stream and ends the process with 3.
 [[noreturn]] inline void __quorlax_help() {
     InStream::textColor(ConsoleCyan);
@@ -8072,11 +8124,15 @@ inline void setName(const char* fmt, ...) {
     checkerName = __quorlax_vformat(fmt, ap);
     va_end(ap);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/test_case.h ----
 // The current test case of a multi-test file, which every verdict message
 // names, and the per-test output file of generators.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.
@@ -8102,6 +8158,8 @@ inline void startTest(int test) {
     if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
         __quorlax_fail("Unable to write file '" + fileName + "'");
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/judge_command_line.h ----
 // The judges' command lines: recognising the ICPC-style form, reading each
 // convention's arguments and opening its streams, and the calls a convention
@@ -8111,6 +8169,8 @@ inline void startTest(int test) {
 #include <csignal>
 #include <ios>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline bool __quorlax_isDirectory(const char* path) {
     struct stat info;
@@ -8518,10 +8578,14 @@ inline std::FILE* toUser(int index) {
         quit(ResultFail, "No user process " + std::to_string(index) + ", there are " + std::to_string(userCount()));
     return __quorlax_userInputs[static_cast<size_t>(index - 1)];
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_checker.h ----
 // Registration of a checker and its command line.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {
@@ -8532,8 +8596,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
         quorlaxMode = RunChecker;
         checker.initialized = true;
         if (__quorlax_judge == __quorlax_IcpcJudge) __quorlax_registerIcpcChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the others are
+        // compiled only into a program built for them.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
+        if constexpr (__quorlax_compiledJudge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -8606,11 +8672,15 @@ inline void registerQuorlax(int argc, ...) {
     va_end(ap);
     registerQuorlaxCmd(argc + 1, argv.data());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_validator.h ----
 // Validator registration: inf on the standard input under strict rules, and
 // the command line that names the validator's report files.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers a validator without a command line.
 inline void registerValidation() {
@@ -8666,6 +8736,8 @@ inline void registerValidation(int argc, char* argv[]) {
     if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
         __quorlax_registerIcpcValidator(argc, argv);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_interactor.h ----
 // Interactor mode: the contestant's program talks to us through our standard
 // input (ouf) and output; what we want kept goes to the test-output file.
@@ -8673,6 +8745,8 @@ inline void registerValidation(int argc, char* argv[]) {
 #include <signal.h>
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
 /// Positions count every argument: --testset and --group are recorded, not
@@ -8685,7 +8759,9 @@ inline void registerInteraction(int argc, char* argv[]) {
         QuorlaxFinalizeGuard::registered = true;
         quorlaxMode = RunInteractor;
         if (judge == __quorlax_IcpcJudge) __quorlax_registerIcpcInteractor(argc, argv);
-        if (judge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the manager is
+        // compiled only into a program built for CMS.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -8733,12 +8809,16 @@ inline void registerInteraction(int argc, char* argv[]) {
     else
         ans.init(std::string(argv[3]), AnswerMode);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_generator.h ----
 // Generator registration: the run mode, the seed of rnd as a hash of the
 // command line (so the same command line always gives the same test), the
 // options, and the traps that keep the standard library's generator out.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The seed of rnd for a command line: every byte of argv[1..argc-1] in
 /// order, each argument closed by a constant, so that "ab c" and "abc" differ.
@@ -8792,11 +8872,15 @@ extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
           "[ignored seed=%u].",
           seed);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/register_scorer.h ----
 // Scorer registration: main only stores the scoring function; the scorer's
 // exit action reads and scores the results.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
@@ -8811,12 +8895,16 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     __quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- startup/exit_action.h ----
 // The exit action of the exit-time guard: a run that ended without its
 // required final call fails, and a successful validator writes its files
 // (through the pointer its registration sets).
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
@@ -8850,4 +8938,6 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
             halt(42);
     }
 }
+
+__QUORLAX_RARE_CODE_END
 // clang-format on

@@ -94,6 +94,12 @@ public:
     }
     void fault(int line, const std::string& message) { p_.faults.push_back({file_, line, message}); }
     void notice(const std::string& message) { p_.notices.push_back(file_ + ": " + message); }
+    // A key this reader does not know may be one of a format version it does not read:
+    // named, never a failure.
+    void unknownKey(const YAML::Node& key, const std::string& where) {
+        p_.notices.push_back(file_ + ":" + std::to_string(line(key)) + ": key '" + key.Scalar() + "'" + where +
+                             " is not read");
+    }
     static int line(const YAML::Node& n) { return n.Mark().is_null() ? 0 : n.Mark().line + 1; }
 
     bool text(const YAML::Node& n, const std::string& key, std::string& out) {
@@ -228,7 +234,7 @@ FolderConfig readFolderConfig(Package& p, const std::string& relDir, const DataS
         } else if (!current && (key == "on_reject" || key == "range")) {
             // The runs judge every test; the verdict is the first that failed either way.
         } else {
-            r.fault(Reader::line(kv.first), "unknown key '" + key + "' in this format version");
+            r.unknownKey(kv.first, " of the " + std::string(generationName(p.generation)) + " format");
         }
     }
     return c;
@@ -248,7 +254,7 @@ void readTestYaml(Package& p, const std::string& rel, DataSettings& s) {
         } else if (key == "output_validator_args") {
             r.words(kv.second, key, s.outputValidatorArgs);
         } else if (key != "hint" && key != "description" && key != "full_feedback") {
-            r.fault(Reader::line(kv.first), "unknown key '" + key + "'");
+            r.unknownKey(kv.first, "");
         }
     }
 }
@@ -393,10 +399,10 @@ void readProblemYaml(Package& p) {
                         } else if (mk == "time_limit_to_tle") {
                             r.number(m.second, mk, p.timing.timeLimitToTle);
                         } else {
-                            r.fault(Reader::line(m.first), "unknown key '" + mk + "' in time_multipliers");
+                            r.unknownKey(m.first, " in time_multipliers");
                         }
                     }
-                } else if (key == "time_limit" && p.generation == Generation::Current2025) {
+                } else if (key == "time_limit" && !legacy) {
                     if (r.number(v, key, value)) {
                         p.timing.given = value > 0;
                         p.timing.givenLimit = value;
@@ -418,7 +424,8 @@ void readProblemYaml(Package& p) {
                            key == "validation_time" || key == "validation_memory" || key == "validation_output") {
                     // Limits of the judges' own machinery, not of a submission's run.
                 } else {
-                    r.fault(Reader::line(kv.first), "unknown key '" + key + "' in limits for this format version");
+                    r.unknownKey(kv.first,
+                                 " in limits of the " + std::string(generationName(p.generation)) + " format");
                 }
             }
         }
@@ -555,7 +562,7 @@ void readExpectationKeys(Reader& r, const YAML::Node& map, Expectation& e, Entry
             readExpectationKeys(r, v, scoped, nullptr, where + " " + key);
             entry->scoped.push_back(scoped);
         } else {
-            r.fault(Reader::line(kv.first), "unknown key '" + key + "' under " + where);
+            r.unknownKey(kv.first, " under " + where);
         }
     }
 }
@@ -575,6 +582,9 @@ void readSubmissions(Package& p) {
         Expectation folderDefault;
         bool hasDefault = folderExpectation(folder, folderDefault);
         for (const std::string& n : entries(dir + "/" + folder)) {
+            std::string ext = extensionOf(n);
+            if (n.rfind("README", 0) == 0 || ext == ".md" || ext == ".txt" || ext == ".yaml" || ext == ".json")
+                continue;  // notes beside the submissions
             PackageSubmission s;
             s.program = makeProgram(p, "submissions/" + folder + "/" + n);
             if (hasDefault) s.expectations.push_back(folderDefault);

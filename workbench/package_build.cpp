@@ -95,7 +95,19 @@ std::string entryFile(const PackageProgram& p, const std::vector<std::string>& f
                 return f;
     for (const std::string& f : files)
         if (f.substr(f.rfind('/') + 1) == conventional) return f;
-    return files.size() == 1 || !p.folder ? files[0] : "";
+    if (files.size() == 1 || !p.folder) return files[0];
+    // A folder's file named as the folder, else the one file that runs as a script.
+    for (const std::string& f : files) {
+        std::string file = f.substr(f.rfind('/') + 1);
+        if (file.substr(0, file.rfind('.')) == p.name) return f;
+    }
+    std::vector<std::string> scripts;
+    for (const std::string& f : files) {
+        std::string text;
+        readFile(f, text);
+        if (text.find("__main__") != std::string::npos || text.rfind("#!", 0) == 0) scripts.push_back(f);
+    }
+    return scripts.size() == 1 ? scripts[0] : "";
 }
 
 // The class holding main: the entry point, else the one file declaring main, else Main.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/scorer_guard.h"
 #include "../core/test_result.h"
@@ -17,6 +18,8 @@
 #include "../stream/tokens.h"
 #include "../verdict/quit_family.h"
 #include "test_result_text.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
@@ -52,3 +55,5 @@ inline QuorlaxScorerGuard::~QuorlaxScorerGuard() {
     __quorlax_tearingDown = true;
     if (__quorlax_scorerExit != nullptr) __quorlax_scorerExit();
 }
+
+__QUORLAX_RARE_CODE_END

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/test_result.h"
 #include "../verdict/quit_family.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
@@ -189,3 +192,5 @@ inline TestResult deserializeTestResult(std::string line) {
     r.item11 = unescapeTestResultString(items[11]);
     return r;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "../core/code_generation.h"
 #include "../core/finalize_guard.h"
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../options/options.h"
 #include "../verdict/delivery.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
     __quorlax_tearingDown = true;
@@ -44,3 +47,5 @@ inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
             halt(42);
     }
 }
+
+__QUORLAX_RARE_CODE_END

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../text/format.h"
 #include "../verdict/delivery.h"
 #include "release_notes.h"
 #include "version.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Prints the help to the standard error stream and ends the process with 3.
 [[noreturn]] inline void __quorlax_help() {
@@ -39,3 +42,5 @@ inline void setName(const char* fmt, ...) {
     checkerName = __quorlax_vformat(fmt, ap);
     va_end(ap);
 }
+
+__QUORLAX_RARE_CODE_END

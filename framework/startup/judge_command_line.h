@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../options/options.h"
@@ -27,6 +28,8 @@
 #include "../text/format.h"
 #include "../verdict/delivery.h"
 #include "help.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline bool __quorlax_isDirectory(const char* path) {
     struct stat info;
@@ -434,3 +437,5 @@ inline std::FILE* toUser(int index) {
         quit(ResultFail, "No user process " + std::to_string(index) + ", there are " + std::to_string(userCount()));
     return __quorlax_userInputs[static_cast<size_t>(index - 1)];
 }
+
+__QUORLAX_RARE_CODE_END

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../numbers/nan.h"
 #include "../verdict/delivery.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline void __quorlax_ensuresPreconditions() {
     if (!__quorlax_isNaN(__quorlax_doubleFromBits(0x7FF8000000000000ULL)) ||
@@ -37,3 +40,5 @@ inline std::string getTestset() { return __quorlax_testset; }
 
 /// The group of the command line, empty when none was given.
 inline std::string getGroup() { return __quorlax_group; }
+
+__QUORLAX_RARE_CODE_END

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../stream/opening.h"
 #include "../verdict/delivery.h"
 #include "help.h"
 #include "judge_command_line.h"
 #include "preconditions.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers the checker: options, result file, and the three judged files.
 inline void registerQuorlaxCmd(int argc, char* argv[]) {
@@ -22,8 +25,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
         quorlaxMode = RunChecker;
         checker.initialized = true;
         if (__quorlax_judge == __quorlax_IcpcJudge) __quorlax_registerIcpcChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
-        if (__quorlax_judge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the others are
+        // compiled only into a program built for them.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsChecker(argc, argv);
+        if constexpr (__quorlax_compiledJudge == __quorlax_EjudgeJudge) __quorlax_registerEjudgeChecker(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -96,3 +101,5 @@ inline void registerQuorlax(int argc, ...) {
     va_end(ap);
     registerQuorlaxCmd(argc + 1, argv.data());
 }
+
+__QUORLAX_RARE_CODE_END

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/random.h"
 #include "../options/options.h"
 #include "../verdict/delivery.h"
 #include "preconditions.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The seed of rnd for a command line: every byte of argv[1..argc-1] in
 /// order, each argument closed by a constant, so that "ab c" and "abc" differ.
@@ -64,3 +67,5 @@ extern "C" __attribute__((weak)) void srand(unsigned int seed) noexcept {
           "[ignored seed=%u].",
           seed);
 }
+
+__QUORLAX_RARE_CODE_END

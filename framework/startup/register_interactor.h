@@ -9,12 +9,15 @@
 #include <ios>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../stream/opening.h"
 #include "../verdict/quit_family.h"
 #include "help.h"
 #include "judge_command_line.h"
 #include "preconditions.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// <program> <input-file> <output-file> [<answer-file> [<report-file> [-olvex]]]
 /// Positions count every argument: --testset and --group are recorded, not
@@ -27,7 +30,9 @@ inline void registerInteraction(int argc, char* argv[]) {
         QuorlaxFinalizeGuard::registered = true;
         quorlaxMode = RunInteractor;
         if (judge == __quorlax_IcpcJudge) __quorlax_registerIcpcInteractor(argc, argv);
-        if (judge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
+        // Only the ICPC-style form is recognised at run time: the manager is
+        // compiled only into a program built for CMS.
+        if constexpr (__quorlax_compiledJudge == __quorlax_CmsJudge) __quorlax_registerCmsManager(argc, argv);
         return;
     }
     __quorlax_set_testset_and_group(argc, argv);
@@ -75,3 +80,5 @@ inline void registerInteraction(int argc, char* argv[]) {
     else
         ans.init(std::string(argv[3]), AnswerMode);
 }
+
+__QUORLAX_RARE_CODE_END

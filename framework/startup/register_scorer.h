@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../scoring/scorer.h"
 #include "../stream/opening.h"
 #include "preconditions.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
@@ -25,3 +28,5 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     __quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/finalize_guard.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
@@ -19,6 +20,8 @@
 #include "../verdict/delivery.h"
 #include "judge_command_line.h"
 #include "preconditions.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Registers a validator without a command line.
 inline void registerValidation() {
@@ -74,3 +77,5 @@ inline void registerValidation(int argc, char* argv[]) {
     if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
         __quorlax_registerIcpcValidator(argc, argv);
 }
+
+__QUORLAX_RARE_CODE_END

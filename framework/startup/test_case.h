@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
@@ -12,6 +13,8 @@
 #include "../stream/characters.h"
 #include "../text/vtos.h"
 #include "../verdict/delivery.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Makes testCase current. Programs that count from 0 (decided by the first
 /// call alone) are shown counting from 1.
@@ -37,3 +40,5 @@ inline void startTest(int test) {
     if (std::freopen(fileName.c_str(), "wt", stdout) == nullptr)
         __quorlax_fail("Unable to write file '" + fileName + "'");
 }
+
+__QUORLAX_RARE_CODE_END

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../text/format.h"
@@ -19,6 +20,8 @@
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
 #include "string_input_stream_reader.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline InStream::InStream()
     : reader(nullptr),
@@ -264,6 +267,9 @@ inline void InStream::__quorlax_findKind() {
     __quorlax_buffered = dynamic_cast<BufferedFileInputStreamReader*>(reader);
     __quorlax_handle = dynamic_cast<FileInputStreamReader*>(reader);
 }
+
+// The source lookups are in every read's fast path: compiled as the program is.
+__QUORLAX_RARE_CODE_END
 
 inline BufferedFileInputStreamReader* InStream::__quorlax_bufferedSource() {
     if (reader != __quorlax_kindOf) __quorlax_findKind();

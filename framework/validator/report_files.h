@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "../core/result.h"
@@ -16,6 +17,8 @@
 #include "../stream/read_log.h"
 #include "../text/vtos.h"
 #include "../verdict/delivery.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Opens a report target: "stdout" and "stderr" name the standard handles;
 /// anything else is a file, replaced. Null when it cannot be opened.
@@ -160,3 +163,5 @@ inline void __quorlax_writeValidatorFiles() {
     validator.writeTestMarkup();
     validator.writeTestCase();
 }
+
+__QUORLAX_RARE_CODE_END

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "../core/result.h"
@@ -19,6 +20,8 @@
 #include "../text/vtos.h"
 #include "halt.h"
 #include "verdict_decision.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 inline void InStream::textColor(unsigned short color) {
     if (!isatty(2)) return;
@@ -213,3 +216,5 @@ inline void __quorlax_fail(const std::string& message) {
     __quorlax_misuse = true;
     quitf(ResultFail, "%s", message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END

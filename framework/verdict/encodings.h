@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Chooses the encoding the XML result form declares, from a fixed list.
 inline void setOlvexModeEncoding(std::string encoding) {
@@ -117,3 +120,5 @@ inline void setOlvexModeEncoding(std::string encoding) {
         }
     quit(ResultFail, "Unexpected encoding for setOlvexModeEncoding(encoding)");
 }
+
+__QUORLAX_RARE_CODE_END

@@ -7,12 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/judge.h"
 #include "../core/process_state.h"
 #include "../core/result.h"
 #include "../core/verdict_forms.h"
 #include "../text/message.h"
 #include "../text/vtos.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Everything a verdict delivery depends on, gathered by its caller.
 struct __quorlax_VerdictRequest {
@@ -347,3 +350,5 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
     }
     return verdict;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -22,8 +22,14 @@ KEYWORDS = {
 }
 
 
+# A line holding only a code-generation mark (__QUORLAX_RARE_CODE_BEGIN and _END)
+# declares nothing; it works like a preprocessor line.
+MARK_LINE = re.compile(r"^[ \t]*__QUORLAX_[A-Z_]+[ \t]*$", re.M)
+
+
 def strip_source(text):
-    """The text without comments, string and character literals, and preprocessor lines."""
+    """The text without comments, string and character literals, preprocessor lines and marks."""
+    text = MARK_LINE.sub("", text)
     out = []
     i, n = 0, len(text)
     at_line_start = True

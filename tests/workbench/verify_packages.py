@@ -297,9 +297,12 @@ def run_case(args, name, work):
         assert got == want, got
         assert "submission " in done.stdout and "group1" in done.stdout, done.stdout
         assert result["time_limit"]["source"] == "derived" and result["time_limit"]["upper"] is not None
-        # A second run builds nothing.
-        again, _ = verify(args, package, ["--submissions", "accepted/*"])
+        # A second run builds nothing; --data and --repeat narrow and repeat the runs.
+        again, some = verify(args, package, ["--submissions", "accepted/*", "--data", "secret/group1", "--repeat", "2"])
         assert "(4 from the cache)" in again.stdout, again.stdout
+        assert again.returncode == 0, again.stdout + again.stderr
+        names = {t["name"] for s in some["submissions"] for t in s["tests"]}
+        assert names == {"secret/group1/01", "secret/group1/02", "secret/group1/03"}, names
         return
     if name in FAULTS:
         plant, submissions, expected = FAULTS[name]
@@ -355,12 +358,15 @@ def main():
         print("\n".join(CASES))
         return 0
     work = tempfile.mkdtemp(prefix="quorlax-verify-test-")
+    here = os.getcwd()
+    os.chdir(work)  # a leftover check running beside this one sees the folder in use
     try:
         run_case(args, args.case, work)
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)
         return 1
     finally:
+        os.chdir(here)
         shutil.rmtree(work, ignore_errors=True)
     print("ok")
     return 0
