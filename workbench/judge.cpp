@@ -1,8 +1,10 @@
 #include "judge.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "convention.h"
 
@@ -23,6 +26,11 @@ const long long kMiB = 1024 * 1024;
 const long long kOutputLimit = 1024 * kMiB;
 // Checkers and interactors run without limits but this one.
 const double kHelperWall = 60;
+// The address-space limit of a solution is only a backstop: enough for the reservations
+// of the sanitizers, the JVM and many threads, while the resident size decides MLE.
+const long long kAddressBackstop = 64LL << 40;
+// Processes (threads, for the kernel) a solution may add to what its user already runs.
+const long long kProcessAllowance = 256;
 
 std::string seconds(double s) {
     char buffer[32];
@@ -52,99 +60,112 @@ std::string stripEscapes(const std::string& s) {
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-bool reportsFailedAllocation(const std::string& errPath) {
-    std::string err = readConsole(errPath);
-    for (const char* sign : {"std::bad_alloc", "Cannot allocate memory", "MemoryError", "out of memory"})
-        if (err.find(sign) != std::string::npos) return true;
-    return false;
+// The first line of what the solution wrote on its standard error, for an RE row: a
+// runtime that cannot start says why there.
+std::string firstErrorLine(const std::string& errPath) {
+    std::string head = stripEscapes(readHead(errPath, 4096));
+    size_t eol = head.find('\n');
+    if (eol != std::string::npos) head.resize(eol);
+    while (!head.empty() && (head.back() == '\r' || head.back() == ' ')) head.pop_back();
+    return head.size() > 200 ? head.substr(0, 200) + "..." : head;
 }
 
-// Copies between the two programs and writes down what passes, in order.
-class Relay : public PollClient {
-public:
-    Relay(int fromSolution, int toInteractor, int fromInteractor, int toSolution, const std::string& transcript)
-        : file_(transcript, std::ios::binary) {
-        dirs_[0] = {fromSolution, toInteractor, '<', "", "", -1, -1};
-        dirs_[1] = {fromInteractor, toSolution, '>', "", "", -1, -1};
-        for (Direction& d : dirs_) {
-            fcntl(d.from, F_SETFL, fcntl(d.from, F_GETFL) | O_NONBLOCK);
-            fcntl(d.to, F_SETFL, fcntl(d.to, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Relay() override {
-        for (Direction& d : dirs_) {
-            closeFd(d.from);
-            closeFd(d.to);
-            if (!d.line.empty()) writeLine(d);
-        }
-    }
-    bool opened() const { return static_cast<bool>(file_); }
+std::string limitSeconds(double s) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g s", s);
+    return buffer;
+}
 
-    void addFds(std::vector<struct pollfd>& fds) override {
-        for (Direction& d : dirs_) {
-            d.readAt = d.writeAt = -1;
-            if (d.from >= 0 && d.pending.size() < (1u << 20)) {
-                d.readAt = static_cast<int>(fds.size());
-                fds.push_back({d.from, POLLIN, 0});
-            }
-            if (d.to >= 0 && !d.pending.empty()) {
-                d.writeAt = static_cast<int>(fds.size());
-                fds.push_back({d.to, POLLOUT, 0});
-            }
-            if (d.from < 0 && d.pending.empty()) closeFd(d.to);
-        }
-    }
-
-    void handle(const std::vector<struct pollfd>& fds, size_t) override {
-        for (Direction& d : dirs_) {
-            if (d.readAt >= 0 && fds[d.readAt].revents) {
-                char buffer[65536];
-                ssize_t n = ::read(d.from, buffer, sizeof buffer);
-                if (n > 0) {
-                    d.pending.append(buffer, static_cast<size_t>(n));
-                    record(d, buffer, static_cast<size_t>(n));
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    closeFd(d.from);
-                }
-            }
-            if (d.writeAt >= 0 && fds[d.writeAt].revents) {
-                ssize_t n = ::write(d.to, d.pending.data(), d.pending.size());
-                if (n > 0) {
-                    d.pending.erase(0, static_cast<size_t>(n));
-                } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                    // The reader is gone: the writer must learn it as it would through one pipe.
-                    d.pending.clear();
-                    closeFd(d.to);
-                    closeFd(d.from);
-                }
-            }
-            if (d.from < 0 && d.pending.empty()) closeFd(d.to);
-        }
-    }
-
-private:
-    struct Direction {
-        int from, to;
-        char mark;
-        std::string pending, line;
-        int readAt = -1, writeAt = -1;
-    };
-    void record(Direction& d, const char* data, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            if (data[i] == '\n') {
-                writeLine(d);
-            } else {
-                d.line += data[i];
-            }
-        }
-    }
-    void writeLine(Direction& d) {
-        file_ << d.mark << ' ' << d.line << '\n';
-        d.line.clear();
-    }
-    Direction dirs_[2];
-    std::ofstream file_;
+// A test's file as it was before the run: a run that rewrites or removes it changes
+// its change time, which no program can set back.
+struct FileState {
+    bool exists = false;
+    struct stat st;
 };
+
+FileState stateOf(const std::string& path) {
+    FileState f;
+    f.exists = !path.empty() && ::stat(path.c_str(), &f.st) == 0;
+    return f;
+}
+
+bool sameState(const FileState& a, const FileState& b) {
+    if (a.exists != b.exists) return false;
+    if (!a.exists) return true;
+    return a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino && a.st.st_size == b.st.st_size &&
+           a.st.st_mtim.tv_sec == b.st.st_mtim.tv_sec && a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec &&
+           a.st.st_ctim.tv_sec == b.st.st_ctim.tv_sec && a.st.st_ctim.tv_nsec == b.st.st_ctim.tv_nsec;
+}
+
+struct TestFiles {
+    const Test& test;
+    FileState input, answer;
+    explicit TestFiles(const Test& t) : test(t), input(stateOf(t.input)), answer(stateOf(t.answer)) {}
+    // Empty, or the workbench's FAIL: the test's data changed, or no room was left for
+    // what the programs wrote (which then is no verdict of theirs).
+    std::string fault(const std::string& outputs) const {
+        const std::pair<const FileState*, const std::string*> kept[] = {{&input, &test.input}, {&answer, &test.answer}};
+        for (const auto& f : kept) {
+            if (f.second->empty()) continue;
+            if (!sameState(*f.first, stateOf(*f.second)))
+                return "the test's file " + *f.second + " was changed or removed during the run";
+        }
+        // A write that failed for want of room leaves less room than it asked for, which
+        // for a program's output is rarely above a MiB.
+        struct statvfs fs;
+        if (::statvfs(outputs.c_str(), &fs) == 0 &&
+            static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize) < static_cast<double>(kMiB))
+            return "no space left on the device of " + outputs + " while saving the outputs (less than 1 MiB free)";
+        return "";
+    }
+};
+
+// The solution's input: an open file of a private copy that is gone from every folder,
+// so that nothing reached through it leads to the test's other files.
+int privateInput(const std::string& input, const std::string& copyPath, std::string& why) {
+    int from = openForReading(input);
+    if (from < 0) {
+        why = "cannot read the input " + input + ": " + std::strerror(errno);
+        return -1;
+    }
+    int to = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (to < 0) {
+        why = "cannot copy the input to " + copyPath + ": " + std::strerror(errno);
+        ::close(from);
+        return -1;
+    }
+    bool ok = true;
+    for (;;) {
+        ssize_t n = copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) break;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+            ok = false;
+            break;
+        }
+        // No copy in the kernel between these two: by hand.
+        char buffer[65536];
+        ssize_t got;
+        while (ok && (got = ::read(from, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; ok && at < got;) {
+                ssize_t put = ::write(to, buffer + at, static_cast<size_t>(got - at));
+                if (put <= 0) ok = false;
+                at += put > 0 ? put : 0;
+            }
+        break;
+    }
+    int error = ok ? 0 : errno;
+    if (::close(to) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    ::close(from);
+    int copy = ok ? openForReading(copyPath) : -1;
+    if (ok && copy < 0) error = errno;
+    ::unlink(copyPath.c_str());
+    if (copy < 0) why = "cannot copy the input to " + copyPath + ": " + std::strerror(error);
+    return copy;
+}
 
 Report runChecker(const Settings& settings, const Test& test, const std::string& output, const std::string& base) {
     Call call =
@@ -198,9 +219,44 @@ Limits Settings::solutionLimits() const {
     Limits l;
     l.cpuSeconds = timeLimit;
     l.wallSeconds = wall();
-    l.addressBytes = memoryLimitMb > 0 ? static_cast<long long>(memoryLimitMb * static_cast<double>(kMiB)) : 0;
+    if (memoryLimitMb > 0) {
+        l.memoryBytes = static_cast<long long>(memoryLimitMb * static_cast<double>(kMiB));
+        l.addressBytes = kAddressBackstop;
+    }
+    double stack = stackLimitMb > 0 ? stackLimitMb : memoryLimitMb;
+    if (stack > 0) l.stackBytes = static_cast<long long>(stack * static_cast<double>(kMiB));
     l.fileBytes = kOutputLimit;
+    l.uid = uid;
+    l.gid = gid;
+    l.processes = tasksOfUser(uid >= 0 ? uid : static_cast<int>(getuid())) + kProcessAllowance;
     return l;
+}
+
+std::vector<OptionSpec> solutionOptions() { return {{"--stack-limit", true}, {"--user", true}}; }
+
+void readSolutionOptions(const Args& args, Settings& settings) {
+    if (args.has("--stack-limit")) {
+        std::string v = args.text("--stack-limit");
+        char* end = nullptr;
+        errno = 0;
+        double mb = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end || errno || !std::isfinite(mb) || mb <= 0)
+            throw UsageError{"option --stack-limit needs a number of MiB above 0, not '" + v + "'"};
+        settings.stackLimitMb = mb;
+    }
+    bool root = geteuid() == 0;
+    if (!root && !args.has("--user")) return;
+    std::string name = args.text("--user", "nobody");
+    struct passwd* user = getpwnam(name.c_str());
+    if (!user) throw UsageError{"option --user: there is no user '" + name + "'"};
+    if (!root) {
+        if (user->pw_uid != geteuid())
+            throw UsageError{"option --user: running the solutions as " + name + " needs the workbench to run as root"};
+        return;
+    }
+    if (user->pw_uid == 0) return;
+    settings.uid = static_cast<int>(user->pw_uid);
+    settings.gid = static_cast<int>(user->pw_gid);
 }
 
 // The verdict line is the last line a quorlax program writes.
@@ -326,22 +382,22 @@ Report readReport(const Outcome& o, const std::string& console, const std::strin
 Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& errPath, std::string& message) {
     if (!o.started) {
         message = o.startError;
-        return Verdict::RE;
+        return o.workbenchFailure ? Verdict::FAIL : Verdict::RE;
     }
-    double memoryLimit = static_cast<double>(limits.addressBytes);
+    double memoryLimit = static_cast<double>(limits.memoryBytes);
     if (o.cpuKilled || (limits.cpuSeconds > 0 && o.cpuSeconds > limits.cpuSeconds) ||
         (!o.exited && o.signal == SIGXCPU)) {
         message = "CPU time " + seconds(o.cpuSeconds) + " over the limit of " + seconds(limits.cpuSeconds);
         return Verdict::TLE;
     }
     if (o.wallKilled) {
-        message = "wall time " + seconds(o.wallSeconds) + " over the limit of " + seconds(limits.wallSeconds) +
-                  " (CPU " + seconds(o.cpuSeconds) + ")";
+        message =
+            "stopped at the wall limit of " + limitSeconds(limits.wallSeconds) + " (CPU " + seconds(o.cpuSeconds) + ")";
         return Verdict::TLE;
     }
-    if (limits.addressBytes > 0 && static_cast<double>(o.peakBytes) > memoryLimit) {
+    if (o.memoryKilled || (limits.memoryBytes > 0 && static_cast<double>(o.peakBytes) > memoryLimit)) {
         message = "peak memory " + megabytes(static_cast<double>(o.peakBytes)) + " over the limit of " +
-                  megabytes(memoryLimit);
+                  megabytes(memoryLimit) + (o.memoryKilled ? ", stopped" : "");
         return Verdict::MLE;
     }
     bool failed = !o.exited || o.code != 0;
@@ -351,12 +407,9 @@ Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& e
             "output over " + megabytes(static_cast<double>(limits.fileBytes)) + ", stopped by " + signalName(o.signal);
         return Verdict::RE;
     }
-    if (limits.addressBytes > 0 && reportsFailedAllocation(errPath)) {
-        message = "an allocation failed under the memory limit of " + megabytes(memoryLimit) + " (" +
-                  (o.exited ? "exit code " + std::to_string(o.code) : signalName(o.signal)) + ")";
-        return Verdict::MLE;
-    }
     message = o.exited ? "exit code " + std::to_string(o.code) : "killed by " + signalName(o.signal);
+    std::string said = firstErrorLine(errPath);
+    if (!said.empty()) message += ": " + said;
     return Verdict::RE;
 }
 
@@ -378,54 +431,64 @@ bool sameTokens(const std::string& expectedPath, const std::string& foundPath, s
     }
 }
 
-Decider decideInteraction(Verdict interactor, Verdict run, bool hasChecker) {
-    if (interactor == Verdict::FAIL || interactor == Verdict::WA || interactor == Verdict::PE)
-        return Decider::Interactor;
+Decider decideInteraction(Verdict interactor, Verdict run, bool interactorEndedFirst, bool hasChecker) {
+    if (interactor == Verdict::FAIL) return Decider::Interactor;
+    if ((interactor == Verdict::WA || interactor == Verdict::PE) && interactorEndedFirst) return Decider::Interactor;
     if (run != Verdict::OK) return Decider::Solution;
     return hasChecker && interactor == Verdict::OK ? Decider::Checker : Decider::Interactor;
 }
 
-Result judgeTest(const Settings& settings, const Test& test) {
-    Result result;
-    result.test = test.name;
+namespace {
+
+Result judgeBatch(const Settings& settings, const Test& test, Result result) {
     std::string base = settings.outputs + "/" + test.name;
     Limits limits = settings.solutionLimits();
     std::string solutionErr = base + ".err";
-
-    if (!settings.hasInteractor) {
-        result.output = base + ".out";
-        Spawn spawn;
-        spawn.command = settings.solution;
-        spawn.in = openForReading(test.input);
-        if (spawn.in < 0) {
-            result.message = "cannot read the input " + test.input + ": " + std::strerror(errno);
-            return result;
-        }
-        spawn.out = openForWriting(result.output);
-        spawn.err = openForWriting(solutionErr);
-        spawn.limits = limits;
-        Outcome o = runToEnd(spawn);
+    TestFiles files(test);
+    result.output = base + ".out";
+    Spawn spawn;
+    spawn.command = settings.solution;
+    spawn.in = privateInput(test.input, base + ".input", result.message);
+    if (spawn.in < 0) return result;
+    spawn.out = openForWriting(result.output);
+    spawn.err = openForWriting(solutionErr);
+    if (spawn.out < 0 || spawn.err < 0) {
+        result.message = "cannot write the outputs in " + settings.outputs + ": " + std::strerror(errno);
         closeFd(spawn.in);
         closeFd(spawn.out);
         closeFd(spawn.err);
-        result.cpuSeconds = o.cpuSeconds;
-        result.wallSeconds = o.wallSeconds;
-        result.peakBytes = o.peakBytes;
-        result.verdict = classifyRun(o, limits, solutionErr, result.message);
-        if (result.verdict != Verdict::OK) return result;
-        if (settings.compareTokens) {
-            result.verdict = sameTokens(test.answer, result.output, result.message) ? Verdict::OK : Verdict::WA;
-            return result;
-        }
-        if (!settings.hasChecker) return result;
-        Report check = runChecker(settings, test, result.output, base);
-        result.verdict = check.verdict;
-        result.hasPoints = check.hasPoints;
-        result.points = check.points;
-        result.message = check.message;
         return result;
     }
+    spawn.limits = limits;
+    Outcome o = runToEnd(spawn);
+    closeFd(spawn.in);
+    closeFd(spawn.out);
+    closeFd(spawn.err);
+    result.cpuSeconds = o.cpuSeconds;
+    result.wallSeconds = o.wallSeconds;
+    result.peakBytes = o.peakBytes;
+    result.message = files.fault(settings.outputs);
+    if (!result.message.empty()) return result;
+    result.verdict = classifyRun(o, limits, solutionErr, result.message);
+    if (result.verdict != Verdict::OK) return result;
+    if (settings.compareTokens) {
+        result.verdict = sameTokens(test.answer, result.output, result.message) ? Verdict::OK : Verdict::WA;
+        return result;
+    }
+    if (!settings.hasChecker) return result;
+    Report check = runChecker(settings, test, result.output, base);
+    result.verdict = check.verdict;
+    result.hasPoints = check.hasPoints;
+    result.points = check.points;
+    result.message = check.message;
+    return result;
+}
 
+Result judgeInteraction(const Settings& settings, const Test& test, Result result) {
+    std::string base = settings.outputs + "/" + test.name;
+    Limits limits = settings.solutionLimits();
+    std::string solutionErr = base + ".err";
+    TestFiles files(test);
     // Two pipes made before either program starts: no open can block, and each
     // program sees the end of its input as soon as the other is gone.
     int toInteractor[2], toSolution[2];
@@ -473,42 +536,62 @@ Result judgeTest(const Settings& settings, const Test& test) {
     sol.err = openForWriting(solutionErr);
     sol.limits = limits;
 
+    // The workbench keeps both ends of each pipe until it has seen the program at that end
+    // end: the other side reads the end of its input, or fails to write, only afterwards,
+    // so which program ended first is known.
+    int heldForSolution[2] = {relayed ? -1 : toInteractor[1], relayed ? -1 : toSolution[0]};
+    int heldForInteractor[2] = {relayed ? -1 : toSolution[1], relayed ? -1 : toInteractor[0]};
     Outcome io, so;
+    std::string transcriptError;
     {
         Running interactor(inter);
         Running solution(sol);
-        ::close(toInteractor[0]);
-        ::close(toSolution[0]);
         if (relayed) {
+            ::close(toInteractor[0]);
+            ::close(toSolution[0]);
             ::close(relayPipes[3]);
             ::close(relayPipes[1]);
-        } else {
-            ::close(toInteractor[1]);
-            ::close(toSolution[1]);
         }
         closeFd(inter.err);
         closeFd(sol.err);
+        std::unique_ptr<Relay> relay;
+        if (relayed)
+            relay.reset(new Relay(relayPipes[0], toInteractor[1], relayPipes[2], toSolution[1], settings.transcript,
+                                  settings.transcriptFormat, kOutputLimit, settings.transcriptPass));
+        auto release = [&](const Running& r) {
+            bool isSolution = &r == &solution;
+            for (int& fd : isSolution ? heldForSolution : heldForInteractor) closeFd(fd);
+            if (relay) relay->ended(isSolution ? Relay::Solution : Relay::Interactor);
+        };
+        for (const Running* r : {&interactor, &solution})
+            if (r->done()) release(*r);
         Supervisor supervisor;
         supervisor.add(interactor);
         supervisor.add(solution);
-        if (relayed) {
-            Relay relay(relayPipes[0], toInteractor[1], relayPipes[2], toSolution[1], settings.transcript);
-            supervisor.setClient(&relay);
-            supervisor.wait();
-        } else {
-            supervisor.wait();
-        }
+        supervisor.onEnded(release);
+        if (relay) supervisor.setClient(relay.get());
+        supervisor.wait();
+        if (relay) transcriptError = relay->finish();
         io = interactor.outcome();
         so = solution.outcome();
     }
+    for (int* held : {heldForSolution, heldForInteractor})
+        for (int i = 0; i < 2; ++i) closeFd(held[i]);
     result.cpuSeconds = so.cpuSeconds;
     result.wallSeconds = so.wallSeconds;
     result.peakBytes = so.peakBytes;
+    result.message = transcriptError.empty() ? files.fault(settings.outputs) : transcriptError;
+    if (!result.message.empty()) return result;
 
     Report interaction = interactorReport(settings, io, interactorRun, interactorConsole);
     std::string runMessage;
     Verdict run = classifyRun(so, limits, solutionErr, runMessage);
-    Decider decider = decideInteraction(interaction.verdict, run, settings.hasChecker);
+    if (run == Verdict::FAIL) {
+        result.message = runMessage;
+        return result;
+    }
+    bool interactorFirst = io.endedAt > 0 && (so.endedAt == 0 || io.endedAt < so.endedAt);
+    Decider decider = decideInteraction(interaction.verdict, run, interactorFirst, settings.hasChecker);
     if (decider == Decider::Solution) {
         result.verdict = run;
         result.message = runMessage;
@@ -520,6 +603,14 @@ Result judgeTest(const Settings& settings, const Test& test) {
     result.points = decided.points;
     result.message = decided.message;
     return result;
+}
+
+}  // namespace
+
+Result judgeTest(const Settings& settings, const Test& test) {
+    Result result;
+    result.test = test.name;
+    return settings.hasInteractor ? judgeInteraction(settings, test, result) : judgeBatch(settings, test, result);
 }
 
 }  // namespace workbench

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "args.h"
 #include "core/verdict_forms.h"
 #include "process.h"
+#include "relay.h"
 #include "testset.h"
 
 namespace workbench {
@@ -22,6 +25,8 @@ struct Settings {
     double timeLimit = 1;
     double wallLimit = 0;  // 0: three times the time limit
     double memoryLimitMb = 256;
+    double stackLimitMb = 0;  // 0: the memory limit
+    int uid = -1, gid = -1;   // the user the solution runs as; -1: the workbench's own
     Command solution;
     bool hasChecker = false;
     Command checker;
@@ -30,12 +35,19 @@ struct Settings {
     Convention convention = Convention::Default;
     std::string outputs;     // folder for what the programs write
     std::string transcript;  // file for the interaction, when wanted
+    TranscriptFormat transcriptFormat = TranscriptFormat::Marked;
+    int transcriptPass = 1;  // 2 and later: appended to the transcript of the passes before
     // The comparison when there is no checker (stress): tokens separated by blanks.
     bool compareTokens = false;
 
     Limits solutionLimits() const;
     double wall() const { return wallLimit > 0 ? wallLimit : 3 * timeLimit; }
 };
+
+// The options of every command that runs solutions, beside the time and memory limits:
+// --stack-limit MB and --user NAME (as root, the user the solutions run as; nobody by default).
+std::vector<OptionSpec> solutionOptions();
+void readSolutionOptions(const Args& args, Settings& settings);
 
 struct Result {
     std::string test;
@@ -78,12 +90,20 @@ Verdict classifyRun(const Outcome& o, const Limits& limits, const std::string& e
 // Whitespace-separated tokens of two files compared; message says the first difference.
 bool sameTokens(const std::string& expectedPath, const std::string& foundPath, std::string& message);
 
-// Who gives an interaction its verdict: the interactor when it rejects or fails (a solution
-// cut off often crashes or waits), else the solution when its run broke a limit or crashed,
-// else the interactor's accept, judged again by the checker when there is one.
+// Who gives an interaction its verdict: the interactor when it failed; the interactor when
+// it rejected and ended before the solution did; else the solution when its run broke a
+// limit or crashed; else the interactor, its accept judged again by the checker when there
+// is one.
 enum class Decider { Interactor, Solution, Checker };
-Decider decideInteraction(Verdict interactor, Verdict run, bool hasChecker);
+Decider decideInteraction(Verdict interactor, Verdict run, bool interactorEndedFirst, bool hasChecker);
 
+// Judges the solution of settings on one test and returns its row. The test needs an
+// input; an answer when there is a checker. What the programs write goes to
+// settings.outputs as NAME.out, NAME.err, NAME.check, NAME.tout and NAME.interactor.
+// Thread-safe: tests may be judged in parallel with one Settings. A FAIL is the test
+// data's, the checker's, the interactor's or the workbench's own failure (a file of the
+// test changed by the run, no room left for the outputs, no process to be had), never
+// the solution's.
 Result judgeTest(const Settings& settings, const Test& test);
 
 }  // namespace workbench

@@ -145,7 +145,8 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
     Verdict inter = pass.validator.kind == ValidatorVerdict::Accepted   ? Verdict::OK
                     : pass.validator.kind == ValidatorVerdict::Rejected ? Verdict::WA
                                                                         : Verdict::FAIL;
-    if (decideInteraction(inter, run, false) == Decider::Solution) {
+    bool validatorFirst = vo.endedAt > 0 && (pass.solution.endedAt == 0 || vo.endedAt < pass.solution.endedAt);
+    if (decideInteraction(inter, run, validatorFirst, false) == Decider::Solution) {
         pass.verdict = runVerdict(run);
         pass.message = runMessage;
     }

@@ -1,20 +1,30 @@
 // Child processes: started with their limits, watched until they end, and
-// killed with everything they started when the workbench stops.
+// killed with everything they started when their run ends or the workbench stops.
+//
+// Each program runs below a keeper: a small process of the workbench's own that is the
+// reaper of everything the program starts. The keeper reports the program's exit as soon
+// as it happens, then kills what the program left and reports the CPU time of the whole
+// tree. The supervisor samples the tree from /proc for its CPU time and resident size.
 #pragma once
 
 #include <poll.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace workbench {
 
 struct Limits {
-    double cpuSeconds = 0;       // 0: none
+    double cpuSeconds = 0;       // CPU time of the whole tree; 0: none
     double wallSeconds = 0;      // 0: none
-    long long addressBytes = 0;  // RLIMIT_AS and RLIMIT_STACK; 0: none
+    long long memoryBytes = 0;   // peak resident size of the whole tree; 0: none
+    long long addressBytes = 0;  // RLIMIT_AS of each process, a backstop; 0: none
+    long long stackBytes = 0;    // RLIMIT_STACK; 0: as the workbench has it
     long long fileBytes = 0;     // RLIMIT_FSIZE; 0: none
+    long long processes = 0;     // RLIMIT_NPROC; 0: as the workbench has it
+    int uid = -1, gid = -1;      // run as this user; -1: the workbench's own
 };
 
 struct Command {
@@ -32,15 +42,18 @@ struct Spawn {
 
 struct Outcome {
     bool started = false;
-    std::string startError;  // why the program could not be started
-    bool exited = false;     // false: ended by a signal
+    std::string startError;         // why the program could not be started
+    bool workbenchFailure = false;  // ...because the workbench could not fork or make a pipe
+    bool exited = false;            // false: ended by a signal
     int code = 0;
     int signal = 0;
-    double cpuSeconds = 0;
-    double wallSeconds = 0;
+    double cpuSeconds = 0;   // the whole tree
+    double wallSeconds = 0;  // until the program itself ended
     long long peakBytes = 0;
-    bool cpuKilled = false;   // stopped by the workbench past its CPU limit
-    bool wallKilled = false;  // stopped by the workbench past its wall limit
+    bool cpuKilled = false;     // stopped by the workbench past its CPU limit
+    bool wallKilled = false;    // stopped by the workbench past its wall limit
+    bool memoryKilled = false;  // stopped by the workbench past its memory limit
+    double endedAt = 0;         // monotonicSeconds() when the program was seen to end; 0: never
 };
 
 class Running {
@@ -57,13 +70,19 @@ private:
     friend class Supervisor;
     void finish();
     void kill();
-    double cpuSoFar() const;
+    void readStatus();
+    void markEnded(int status, double at);
+    void sample(double now);
 
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;  // the keeper
     int pidfd_ = -1;
+    int statusFd_ = -1;
     Limits limits_;
     double startedAt_ = 0;
+    double nextSample_ = 0;
+    bool ended_ = false;  // the program itself has ended (its tree may still be dying)
     bool done_ = false;
+    bool treeCpuKnown_ = false;
     Outcome outcome_;
 };
 
@@ -75,18 +94,24 @@ public:
     virtual void handle(const std::vector<struct pollfd>& fds, size_t first) = 0;
 };
 
-// Waits until every child has ended, enforcing the wall limits and the CPU limits
-// (the kernel's RLIMIT_CPU counts whole seconds only).
+// Waits until every child has ended, enforcing the wall, CPU and memory limits.
 class Supervisor {
 public:
     void add(Running& r) { children_.push_back(&r); }
     void setClient(PollClient* c) { client_ = c; }
+    // Called once per child, as soon as its program is seen to end.
+    void onEnded(std::function<void(const Running&)> f) { onEnded_ = std::move(f); }
     void wait();
 
 private:
+    void ended(Running& r);
     std::vector<Running*> children_;
     PollClient* client_ = nullptr;
+    std::function<void(const Running&)> onEnded_;
 };
+
+// How often the supervisor samples a tree that has a memory limit.
+constexpr double kSampleSeconds = 0.01;
 
 // Runs one program to its end.
 Outcome runToEnd(const Spawn& spawn);
@@ -99,13 +124,18 @@ double monotonicSeconds();
 double selfCpuSeconds();
 std::string signalName(int signal);
 
-// Blocks the stop signals and starts the thread that, on one of them, kills every
-// child's process group, removes the registered scratch folders and exits with 130.
+// Makes the workbench the reaper of everything below it, blocks the stop signals and
+// starts the thread that, on one of them, kills every run, removes the registered
+// scratch folders and exits with 130.
 void installStopHandling();
 void registerScratch(const std::string& dir);
 void unregisterScratch(const std::string& dir);
 // Removes every registered scratch folder (on misuse found after they were made).
 void removeScratchFolders();
+
+// Threads the user may have now, before the workbench adds any: the base of a run's
+// process bound. Counted once.
+long long tasksOfUser(int uid);
 
 // File helpers used around the children: close-on-exec, so no child holds another's pipe.
 int openForReading(const std::string& path);

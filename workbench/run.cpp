@@ -39,7 +39,10 @@ const char* const kRunHelp =
     "                       generator changed\n"
     "  --time-limit S       CPU seconds per test (default 1)\n"
     "  --wall-limit S       wall-clock seconds per test (default three times the time limit)\n"
-    "  --memory-limit MB    peak memory per test, in MiB (default 256; 0: none)\n"
+    "  --memory-limit MB    peak resident memory of the solution's processes, in MiB (default\n"
+    "                       256; 0: none)\n"
+    "  --stack-limit MB     stack limit of the solution, in MiB (default: the memory limit)\n"
+    "  --user NAME          as root: the user the solutions run as (default nobody)\n"
     "  -j N                 tests run at once (default: the number of cores)\n"
     "  --validator V        validator run on every test before any solution runs; a rejected\n"
     "                       test is FAIL\n"
@@ -62,16 +65,20 @@ const char* const kInteractHelp =
     "  --input F            the test input\n"
     "  --answer A           the answer file given to the interactor (and to the checker)\n"
     "  --checker C          checker run afterwards on the test-output file\n"
-    "  --transcript FILE    both directions in order, each line marked '>' (to the solution)\n"
-    "                       or '<' (from it)\n"
-    "  --time-limit S, --wall-limit S, --memory-limit MB, --expect VERDICTS, --json FILE,\n"
-    "  --outputs DIR, --convention NAME  as for quorlax run\n"
+    "  --transcript FILE    both directions in order, each line marked '> ' (to the solution)\n"
+    "                       or '< ' (from it)\n"
+    "  --transcript-format icpc  '<' before the interactor's lines, '>' before the solution's\n"
+    "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME,\n"
+    "  --expect VERDICTS, --json FILE, --outputs DIR, --convention NAME  as for quorlax run\n"
     "\n"
     "Exit code: 0 for OK (or a verdict --expect names), 1 otherwise, 2 for misuse.\n";
 
 std::vector<OptionSpec> limitOptions() {
-    return {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true}, {"--expect", true},
-            {"--json", true},       {"--outputs", true},    {"--checker", true},      {"--convention", true}};
+    std::vector<OptionSpec> specs = {{"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
+                                     {"--expect", true},     {"--json", true},       {"--outputs", true},
+                                     {"--checker", true},    {"--convention", true}};
+    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
+    return specs;
 }
 
 void readLimits(const Args& args, Settings& s) {
@@ -80,6 +87,7 @@ void readLimits(const Args& args, Settings& s) {
     if (args.has("--wall-limit") && s.wallLimit <= 0) throw UsageError{"option --wall-limit needs a number above 0"};
     s.memoryLimitMb = args.mebibytes("--memory-limit", 256);
     s.convention = conventionOption(args);
+    readSolutionOptions(args, s);
 }
 
 // --expect: OK alone (every test OK), or a set of other verdicts (some test gets one of them,
@@ -308,7 +316,8 @@ int commandRun(const std::vector<std::string>& words) {
 
 int commandInteract(const std::vector<std::string>& words) {
     std::vector<OptionSpec> specs = limitOptions();
-    for (const char* o : {"--interactor", "--input", "--answer", "--transcript"}) specs.push_back({o, true});
+    for (const char* o : {"--interactor", "--input", "--answer", "--transcript", "--transcript-format"})
+        specs.push_back({o, true});
     Args args(words, specs, true);
     if (args.help()) {
         std::fputs(kInteractHelp, stdout);
@@ -337,6 +346,13 @@ int commandInteract(const std::vector<std::string>& words) {
     size_t slash = test.input.rfind('/');
     test.name = slash == std::string::npos ? test.input : test.input.substr(slash + 1);
     settings.transcript = args.text("--transcript");
+    std::string format = args.text("--transcript-format", "default");
+    if (format == "icpc")
+        settings.transcriptFormat = TranscriptFormat::Icpc;
+    else if (format != "default")
+        throw UsageError{"option --transcript-format takes default or icpc, not '" + format + "'"};
+    if (args.has("--transcript-format") && settings.transcript.empty())
+        throw UsageError{"--transcript-format needs --transcript FILE"};
     if (!settings.transcript.empty() && !writeFile(settings.transcript, ""))
         throw UsageError{"cannot write the transcript " + settings.transcript};
     TestSet set;

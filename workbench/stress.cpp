@@ -41,7 +41,8 @@ const char* const kStressHelp =
     "                         order is the one reported, whatever N is\n"
     "  --save DIR             where the disagreement is saved (default stress-found)\n"
     "  --json FILE            the result as JSON\n"
-    "  --time-limit S, --wall-limit S, --memory-limit MB  limits of both solutions, as for run\n"
+    "  --time-limit S, --wall-limit S, --memory-limit MB, --stack-limit MB, --user NAME\n"
+    "                       limits of both solutions, as for run\n"
     "  --convention NAME      default or icpc: how the checker, the interactor and the validator\n"
     "                         are called, as for run\n"
     "\n"
@@ -213,6 +214,7 @@ int commandStress(const std::vector<std::string>& words) {
                                      {"--count", true},      {"--time", true},       {"--save", true},
                                      {"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
                                      {"--convention", true}, {"--json", true},       {"-j", true}};
+    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
     Args args(words, specs, false);
     if (args.help()) {
         std::fputs(kStressHelp, stdout);
@@ -227,6 +229,7 @@ int commandStress(const std::vector<std::string>& words) {
     settings.wallLimit = args.seconds("--wall-limit", 0);
     settings.memoryLimitMb = args.mebibytes("--memory-limit", 256);
     settings.convention = conventionOption(args);
+    readSolutionOptions(args, settings);
     long long count = args.count("--count", 1000);
     double duration = args.has("--time") ? args.positive("--time", 1) : 0;
     int jobs = static_cast<int>(args.count("-j", 1));

@@ -384,7 +384,7 @@ std::string prepareTest(const TestSet& set, Test& test, const Limits& referenceL
     Outcome o = runWithFiles(set.reference, test.input, temporary, meta + ".reference.err", referenceLimits);
     bool limitHit = o.cpuKilled || o.wallKilled ||
                     (referenceLimits.cpuSeconds > 0 && o.cpuSeconds > referenceLimits.cpuSeconds) ||
-                    (referenceLimits.addressBytes > 0 && o.peakBytes > referenceLimits.addressBytes);
+                    (referenceLimits.memoryBytes > 0 && o.peakBytes > referenceLimits.memoryBytes);
     if (!o.started || !o.exited || o.code != 0 || limitHit) {
         ::unlink(temporary.c_str());
         unregisterScratch(temporary);

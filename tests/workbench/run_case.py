@@ -6,6 +6,8 @@ its exit code, its output, the verdicts of its JSON file and the files it wrote.
   run_case.py --table T --case ROW --quorlax Q --programs DIR --build DIR [--keep]
 
 A row (or each of its "steps", which share one folder) holds:
+  wrap             words run before quorlax and its arguments (a command that sets up a
+                   private mount, then runs "$0" "$@")
   args             the arguments after "quorlax"; {programs}, {build}, {source} and {dir}
                    stand for the test programs, the build tree, the source tree and the
                    row's folder
@@ -24,9 +26,19 @@ A row (or each of its "steps", which share one folder) holds:
   absent           files that must not exist after the step
   repeat           run the step this many times, each time expecting the same
   timeout          seconds before the step is stopped (default 120)
+  as_root          fields that replace the step's own when the tests run as root, where the
+                   solutions run as another user
+A row may also hold:
+  requires         programs that must be on PATH; the row is skipped without one
+  root_only        the row is skipped unless the tests run as root
+  prepare          command lines run in the folder first (compiling a program of the row)
+  serial           the row must not run beside another serial row (it bounds processes)
+After every step, no process that the step started may be left: the runner is the reaper
+of everything below it, so whatever outlives quorlax comes to it and is found by its id.
 """
 
 import argparse
+import ctypes
 import json
 import os
 import shutil
@@ -34,6 +46,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+SKIPPED = 77
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def as_list(value):
@@ -59,7 +74,7 @@ def list_rows(tables):
         for row in load(table)["cases"]:
             steps = row.get("steps", [row])
             total = sum(s.get("timeout", 120) * s.get("repeat", 1) for s in steps)
-            print(f"{name}|{row['name']}|{total}")
+            print(f"{name}|{row['name']}|{total}|{'serial' if row.get('serial') else ''}")
 
 
 def json_file(args):
@@ -79,7 +94,39 @@ def write_files(files, places, folder):
             f.write(substitute(text, places))
 
 
+def children_left():
+    """Processes that came to this runner as their reaper: left behind by a step."""
+    found = []
+    for task in os.listdir("/proc/self/task"):
+        try:
+            with open(f"/proc/self/task/{task}/children") as f:
+                found += [int(p) for p in f.read().split()]
+        except OSError:
+            pass
+    return found
+
+
+def reap_leftovers():
+    """Kills and reaps what a step left; returns the ids of those that were still running."""
+    running = []
+    for pid in children_left():
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                if f.read().rsplit(")", 1)[1].split()[0] != "Z":
+                    running.append(pid)
+            os.kill(pid, 9)
+        except OSError:
+            pass
+        try:
+            os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass
+    return running
+
+
 def check_step(step, places, folder, quorlax, failures, round_):
+    if os.geteuid() == 0:
+        step = dict(step, **step.get("as_root", {}))
     for name in as_list(step.get("touch")):
         path = os.path.join(folder, name)
         later = time.time() + 5
@@ -89,14 +136,19 @@ def check_step(step, places, folder, quorlax, failures, round_):
     if report and os.path.exists(report):
         os.remove(report)
     try:
-        done = subprocess.run([quorlax] + args, cwd=folder, input=step.get("stdin", "").encode(),
+        wrap = [substitute(w, places) for w in step.get("wrap", [])]
+        done = subprocess.run(wrap + [quorlax] + args, cwd=folder, input=step.get("stdin", "").encode(),
                               capture_output=True, timeout=step.get("timeout", 120))
     except subprocess.TimeoutExpired:
         failures.append(f"run {round_}: still running after {step.get('timeout', 120)} s")
+        reap_leftovers()
         return
+    left = reap_leftovers()
     out = done.stdout.decode(errors="replace")
     err = done.stderr.decode(errors="replace")
     problems = []
+    if left:
+        problems.append(f"processes left after quorlax ended: {left}")
     if done.returncode != step["exit"]:
         problems.append(f"exit code {done.returncode}, expected {step['exit']}")
     for text in as_list(step.get("stdout_contains")):
@@ -156,7 +208,17 @@ def run_row(options):
         print(f"no row {options.case} in {options.table}")
         return 1
     row = rows[0]
+    for program in as_list(row.get("requires")):
+        if not shutil.which(program):
+            print(f"skipped: no {program} on this machine")
+            return SKIPPED
+    if row.get("root_only") and os.geteuid() != 0:
+        print("skipped: needs root (CI runs as root)")
+        return SKIPPED
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     folder = tempfile.mkdtemp(prefix="quorlax-workbench-test-")
+    # As root the solutions run as another user, who must reach the row's programs.
+    os.chmod(folder, 0o755)
     places = {"programs": os.path.abspath(options.programs), "build": os.path.abspath(options.build),
               "source": os.path.abspath(options.source), "dir": folder}
     failures = []
@@ -168,7 +230,11 @@ def run_row(options):
             path = os.path.join(folder, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             shutil.copy2(substitute(source, places), path)
-        for step in row.get("steps", [row]):
+        for command in row.get("prepare", []):
+            done = subprocess.run([substitute(w, places) for w in command], cwd=folder, capture_output=True)
+            if done.returncode != 0:
+                failures.append(f"prepare {command}: exit {done.returncode}\n{done.stderr.decode(errors='replace')}")
+        for step in row.get("steps", [row]) if not failures else []:
             if step is not row:
                 write_files(step.get("files", {}), places, folder)
             for round_ in range(1, step.get("repeat", 1) + 1):

@@ -105,26 +105,35 @@ TEST(CheckerReport, CrashOrHangIsAFail) {
     EXPECT_EQ(readReport(never, "", "checker").message, "checker: cannot run x: Permission denied");
 }
 
-TEST(InteractionVerdict, Precedence) {
+// The interactor's failure first; its rejection when it ended first (a solution cut off
+// by it often crashes or waits); then the solution's own limit or crash; then the
+// interactor's verdict, an accept judged again by the checker.
+TEST(InteractionVerdict, WhoEndedFirst) {
     struct Case {
         Verdict interactor, run;
-        bool hasChecker;
+        bool interactorFirst, hasChecker;
         Decider decider;
     } cases[] = {
-        {Verdict::FAIL, Verdict::OK, false, Decider::Interactor},
-        {Verdict::FAIL, Verdict::TLE, true, Decider::Interactor},
-        {Verdict::WA, Verdict::RE, false, Decider::Interactor},
-        {Verdict::PE, Verdict::TLE, false, Decider::Interactor},
-        {Verdict::OK, Verdict::RE, false, Decider::Solution},
-        {Verdict::OK, Verdict::TLE, true, Decider::Solution},
-        {Verdict::POINTS, Verdict::MLE, false, Decider::Solution},
-        {Verdict::OK, Verdict::OK, true, Decider::Checker},
-        {Verdict::OK, Verdict::OK, false, Decider::Interactor},
-        {Verdict::POINTS, Verdict::OK, true, Decider::Interactor},
+        {Verdict::FAIL, Verdict::OK, false, false, Decider::Interactor},
+        {Verdict::FAIL, Verdict::TLE, false, true, Decider::Interactor},
+        {Verdict::WA, Verdict::RE, true, false, Decider::Interactor},
+        {Verdict::PE, Verdict::TLE, true, false, Decider::Interactor},
+        {Verdict::PE, Verdict::RE, false, false, Decider::Solution},
+        {Verdict::PE, Verdict::TLE, false, false, Decider::Solution},
+        {Verdict::WA, Verdict::MLE, false, true, Decider::Solution},
+        {Verdict::WA, Verdict::OK, false, false, Decider::Interactor},
+        {Verdict::WA, Verdict::OK, false, true, Decider::Interactor},
+        {Verdict::OK, Verdict::RE, true, false, Decider::Solution},
+        {Verdict::OK, Verdict::TLE, false, true, Decider::Solution},
+        {Verdict::POINTS, Verdict::MLE, true, false, Decider::Solution},
+        {Verdict::OK, Verdict::OK, true, true, Decider::Checker},
+        {Verdict::OK, Verdict::OK, false, false, Decider::Interactor},
+        {Verdict::POINTS, Verdict::OK, false, true, Decider::Interactor},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(workbench::verdictName(c.interactor)) + " " + workbench::verdictName(c.run));
-        EXPECT_EQ(decideInteraction(c.interactor, c.run, c.hasChecker), c.decider);
+        SCOPED_TRACE(std::string(workbench::verdictName(c.interactor)) + " " + workbench::verdictName(c.run) +
+                     (c.interactorFirst ? ", interactor first" : ", solution first"));
+        EXPECT_EQ(decideInteraction(c.interactor, c.run, c.interactorFirst, c.hasChecker), c.decider);
     }
 }
 
