@@ -123,7 +123,7 @@ struct Stress {
     // The reference's output becomes the test's answer; with an interactor the reference is
     // judged by it first, as the solution will be.
     bool answer(Drawn& d, Test& test) const {
-        Verdict verdict;
+        Verdict verdict = Verdict::OK;
         std::string message;
         if (settings.hasInteractor) {
             Settings ref = settings;
