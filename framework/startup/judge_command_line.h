@@ -264,7 +264,10 @@ inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
 /// How long a CMS manager waits for the user processes to open their FIFOs.
 const int __quorlax_userConnectSeconds = 10;
 
-[[noreturn]] inline void __quorlax_userDidNotConnect() {
+[[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from, const std::vector<int>& to) {
+    // Nothing of the connection made so far outlives the verdict.
+    for (std::FILE* f : from) std::fclose(f);
+    for (int fd : to) close(fd);
     quit(ResultWrongAnswer, "the contestant's program did not connect");
 }
 
@@ -325,12 +328,12 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     std::vector<int> to;
     for (int i = 0; i < pairs; ++i) {
         int fd = __quorlax_openUserFifoForWriting(argv[2 + 2 * i], deadline);
-        if (fd < 0 && errno == ENXIO) __quorlax_userDidNotConnect();
+        if (fd < 0 && errno == ENXIO) __quorlax_userDidNotConnect(from, to);
         if (fd < 0) quit(ResultFail, std::string("Can not open the FIFO '") + argv[2 + 2 * i] + "'");
         to.push_back(fd);
     }
     for (size_t i = 0; i < from.size(); ++i)
-        if (!__quorlax_waitForUserWriter(from[i], fromFds[i], deadline)) __quorlax_userDidNotConnect();
+        if (!__quorlax_waitForUserWriter(from[i], fromFds[i], deadline)) __quorlax_userDidNotConnect(from, to);
 
     // The standard output carries the outcome; the program's own writes go to
     // the first user process.

@@ -253,7 +253,12 @@ def check_names(source_dir):
 def check_map(source_dir):
     with open(os.path.join(source_dir, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
-    named = set(re.findall(r"`([^`\s]+)`", page))
+    # The list, not a passing mention elsewhere on the page, is what must be whole.
+    start = page.find("## Every file")
+    if start < 0:
+        print("docs/architecture.md has no section \"## Every file\"")
+        return 1
+    named = set(re.findall(r"`([^`\s]+)`", page[start:]))
     missing = []
     for top, suffixes, shown in (("framework", (".h",), lambda rel: rel),
                                  ("workbench", (".h", ".cpp"), lambda rel: "workbench/" + rel)):
@@ -264,7 +269,7 @@ def check_map(source_dir):
                     continue
                 rel = os.path.relpath(os.path.join(folder, name), base).replace(os.sep, "/")
                 if shown(rel) not in named:
-                    missing.append("%s/%s is not named on docs/architecture.md (as `%s`)" % (top, rel, shown(rel)))
+                    missing.append("%s/%s is not named in the file list of docs/architecture.md (as `%s`)" % (top, rel, shown(rel)))
     for line in sorted(missing):
         print(line)
     if missing:
