@@ -166,31 +166,20 @@ struct Validation {
     Command validator;
 };
 
-int judgeAll(const std::string& command, Settings& settings, TestSet& set, int jobs, const Args& args,
-             bool acceptedOnly, const Validation& validation) {
-    Expectation expected = readExpect(args);
-    bool temporaryOutputs = false;
-    settings.outputs = prepareOutputs(args, temporaryOutputs);
-    for (const Test& t : set.tests)  // a package's tests are named by their folders
-        if (t.name.find('/') != std::string::npos)
-            std::filesystem::create_directories(settings.outputs + "/" + t.name.substr(0, t.name.rfind('/')));
+void inParallel(int threads, const std::function<void()>& work) {
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
 
-    std::vector<std::string> names;
-    for (const Test& t : set.tests) names.push_back(t.name);
-    Table table(names, isatty(1) != 0);
+// Every test is made and validated before any solution runs on one. A result with a
+// message is the reason its test is not judged.
+std::vector<Result> makeAndValidate(const Settings& settings, TestSet& set, const Validation& validation, int threads) {
     Limits referenceLimits = settings.solutionLimits();
-    int threads = std::max(1, std::min<int>(jobs, static_cast<int>(set.tests.size())));
-    auto inParallel = [threads](const std::function<void()>& work) {
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-    };
-
-    // Every test is made and validated before any solution runs on one.
     std::vector<Result> unjudged(set.tests.size());
     std::atomic<size_t> next{0};
-    inParallel([&]() {
+    inParallel(threads, [&]() {
         for (size_t i; (i = next++) < set.tests.size();) {
             Test& test = set.tests[i];
             Result& r = unjudged[i];
@@ -212,8 +201,13 @@ int judgeAll(const std::string& command, Settings& settings, TestSet& set, int j
             }
         }
     });
-    next = 0;
-    inParallel([&]() {
+    return unjudged;
+}
+
+void judgeEach(const Settings& settings, const TestSet& set, const std::vector<Result>& unjudged, Table& table,
+               int threads) {
+    std::atomic<size_t> next{0};
+    inParallel(threads, [&]() {
         for (size_t i; (i = next++) < set.tests.size();) {
             table.started(i);
             Result r = unjudged[i];
@@ -221,41 +215,65 @@ int judgeAll(const std::string& command, Settings& settings, TestSet& set, int j
             table.finished(i, r);
         }
     });
+}
 
-    if (set.generated) {
-        int made = 0, failed = 0, remade = 0;
-        for (size_t i = 0; i < set.tests.size(); ++i) {
-            const Test& t = set.tests[i];
-            bool makingFailed = t.failedStep == "generator" || t.failedStep == "reference";
-            failed += makingFailed ? 1 : 0;
-            made += t.madeInput && !makingFailed ? 1 : 0;
-            remade += t.referenceChanged && !makingFailed ? 1 : 0;
-        }
-        int kept = static_cast<int>(set.tests.size()) - made - failed;
-        std::string line = set.origin + ": " + std::to_string(made) + (made == 1 ? " test" : " tests") + " made, " +
-                           std::to_string(kept) + " kept" + (set.temporary ? "" : " in " + set.folder);
-        if (failed) line += ", " + std::to_string(failed) + " failed";
-        if (remade)
-            line += "; " + std::to_string(remade) + (remade == 1 ? " answer" : " answers") +
-                    " made again because the reference changed";
-        std::printf("%s\n", line.c_str());
+// One line on what a script's run made, kept and made again.
+void printMade(const TestSet& set) {
+    int made = 0, failed = 0, remade = 0;
+    for (const Test& t : set.tests) {
+        bool makingFailed = t.failedStep == "generator" || t.failedStep == "reference";
+        failed += makingFailed ? 1 : 0;
+        made += t.madeInput && !makingFailed ? 1 : 0;
+        remade += t.referenceChanged && !makingFailed ? 1 : 0;
     }
-    table.summary();
+    int kept = static_cast<int>(set.tests.size()) - made - failed;
+    std::string line = set.origin + ": " + std::to_string(made) + (made == 1 ? " test" : " tests") + " made, " +
+                       std::to_string(kept) + " kept" + (set.temporary ? "" : " in " + set.folder);
+    if (failed) line += ", " + std::to_string(failed) + " failed";
+    if (remade)
+        line += "; " + std::to_string(remade) + (remade == 1 ? " answer" : " answers") +
+                " made again because the reference changed";
+    std::printf("%s\n", line.c_str());
+}
 
+// 1 for a FAIL, a broken expectation, or (acceptedOnly, nothing expected) a test not OK.
+int verdictStatus(const std::string& command, const std::vector<Result>& results, const Expectation& expected,
+                  bool acceptedOnly) {
     int status = 0;
     bool anyFail = false, allOk = true;
-    for (const Result& r : table.results()) {
+    for (const Result& r : results) {
         anyFail |= r.verdict == Verdict::FAIL;
         allOk &= r.verdict == Verdict::OK;
     }
     if (anyFail || (acceptedOnly && !expected.given && !allOk)) status = 1;
     if (expected.given) {
-        std::string why = brokenExpectation(expected, table.results());
+        std::string why = brokenExpectation(expected, results);
         if (!why.empty()) {
             std::fprintf(stderr, "quorlax %s: %s\n", command.c_str(), why.c_str());
             status = 1;
         }
     }
+    return status;
+}
+
+int judgeAll(const std::string& command, Settings& settings, TestSet& set, int jobs, const Args& args,
+             bool acceptedOnly, const Validation& validation) {
+    Expectation expected = readExpect(args);
+    bool temporaryOutputs = false;
+    settings.outputs = prepareOutputs(args, temporaryOutputs);
+    for (const Test& t : set.tests)  // a package's tests are named by their folders
+        if (t.name.find('/') != std::string::npos)
+            std::filesystem::create_directories(settings.outputs + "/" + t.name.substr(0, t.name.rfind('/')));
+
+    std::vector<std::string> names;
+    for (const Test& t : set.tests) names.push_back(t.name);
+    Table table(names, isatty(1) != 0);
+    int threads = std::max(1, std::min<int>(jobs, static_cast<int>(set.tests.size())));
+    judgeEach(settings, set, makeAndValidate(settings, set, validation, threads), table, threads);
+    if (set.generated) printMade(set);
+    table.summary();
+
+    int status = verdictStatus(command, table.results(), expected, acceptedOnly);
     if (args.has("--json")) {
         JsonRun run{settings.timeLimit, settings.wall(), settings.memoryLimitMb, jobs};
         if (!writeJson(args.text("--json"), table.results(), run)) {

@@ -84,72 +84,75 @@ struct Stress {
         d.dir = scratch + "/" + std::to_string(counter);
         std::error_code error;
         std::filesystem::create_directories(d.dir, error);
-        std::string input = d.dir + "/input";
-        Command made = generator;
-        made.args.push_back(std::to_string(counter));
-        Outcome g = runWithFiles(made, "", input, d.dir + "/generator.err", helperLimits);
-        if (!g.started || !g.exited || g.code != 0) {
-            classifyRun(g, helperLimits, d.dir + "/generator.err", d.message);
-            std::string why = firstLine(readHead(d.dir + "/generator.err", 4096));
-            if (!why.empty()) d.message += ": " + why;
-            d.step = "generator";
-            d.verdict = Verdict::FAIL;
-            d.message = "the generator failed: " + d.message;
-            return d;
-        }
-        if (hasValidator) {
-            Outcome v = runWithFiles(validator, input, "", d.dir + "/validator.err", helperLimits);
-            Report r = readValidatorReport(settings.convention, v, readConsole(d.dir + "/validator.err"));
-            if (r.verdict != Verdict::OK) {
-                d.step = "validator";
-                d.verdict = Verdict::FAIL;
-                d.message =
-                    (r.verdict == Verdict::WA ? "the validator rejected the test: " : "the validator failed: ") +
-                    r.message;
-                return d;
-            }
-        }
+        Test test;
+        test.input = d.dir + "/input";
+        if (!generate(d, test.input) || !validate(d, test.input) || !answer(d, test)) return d;
         Settings s = settings;
         s.outputs = d.dir;
-        Test test;
-        test.input = input;
+        test.name = "test";
+        Result r = judgeTest(s, test);
+        d.solutionOut = r.output;
+        if (r.verdict != Verdict::OK)
+            stop(d, "solution", r.verdict,
+                 std::string("the solution got ") + verdictName(r.verdict) + ": " + r.message);
+        return d;
+    }
+
+    bool generate(Drawn& d, const std::string& input) const {
+        Command made = generator;
+        made.args.push_back(std::to_string(d.counter));
+        Outcome g = runWithFiles(made, "", input, d.dir + "/generator.err", helperLimits);
+        if (g.started && g.exited && g.code == 0) return true;
+        std::string message;
+        classifyRun(g, helperLimits, d.dir + "/generator.err", message);
+        std::string why = firstLine(readHead(d.dir + "/generator.err", 4096));
+        if (!why.empty()) message += ": " + why;
+        return stop(d, "generator", Verdict::FAIL, "the generator failed: " + message);
+    }
+
+    bool validate(Drawn& d, const std::string& input) const {
+        if (!hasValidator) return true;
+        Outcome v = runWithFiles(validator, input, "", d.dir + "/validator.err", helperLimits);
+        Report r = readValidatorReport(settings.convention, v, readConsole(d.dir + "/validator.err"));
+        if (r.verdict == Verdict::OK) return true;
+        return stop(
+            d, "validator", Verdict::FAIL,
+            (r.verdict == Verdict::WA ? "the validator rejected the test: " : "the validator failed: ") + r.message);
+    }
+
+    // The reference's output becomes the test's answer; with an interactor the reference is
+    // judged by it first, as the solution will be.
+    bool answer(Drawn& d, Test& test) const {
+        Verdict verdict = Verdict::OK;
+        std::string message;
         if (settings.hasInteractor) {
-            Settings ref = s;
+            Settings ref = settings;
+            ref.outputs = d.dir;
             ref.solution = reference;
             ref.hasChecker = false;
             test.name = "reference";
             Result r = judgeTest(ref, test);
             d.referenceOut = r.output;
-            if (r.verdict != Verdict::OK) {
-                d.step = "reference";
-                d.verdict = r.verdict;
-                d.message = std::string("the reference got ") + verdictName(r.verdict) + ": " + r.message;
-                return d;
-            }
-            test.answer = r.output;
+            verdict = r.verdict;
+            message = r.message;
         } else {
             Limits limits = settings.solutionLimits();
             d.referenceOut = d.dir + "/reference.out";
-            Outcome ro = runWithFiles(reference, input, d.referenceOut, d.dir + "/reference.err", limits);
-            std::string refMessage;
-            Verdict rv = classifyRun(ro, limits, d.dir + "/reference.err", refMessage);
-            if (rv != Verdict::OK) {
-                d.step = "reference";
-                d.verdict = rv;
-                d.message = std::string("the reference got ") + verdictName(rv) + ": " + refMessage;
-                return d;
-            }
-            test.answer = d.referenceOut;
+            Outcome ro = runWithFiles(reference, test.input, d.referenceOut, d.dir + "/reference.err", limits);
+            verdict = classifyRun(ro, limits, d.dir + "/reference.err", message);
         }
-        test.name = "test";
-        Result r = judgeTest(s, test);
-        d.solutionOut = r.output;
-        if (r.verdict != Verdict::OK) {
-            d.step = "solution";
-            d.verdict = r.verdict;
-            d.message = std::string("the solution got ") + verdictName(r.verdict) + ": " + r.message;
-        }
-        return d;
+        if (verdict != Verdict::OK)
+            return stop(d, "reference", verdict,
+                        std::string("the reference got ") + verdictName(verdict) + ": " + message);
+        test.answer = d.referenceOut;
+        return true;
+    }
+
+    static bool stop(Drawn& d, const char* step, Verdict verdict, const std::string& message) {
+        d.step = step;
+        d.verdict = verdict;
+        d.message = message;
+        return false;
     }
 
     static std::string firstLine(const std::string& text) {
@@ -206,33 +209,33 @@ std::string jsonReport(long long passed, const Drawn* found, const std::string& 
     return j.str();
 }
 
-}  // namespace
+// How far the search goes, and how wide.
+struct SearchBounds {
+    long long count = 1000;
+    double duration = 0;  // seconds; 0: the count bounds it
+    int jobs = 1;
+};
 
-int commandStress(const std::vector<std::string>& words) {
-    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},  {"--solution", true},
-                                     {"--checker", true},    {"--interactor", true}, {"--validator", true},
-                                     {"--count", true},      {"--time", true},       {"--save", true},
-                                     {"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
-                                     {"--convention", true}, {"--json", true},       {"-j", true}};
-    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
-    Args args(words, specs, false);
-    if (args.help()) {
-        std::fputs(kStressHelp, stdout);
-        return 0;
-    }
+struct SearchResult {
+    long long passed = 0;
+    bool haveFound = false;
+    Drawn found;
+};
+
+SearchBounds readStressOptions(const Args& args, Stress& stress) {
     for (const char* required : {"--generator", "--reference", "--solution"})
         if (!args.has(required)) throw UsageError{std::string("option ") + required + " is required"};
     if (args.has("--count") && args.has("--time")) throw UsageError{"give --count or --time, not both"};
-    Stress stress;
     Settings& settings = stress.settings;
     settings.timeLimit = args.positive("--time-limit", 1);
     settings.wallLimit = args.seconds("--wall-limit", 0);
     settings.memoryLimitMb = args.mebibytes("--memory-limit", 256);
     settings.convention = conventionOption(args);
     readSolutionOptions(args, settings);
-    long long count = args.count("--count", 1000);
-    double duration = args.has("--time") ? args.positive("--time", 1) : 0;
-    int jobs = static_cast<int>(args.count("-j", 1));
+    SearchBounds bounds;
+    bounds.count = args.count("--count", 1000);
+    bounds.duration = args.has("--time") ? args.positive("--time", 1) : 0;
+    bounds.jobs = static_cast<int>(args.count("-j", 1));
     stress.generator = commandOption(args, "--generator", "generator");
     stress.reference = commandOption(args, "--reference", "reference solution");
     settings.solution = commandOption(args, "--solution", "solution");
@@ -247,25 +250,25 @@ int commandStress(const std::vector<std::string>& words) {
     settings.compareTokens = !settings.hasChecker && !settings.hasInteractor;
     stress.hasValidator = args.has("--validator");
     if (stress.hasValidator) stress.validator = commandOption(args, "--validator", "validator");
-    std::string saveDir = args.text("--save", "stress-found");
     stress.helperLimits.wallSeconds = 60;
     // A generator that writes without end is stopped as a solution would be.
     stress.helperLimits.fileBytes = settings.solutionLimits().fileBytes;
+    return bounds;
+}
 
-    stress.scratch = makeTemporaryFolder("stress");
+SearchResult search(const Stress& stress, const SearchBounds& bounds) {
     bool terminal = isatty(1) != 0;
     double start = monotonicSeconds();
     std::mutex mutex;
-    long long nextCounter = 1, passed = 0;
-    bool haveFound = false;
-    Drawn found;
+    long long nextCounter = 1;
+    SearchResult result;
     // A counter is taken only while the search goes on, in increasing order: every counter
     // below a disagreement is judged, so the first one in counter order is the one reported.
     auto take = [&](long long& counter) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (duration > 0 && monotonicSeconds() - start >= duration) return false;
-        if (duration <= 0 && nextCounter > count) return false;
-        if (haveFound && nextCounter > found.counter) return false;
+        if (bounds.duration > 0 && monotonicSeconds() - start >= bounds.duration) return false;
+        if (bounds.duration <= 0 && nextCounter > bounds.count) return false;
+        if (result.haveFound && nextCounter > result.found.counter) return false;
         counter = nextCounter++;
         return true;
     };
@@ -275,53 +278,85 @@ int commandStress(const std::vector<std::string>& words) {
             std::lock_guard<std::mutex> lock(mutex);
             std::error_code ignored;
             if (d.step.empty()) {
-                ++passed;
+                ++result.passed;
                 std::filesystem::remove_all(d.dir, ignored);
                 if (terminal) {
-                    std::printf("\r\x1b[K%lld passed", passed);
+                    std::printf("\r\x1b[K%lld passed", result.passed);
                     std::fflush(stdout);
                 }
-            } else if (!haveFound || d.counter < found.counter) {
-                if (haveFound) std::filesystem::remove_all(found.dir, ignored);
-                found = d;
-                haveFound = true;
+            } else if (!result.haveFound || d.counter < result.found.counter) {
+                if (result.haveFound) std::filesystem::remove_all(result.found.dir, ignored);
+                result.found = d;
+                result.haveFound = true;
             } else {
                 std::filesystem::remove_all(d.dir, ignored);
             }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < jobs; ++t) pool.emplace_back(worker);
+    for (int t = 1; t < bounds.jobs; ++t) pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
     if (terminal) std::fputs("\r\x1b[K", stdout);
+    return result;
+}
 
-    int status = 0;
-    std::string savedCommand;
-    bool savedOk = false;
-    if (!haveFound) {
+// The line that makes the found test again, as the user gave the generator.
+std::string generatorLine(const Args& args, const Stress& stress, long long counter) {
+    std::string line = quoteWord(splitCommand(args.text("--generator"), "--generator")[0]);
+    for (const std::string& w : stress.generator.args) line += " " + quoteWord(w);
+    return line + " " + std::to_string(counter);
+}
+
+// Prints what the search found and saves the disagreement; the exit code.
+int reportFound(const std::string& saveDir, SearchResult& result, const std::string& command, bool& savedOk) {
+    long long& passed = result.passed;
+    if (!result.haveFound) {
         std::printf("%lld %s passed: no disagreement\n", passed, passed == 1 ? "test" : "tests");
-    } else {
-        passed = found.counter - 1;
-        savedCommand = quoteWord(splitCommand(args.text("--generator"), "--generator")[0]);
-        for (const std::string& w : stress.generator.args) savedCommand += " " + quoteWord(w);
-        savedCommand += " " + std::to_string(found.counter);
-        std::vector<std::string> saved;
-        savedOk = save(saveDir, found, savedCommand, saved);
-        std::printf("%lld %s passed; test %lld (%s): %s\n", passed, passed == 1 ? "test" : "tests", found.counter,
-                    terminalText(savedCommand).c_str(), shorten(found.message, 200).c_str());
-        std::string list;
-        for (const std::string& name : saved) list += (list.empty() ? "" : ", ") + name;
-        if (savedOk)
-            std::printf("saved in %s: %s\n", terminalText(saveDir).c_str(), list.c_str());
-        else
-            std::fprintf(stderr, "quorlax stress: cannot save the test in %s\n", saveDir.c_str());
-        status = found.step == "solution" ? 1 : 3;
+        return 0;
     }
+    const Drawn& found = result.found;
+    passed = found.counter - 1;
+    std::vector<std::string> saved;
+    savedOk = save(saveDir, found, command, saved);
+    std::printf("%lld %s passed; test %lld (%s): %s\n", passed, passed == 1 ? "test" : "tests", found.counter,
+                terminalText(command).c_str(), shorten(found.message, 200).c_str());
+    std::string list;
+    for (const std::string& name : saved) list += (list.empty() ? "" : ", ") + name;
+    if (savedOk)
+        std::printf("saved in %s: %s\n", terminalText(saveDir).c_str(), list.c_str());
+    else
+        std::fprintf(stderr, "quorlax stress: cannot save the test in %s\n", saveDir.c_str());
+    return found.step == "solution" ? 1 : 3;
+}
+
+}  // namespace
+
+int commandStress(const std::vector<std::string>& words) {
+    std::vector<OptionSpec> specs = {{"--generator", true},  {"--reference", true},  {"--solution", true},
+                                     {"--checker", true},    {"--interactor", true}, {"--validator", true},
+                                     {"--count", true},      {"--time", true},       {"--save", true},
+                                     {"--time-limit", true}, {"--wall-limit", true}, {"--memory-limit", true},
+                                     {"--convention", true}, {"--json", true},       {"-j", true}};
+    for (const OptionSpec& o : solutionOptions()) specs.push_back(o);
+    Args args(words, specs, false);
+    if (args.help()) {
+        std::fputs(kStressHelp, stdout);
+        return 0;
+    }
+    Stress stress;
+    SearchBounds bounds = readStressOptions(args, stress);
+    std::string saveDir = args.text("--save", "stress-found");
+
+    stress.scratch = makeTemporaryFolder("stress");
+    SearchResult result = search(stress, bounds);
+    std::string command = result.haveFound ? generatorLine(args, stress, result.found.counter) : "";
+    bool savedOk = false;
+    int status = reportFound(saveDir, result, command, savedOk);
     std::fflush(stdout);
     if (args.has("--json") &&
-        !writeFile(args.text("--json"),
-                   jsonReport(passed, haveFound ? &found : nullptr, savedCommand, saveDir, savedOk, settings, jobs))) {
+        !writeFile(args.text("--json"), jsonReport(result.passed, result.haveFound ? &result.found : nullptr, command,
+                                                   saveDir, savedOk, stress.settings, bounds.jobs))) {
         std::fprintf(stderr, "quorlax stress: cannot write %s\n", args.text("--json").c_str());
         status = 2;
     }

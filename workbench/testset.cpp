@@ -109,6 +109,74 @@ TestSet loadPackageData(const std::string& path, bool needAnswers) {
     return set;
 }
 
+// "> name" at the end of a script line names the test (">name" is accepted too); the
+// words before it are the generator's.
+std::string takeTestName(std::vector<std::string>& words, const std::string& where) {
+    std::string name;
+    if (words.size() >= 2 && words[words.size() - 2] == ">") {
+        name = words.back();
+        words.resize(words.size() - 2);
+    } else if (words.back().size() > 1 && words.back()[0] == '>') {
+        name = words.back().substr(1);
+        words.pop_back();
+    } else {
+        throw UsageError{where + "expected a generator command line ending in '> NAME'"};
+    }
+    if (words.empty()) throw UsageError{where + "no generator before '>'"};
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.' || name.find('>') != std::string::npos)
+        throw UsageError{where + "'" + name + "' is not a test name (a file name without '/', not starting with '.')"};
+    if (words.size() > 1 && std::find(words.begin(), words.end(), ">") != words.end())
+        throw UsageError{where + "more than one '>'"};
+    return name;
+}
+
+// NAME.a is the answer of NAME and NAME.making its file while it is made, so no test may
+// be named as another's file.
+void claimTestName(const std::string& name, std::set<std::string>& seen, const std::string& where) {
+    if (!seen.insert(name).second) throw UsageError{where + "test " + name + " is made twice"};
+    for (const char* suffix : {".a", ".making", ".a.making"}) {
+        std::string stem = name.size() > std::strlen(suffix) && endsWith(name, suffix)
+                               ? name.substr(0, name.size() - std::strlen(suffix))
+                               : "";
+        std::string clash = !stem.empty() && seen.count(stem) ? stem : seen.count(name + suffix) ? name + suffix : "";
+        if (!clash.empty())
+            throw UsageError{where + "test names " + clash + " and " + name +
+                             " collide: the files of a test are NAME, NAME.a and NAME.making"};
+    }
+}
+
+// A bare name is looked for beside the script first, then on PATH; a relative path is beside the script.
+std::string findGenerator(const std::string& program, const std::string& besides, const std::string& where) {
+    std::string found;
+    if (program.find('/') == std::string::npos && isExecutableFile(besides + "/" + program))
+        found = besides + "/" + program;
+    else if (program.find('/') != std::string::npos && program[0] != '/')
+        found = isExecutableFile(besides + "/" + program) ? besides + "/" + program : "";
+    else
+        found = findProgram(program);
+    if (found.empty()) throw UsageError{where + "program '" + program + "' not found beside the script nor on PATH"};
+    return found;
+}
+
+// Where the generated tests are kept: a temporary folder, or the given one, locked for this run.
+void placeGeneratedTests(TestSet& set, const std::string& generatedFolder) {
+    if (generatedFolder.empty()) {
+        set.folder = makeTemporaryFolder("tests");
+        set.temporary = true;
+    } else {
+        set.folder = generatedFolder;
+        std::error_code error;
+        std::filesystem::create_directories(set.folder + "/.quorlax", error);
+        if (error) throw UsageError{"cannot make the folder " + set.folder + ": " + error.message()};
+        lockFolder(set.folder + "/.quorlax", "--generated " + set.folder);
+    }
+    std::filesystem::create_directories(set.folder + "/.quorlax");
+    for (Test& t : set.tests) {
+        t.input = set.folder + "/" + t.name;
+        t.answer = set.folder + "/" + t.name + ".a";
+    }
+}
+
 TestSet loadScript(const std::string& path, const std::string& generatedFolder) {
     TestSet set;
     set.generated = true;
@@ -130,69 +198,15 @@ TestSet loadScript(const std::string& path, const std::string& generatedFolder) 
             throw UsageError{where + why};
         }
         if (words.empty()) continue;
-        // "> name" at the end names the test; ">name" is accepted too.
-        std::string name;
-        if (words.size() >= 2 && words[words.size() - 2] == ">") {
-            name = words.back();
-            words.resize(words.size() - 2);
-        } else if (words.back().size() > 1 && words.back()[0] == '>') {
-            name = words.back().substr(1);
-            words.pop_back();
-        } else {
-            throw UsageError{where + "expected a generator command line ending in '> NAME'"};
-        }
-        if (words.empty()) throw UsageError{where + "no generator before '>'"};
-        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.' ||
-            name.find('>') != std::string::npos)
-            throw UsageError{where + "'" + name +
-                             "' is not a test name (a file name without '/', not starting with '.')"};
-        if (words.size() > 1 && std::find(words.begin(), words.end(), ">") != words.end())
-            throw UsageError{where + "more than one '>'"};
-        if (!seen.insert(name).second) throw UsageError{where + "test " + name + " is made twice"};
-        // NAME.a is the answer of NAME and NAME.making its file while it is made.
-        for (const char* suffix : {".a", ".making", ".a.making"}) {
-            std::string stem = name.size() > std::strlen(suffix) && endsWith(name, suffix)
-                                   ? name.substr(0, name.size() - std::strlen(suffix))
-                                   : "";
-            std::string clash = !stem.empty() && seen.count(stem) ? stem
-                                : seen.count(name + suffix)       ? name + suffix
-                                                                  : "";
-            if (!clash.empty())
-                throw UsageError{where + "test names " + clash + " and " + name +
-                                 " collide: the files of a test are NAME, NAME.a and NAME.making"};
-        }
-        std::string program = words[0];
-        std::string found;
-        if (program.find('/') == std::string::npos && isExecutableFile(besides + "/" + program))
-            found = besides + "/" + program;
-        else if (program.find('/') != std::string::npos && program[0] != '/')
-            found = isExecutableFile(besides + "/" + program) ? besides + "/" + program : "";
-        else
-            found = findProgram(program);
-        if (found.empty())
-            throw UsageError{where + "program '" + program + "' not found beside the script nor on PATH"};
         Test t;
-        t.name = name;
+        t.name = takeTestName(words, where);
+        claimTestName(t.name, seen, where);
         t.line = number;
-        t.generator.program = found;
+        t.generator.program = findGenerator(words[0], besides, where);
         t.generator.args.assign(words.begin() + 1, words.end());
         set.tests.push_back(t);
     }
-    if (generatedFolder.empty()) {
-        set.folder = makeTemporaryFolder("tests");
-        set.temporary = true;
-    } else {
-        set.folder = generatedFolder;
-        std::error_code error;
-        std::filesystem::create_directories(set.folder + "/.quorlax", error);
-        if (error) throw UsageError{"cannot make the folder " + set.folder + ": " + error.message()};
-        lockFolder(set.folder + "/.quorlax", "--generated " + set.folder);
-    }
-    std::filesystem::create_directories(set.folder + "/.quorlax");
-    for (Test& t : set.tests) {
-        t.input = set.folder + "/" + t.name;
-        t.answer = set.folder + "/" + t.name + ".a";
-    }
+    placeGeneratedTests(set, generatedFolder);
     return set;
 }
 

@@ -71,29 +71,8 @@ std::string listTests(const std::vector<std::string>& names) {
     return s;
 }
 
-}  // namespace
-
-int commandValidate(const std::vector<std::string>& words) {
-    Args args(words,
-              {{"--validator", true},
-               {"--tests", true},
-               {"--generated", true},
-               {"-j", true},
-               {"--convention", true},
-               {"--json", true}},
-              false);
-    if (args.help()) {
-        std::fputs(kValidateHelp, stdout);
-        return 0;
-    }
-    if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
-    if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
-    Convention convention = conventionOption(args);
-    Command validator = commandOption(args, "--validator", "validator");
-    int jobs = static_cast<int>(args.count("-j", defaultJobs()));
-    TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
-    std::string scratch = makeTemporaryFolder("validate");
-
+std::vector<Checked> checkAll(TestSet& set, const Command& validator, Convention convention, int jobs,
+                              const std::string& scratch) {
     std::vector<Checked> checked(set.tests.size());
     std::atomic<size_t> next{0};
     auto worker = [&]() {
@@ -130,7 +109,11 @@ int commandValidate(const std::vector<std::string>& words) {
     for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
+    return checked;
+}
 
+// Prints the count of accepted tests and each rejected one; returns how many were rejected.
+size_t printRejected(const TestSet& set, const std::vector<Checked>& checked) {
     size_t width = 4;
     for (const Test& t : set.tests) width = std::max(width, t.name.size());
     std::vector<size_t> rejected;
@@ -144,89 +127,133 @@ int commandValidate(const std::vector<std::string>& words) {
             std::printf("  %-*s  %s\n", static_cast<int>(width), terminalText(set.tests[i].name).c_str(),
                         shorten(checked[i].message, 150).c_str());
     }
+    return rejected.size();
+}
 
-    // Which tests reach what, over the accepted tests.
+// Which tests reach what, over the accepted tests.
+struct Coverage {
+    // name -> (tests reaching its minimum, tests reaching its maximum)
     std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> bounds;
     std::map<std::string, std::vector<std::string>> features;
     bool anyLog = false;
+};
+
+Coverage collectCoverage(const TestSet& set, const std::vector<Checked>& checked) {
+    Coverage coverage;
     for (size_t i = 0; i < checked.size(); ++i) {
         const Checked& c = checked[i];
         if (!c.accepted) continue;
-        anyLog |= c.hasLog;
+        coverage.anyLog |= c.hasLog;
         for (const auto& b : c.bounds) {
-            auto& entry = bounds[b.first];
+            auto& entry = coverage.bounds[b.first];
             if (b.second.first) entry.first.push_back(set.tests[i].name);
             if (b.second.second) entry.second.push_back(set.tests[i].name);
         }
         for (const auto& f : c.features) {
-            auto& entry = features[f.first];
+            auto& entry = coverage.features[f.first];
             if (f.second) entry.push_back(set.tests[i].name);
         }
     }
-    if (!anyLog && rejected.size() < checked.size()) {
+    return coverage;
+}
+
+void printCoverage(const Coverage& coverage, bool anyAccepted) {
+    if (!coverage.anyLog && anyAccepted) {
         std::printf("the validator wrote no overview log\n");
-    } else if (!bounds.empty() || !features.empty()) {
-        std::vector<std::string> never, reached;
-        for (const auto& b : bounds) {
-            std::string name = "\"" + terminalText(b.first) + "\"";
-            if (b.second.first.empty()) never.push_back(name + " minimum");
-            if (b.second.second.empty()) never.push_back(name + " maximum");
-            if (!b.second.first.empty()) reached.push_back(name + " minimum: " + listTests(b.second.first));
-            if (!b.second.second.empty()) reached.push_back(name + " maximum: " + listTests(b.second.second));
-        }
-        for (const auto& f : features) {
-            std::string name = "feature \"" + terminalText(f.first) + "\"";
-            if (f.second.empty())
-                never.push_back(name);
-            else
-                reached.push_back(name + ": " + listTests(f.second));
-        }
-        if (!never.empty()) {
-            std::printf("never reached:\n");
-            for (const std::string& s : never) std::printf("  %s\n", s.c_str());
-        }
-        if (!reached.empty()) {
-            std::printf("reached:\n");
-            for (const std::string& s : reached) std::printf("  %s\n", s.c_str());
-        }
+        return;
     }
+    std::vector<std::string> never, reached;
+    for (const auto& b : coverage.bounds) {
+        std::string name = "\"" + terminalText(b.first) + "\"";
+        if (b.second.first.empty()) never.push_back(name + " minimum");
+        if (b.second.second.empty()) never.push_back(name + " maximum");
+        if (!b.second.first.empty()) reached.push_back(name + " minimum: " + listTests(b.second.first));
+        if (!b.second.second.empty()) reached.push_back(name + " maximum: " + listTests(b.second.second));
+    }
+    for (const auto& f : coverage.features) {
+        std::string name = "feature \"" + terminalText(f.first) + "\"";
+        if (f.second.empty())
+            never.push_back(name);
+        else
+            reached.push_back(name + ": " + listTests(f.second));
+    }
+    if (!never.empty()) {
+        std::printf("never reached:\n");
+        for (const std::string& s : never) std::printf("  %s\n", s.c_str());
+    }
+    if (!reached.empty()) {
+        std::printf("reached:\n");
+        for (const std::string& s : reached) std::printf("  %s\n", s.c_str());
+    }
+}
+
+std::string jsonReport(const TestSet& set, const std::vector<Checked>& checked, size_t rejected,
+                       const Coverage& coverage, int jobs) {
+    std::ostringstream j;
+    auto names = [](const std::vector<std::string>& list) {
+        std::string s = "[";
+        for (size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + jsonString(list[i]);
+        return s + "]";
+    };
+    j << "{\n  \"version\": 1,\n  \"tests\": [";
+    for (size_t i = 0; i < checked.size(); ++i)
+        j << (i ? ",\n" : "\n") << "    {\"name\": " << jsonString(set.tests[i].name)
+          << ", \"accepted\": " << (checked[i].accepted ? "true" : "false")
+          << ", \"message\": " << jsonString(checked[i].message) << "}";
+    j << "\n  ],\n  \"summary\": {\"tests\": " << checked.size() << ", \"accepted\": " << checked.size() - rejected
+      << "},\n  \"bounds\": [";
+    bool first = true;
+    for (const auto& b : coverage.bounds) {
+        j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(b.first)
+          << ", \"minimum\": " << names(b.second.first) << ", \"maximum\": " << names(b.second.second) << "}";
+        first = false;
+    }
+    j << (first ? "" : "\n  ") << "],\n  \"features\": [";
+    first = true;
+    for (const auto& f : coverage.features) {
+        j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(f.first) << ", \"tests\": " << names(f.second)
+          << "}";
+        first = false;
+    }
+    char cpu[32];
+    std::snprintf(cpu, sizeof cpu, "%.6f", selfCpuSeconds());
+    j << (first ? "" : "\n  ") << "],\n  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION
+      << "\", \"jobs\": " << jobs << ", \"cpu\": " << cpu << "}\n}\n";
+    return j.str();
+}
+
+}  // namespace
+
+int commandValidate(const std::vector<std::string>& words) {
+    Args args(words,
+              {{"--validator", true},
+               {"--tests", true},
+               {"--generated", true},
+               {"-j", true},
+               {"--convention", true},
+               {"--json", true}},
+              false);
+    if (args.help()) {
+        std::fputs(kValidateHelp, stdout);
+        return 0;
+    }
+    if (!args.has("--validator")) throw UsageError{"no validator given (--validator V)"};
+    if (!args.has("--tests")) throw UsageError{"no tests given (--tests T)"};
+    Convention convention = conventionOption(args);
+    Command validator = commandOption(args, "--validator", "validator");
+    int jobs = static_cast<int>(args.count("-j", defaultJobs()));
+    TestSet set = loadTests(args.text("--tests"), args.text("--generated"), {}, false);
+    std::string scratch = makeTemporaryFolder("validate");
+
+    std::vector<Checked> checked = checkAll(set, validator, convention, jobs, scratch);
+    size_t rejected = printRejected(set, checked);
+    Coverage coverage = collectCoverage(set, checked);
+    printCoverage(coverage, rejected < checked.size());
     std::fflush(stdout);
-    int status = rejected.empty() ? 0 : 1;
-    if (args.has("--json")) {
-        std::ostringstream j;
-        auto names = [](const std::vector<std::string>& list) {
-            std::string s = "[";
-            for (size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + jsonString(list[i]);
-            return s + "]";
-        };
-        j << "{\n  \"version\": 1,\n  \"tests\": [";
-        for (size_t i = 0; i < checked.size(); ++i)
-            j << (i ? ",\n" : "\n") << "    {\"name\": " << jsonString(set.tests[i].name)
-              << ", \"accepted\": " << (checked[i].accepted ? "true" : "false")
-              << ", \"message\": " << jsonString(checked[i].message) << "}";
-        j << "\n  ],\n  \"summary\": {\"tests\": " << checked.size()
-          << ", \"accepted\": " << checked.size() - rejected.size() << "},\n  \"bounds\": [";
-        bool first = true;
-        for (const auto& b : bounds) {
-            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(b.first)
-              << ", \"minimum\": " << names(b.second.first) << ", \"maximum\": " << names(b.second.second) << "}";
-            first = false;
-        }
-        j << (first ? "" : "\n  ") << "],\n  \"features\": [";
-        first = true;
-        for (const auto& f : features) {
-            j << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(f.first)
-              << ", \"tests\": " << names(f.second) << "}";
-            first = false;
-        }
-        char cpu[32];
-        std::snprintf(cpu, sizeof cpu, "%.6f", selfCpuSeconds());
-        j << (first ? "" : "\n  ") << "],\n  \"workbench\": {\"version\": \"" << QUORLAX_WORKBENCH_VERSION
-          << "\", \"jobs\": " << jobs << ", \"cpu\": " << cpu << "}\n}\n";
-        if (!writeFile(args.text("--json"), j.str())) {
-            std::fprintf(stderr, "quorlax validate: cannot write %s\n", args.text("--json").c_str());
-            status = 2;
-        }
+    int status = rejected == 0 ? 0 : 1;
+    if (args.has("--json") && !writeFile(args.text("--json"), jsonReport(set, checked, rejected, coverage, jobs))) {
+        std::fprintf(stderr, "quorlax validate: cannot write %s\n", args.text("--json").c_str());
+        status = 2;
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
