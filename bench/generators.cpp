@@ -61,6 +61,12 @@ int main(int argc, char* argv[]) {
             add(static_cast<unsigned long long>(p.x));
             add(static_cast<unsigned long long>(p.y));
         }
+    } else if (mode == "circle") {
+        // A box of 10^9 holds at most 4860 points on one circle; 10^18 holds over 10^6.
+        for (const LatticePoint& p : pointsOnCircle(size, 1000000000000000000LL)) {
+            add(static_cast<unsigned long long>(p.x));
+            add(static_cast<unsigned long long>(p.y));
+        }
     } else if (mode == "periodic") {
         add(periodicString(size, 1000, LETTERS));
     } else if (mode == "palindrome") {

@@ -37,6 +37,7 @@ ROWS = [
     ("convexPolygon, box 10^9", "convex", 1000000, "vertices"),
     ("simplePolygon, box 10^9", "simple", 1000000, "vertices"),
     ("pointsOnLine, box 10^9", "line", 1000000, "points"),
+    ("pointsOnCircle, box 10^18", "circle", 1000000, "points"),
     ("periodicString, period 1000", "periodic", 1000000, "letters"),
     ("palindrome", "palindrome", 1000000, "letters"),
     ("stringWithDistinctLetters, 13 letters", "distinct_letters", 1000000, "letters"),

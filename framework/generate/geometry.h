@@ -1,7 +1,7 @@
 #pragma once
 // Point sets with integer coordinates in the box [-maxCoordinate, maxCoordinate]^2,
-// built so that their promise (no three collinear, strict convexity, simplicity)
-// holds exactly, with orientations computed in 128 bits. The convex polygons are
+// built so that their promise (no three collinear, strict convexity, simplicity, one
+// circle) holds exactly, with orientations computed in 128 bits. The convex polygons are
 // skewed as far as the box allows, so that consecutive edges are long and nearly
 // parallel: an orientation computed in double precision gets them wrong.
 
@@ -247,5 +247,113 @@ inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordina
                            : rnd.next(-maxCoordinate - steps * dy, maxCoordinate);
     points.reserve(t.size());
     for (long long k : t) points.push_back({x0 + k * dx, y0 + k * dy});
+    return points;
+}
+
+// The smallest R <= limit, a product of primes 1 mod 4, whose circle x^2 + y^2 = R^2 has
+// at least n lattice points (4 prod (2 e + 1)), with those primes' exponents; 0 if none.
+// The smallest R puts nonincreasing exponents on the smallest primes, so only those are tried.
+inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long limit,
+                                                 std::vector<std::pair<unsigned long long, int>>& factors) {
+    std::vector<unsigned long long> primes;
+    for (unsigned long long p = 5; primes.size() < 20; p += 4)
+        if (isPrime(p)) primes.push_back(p);
+    unsigned long long best = 0;
+    std::vector<int> exponents, bestExponents;
+    struct Search {
+        const std::vector<unsigned long long>& primes;
+        long long n;
+        unsigned long long limit;
+        unsigned long long& best;
+        std::vector<int>& exponents;
+        std::vector<int>& bestExponents;
+        void run(size_t i, unsigned long long r, long long count, int maxExponent) {
+            if (count >= n) {
+                if (best == 0 || r < best) {
+                    best = r;
+                    bestExponents = exponents;
+                }
+                return;
+            }
+            if (i == primes.size()) return;
+            unsigned long long power = r;
+            for (int e = 1; e <= maxExponent; ++e) {
+                if (power > limit / primes[i]) break;
+                power *= primes[i];
+                exponents.push_back(e);
+                run(i + 1, power, count * (2 * e + 1), e);
+                exponents.pop_back();
+            }
+        }
+    };
+    Search{primes, n, limit, best, exponents, bestExponents}.run(0, 1, 4, 62);
+    factors.clear();
+    for (size_t i = 0; i < bestExponents.size(); ++i) factors.push_back({primes[i], bestExponents[i]});
+    return best;
+}
+
+/// n distinct points on one circle, counter-clockwise from the direction of the positive x
+/// axis: R the smallest product of primes 1 mod 4 whose circle x^2 + y^2 = R^2 has at least n
+/// lattice points, all of them found as products of Gaussian integers (p = a^2 + b^2); then
+/// the draws: the scale k = rnd.next(1, maxCoordinate / R), the points rnd.distinct(n, 0,
+/// count - 1) of the circle's points in angle order, the centre x = rnd.next over the room
+/// kR leaves, then y the same. Fails when no R <= maxCoordinate has n points.
+inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordinate) {
+    __quorlax_checkBox("pointsOnCircle", n, maxCoordinate);
+    std::vector<LatticePoint> points;
+    if (n == 0) return points;
+    std::vector<std::pair<unsigned long long, int>> factors;
+    unsigned long long radius = __quorlax_circleRadius(n, static_cast<unsigned long long>(maxCoordinate), factors);
+    if (radius == 0) {
+        unsigned long long needed = __quorlax_circleRadius(n, 1ULL << 62, factors);
+        __quorlax_fail("pointsOnCircle: " + std::to_string(n) + " points do not fit [-" +
+                       std::to_string(maxCoordinate) + ", " + std::to_string(maxCoordinate) + "]: " +
+                       (needed == 0 ? std::string("no circle up to 2^62 has that many lattice points")
+                                    : "maxCoordinate must be at least " + std::to_string(needed)));
+    }
+    // Every z with |z|^2 = R^2 is a unit times, for each p^e of R with p = pi conj(pi), a
+    // choice of pi^j conj(pi)^(2e - j): unique factorisation makes them all distinct.
+    std::vector<LatticePoint> circle{{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    auto times = [](const LatticePoint& u, const LatticePoint& v) {
+        return LatticePoint{
+            static_cast<long long>(static_cast<__quorlax_i128>(u.x) * v.x - static_cast<__quorlax_i128>(u.y) * v.y),
+            static_cast<long long>(static_cast<__quorlax_i128>(u.x) * v.y + static_cast<__quorlax_i128>(u.y) * v.x)};
+    };
+    for (const std::pair<unsigned long long, int>& f : factors) {
+        long long p = static_cast<long long>(f.first), a = 1, b = 1;
+        while (a * a + b * b != p) {
+            if (a * a + b * b < p) {
+                ++b;
+            } else {
+                ++a;
+                b = 1;
+            }
+        }
+        const LatticePoint pi{a, b}, conjugate{a, -b};
+        std::vector<LatticePoint> choices;
+        for (int j = 0; j <= 2 * f.second; ++j) {
+            LatticePoint z{1, 0};
+            for (int k = 0; k < 2 * f.second; ++k) z = times(z, k < j ? pi : conjugate);
+            choices.push_back(z);
+        }
+        std::vector<LatticePoint> next;
+        next.reserve(circle.size() * choices.size());
+        for (const LatticePoint& u : circle)
+            for (const LatticePoint& c : choices) next.push_back(times(u, c));
+        circle.swap(next);
+    }
+    auto upper = [](const LatticePoint& p) { return p.y > 0 || (p.y == 0 && p.x > 0); };
+    const LatticePoint origin{0, 0};
+    std::sort(circle.begin(), circle.end(), [&](const LatticePoint& u, const LatticePoint& v) {
+        if (upper(u) != upper(v)) return upper(u);
+        return orientation(origin, u, v) > 0;
+    });
+    long long scale = rnd.next(1LL, maxCoordinate / static_cast<long long>(radius));
+    std::vector<long long> picked = rnd.distinct(n, 0LL, static_cast<long long>(circle.size()) - 1);
+    std::sort(picked.begin(), picked.end());
+    long long room = maxCoordinate - scale * static_cast<long long>(radius);
+    long long cx = rnd.next(-room, room), cy = rnd.next(-room, room);
+    points.reserve(picked.size());
+    for (long long i : picked) points.push_back({cx + scale * circle[i].x, cy + scale * circle[i].y});
     return points;
 }

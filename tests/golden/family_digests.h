@@ -89,7 +89,7 @@ inline const std::vector<Family>& families() {
              d.numbers(antiHashTableKeys(20000, 100000000, "libstdc++"));
              d.numbers(antiHashTableKeys(3000, 1000000000000000000LL, "libc++"));
          }},
-        {"geometry", "e9c66ad445de4a57",
+        {"geometry", "c20ba460ad34f86a",
          [](Digest& d) {
              auto add = [&](const std::vector<LatticePoint>& points) {
                  for (const LatticePoint& p : points) d.text(std::to_string(p.x) + " " + std::to_string(p.y));
@@ -99,6 +99,8 @@ inline const std::vector<Family>& families() {
              add(convexPolygon(20, 1000000000));
              add(simplePolygon(100, 1000));
              add(pointsOnLine(100, 1000000000));
+             add(pointsOnCircle(100, 1000000000));
+             add(pointsOnCircle(1000, 1000000000000000000LL));
          }},
         {"stringFamilies", "eda48405a9e75629",
          [](Digest& d) {

@@ -1,9 +1,11 @@
 // Point sets: in the box, distinct, and with their promise checked exactly here (no
-// three collinear, strict convexity counter-clockwise, a simple boundary, one line), and
-// the convex polygons skewed enough that an orientation in double precision fails.
+// three collinear, strict convexity counter-clockwise, a simple boundary, one line, one
+// circle), and the convex polygons skewed enough that an orientation in double precision
+// fails, the concyclic points enough that an in-circle test in double does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -143,6 +145,74 @@ TEST(PointsOnLine, AllOnOneLine) {
     }
 }
 
+// The integer centre all the points are at one distance from, checked exactly: found near
+// the circumcentre of three spread points, computed in long double. False if there is none.
+bool concyclicAroundInteger(const std::vector<LatticePoint>& points, LatticePoint& centre, wide& squaredRadius) {
+    size_t n = points.size();
+    const LatticePoint &p = points[0], &q = points[n / 3], &r = points[2 * n / 3];
+    long double bx = q.x - p.x, by = q.y - p.y, cx = r.x - p.x, cy = r.y - p.y;
+    long double d = 2 * (bx * cy - by * cx), b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    long long ux = p.x + std::llround((cy * b2 - by * c2) / d), uy = p.y + std::llround((bx * c2 - cx * b2) / d);
+    auto squared = [](const LatticePoint& a, const LatticePoint& c) {
+        wide dx = a.x - c.x, dy = a.y - c.y;
+        return dx * dx + dy * dy;
+    };
+    for (long long dx = -4; dx <= 4; ++dx)
+        for (long long dy = -4; dy <= 4; ++dy) {
+            centre = {ux + dx, uy + dy};
+            squaredRadius = squared(points[0], centre);
+            bool all = true;
+            for (const LatticePoint& a : points) all = all && squared(a, centre) == squaredRadius;
+            if (all) return true;
+        }
+    return false;
+}
+
+TEST(PointsOnCircle, OnOneCircleCounterClockwise) {
+    rnd.seed = 36;
+    struct Case {
+        long long n, maxCoordinate;
+    };
+    for (Case c : {Case{1, 1}, Case{2, 1}, Case{4, 1}, Case{12, 5}, Case{13, 25}, Case{20, 25}, Case{200, 1000000000},
+                   Case{3000, 1000000000000000000LL}}) {
+        SCOPED_TRACE(c.n);
+        std::vector<LatticePoint> points = pointsOnCircle(c.n, c.maxCoordinate);
+        ASSERT_EQ(points.size(), static_cast<size_t>(c.n));
+        expectInBoxAndDistinct(points, c.maxCoordinate);
+        if (c.n < 3) continue;
+        LatticePoint centre{0, 0};
+        wide squaredRadius = 0;
+        ASSERT_TRUE(concyclicAroundInteger(points, centre, squaredRadius));
+        // The radius is an integer: the circle x^2 + y^2 = R^2 moved.
+        wide radius = static_cast<wide>(std::sqrt(static_cast<long double>(squaredRadius)));
+        while (radius * radius > squaredRadius) --radius;
+        while ((radius + 1) * (radius + 1) <= squaredRadius) ++radius;
+        EXPECT_EQ(radius * radius, squaredRadius);
+        // Points of a circle in angle order make a strictly convex polygon.
+        EXPECT_TRUE(strictlyConvexCounterClockwise(points));
+    }
+}
+
+// Four of the points are concyclic, yet the in-circle determinant in double is mostly not 0.
+TEST(PointsOnCircle, DoubleInCircleTestsGoWrong) {
+    rnd.seed = 37;
+    std::vector<LatticePoint> points = pointsOnCircle(200, 1000000000);
+    const LatticePoint &a = points[0], &b = points[70], &c = points[140];
+    size_t wrong = 0;
+    for (const LatticePoint& p : points) {
+        auto row = [&](const LatticePoint& q, double& x, double& y, double& z) {
+            x = static_cast<double>(q.x - p.x), y = static_cast<double>(q.y - p.y), z = x * x + y * y;
+        };
+        double ax, ay, az, bx, by, bz, cx, cy, cz;
+        row(a, ax, ay, az);
+        row(b, bx, by, bz);
+        row(c, cx, cy, cz);
+        volatile double det = ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
+        if (det != 0) ++wrong;
+    }
+    EXPECT_GT(wrong, points.size() / 10) << "of " << points.size() << " concyclic quadruples";
+}
+
 TEST(GeometryFailures, TheBoxTooSmall) {
     const auto fail = ::testing::ExitedWithCode(3);
     EXPECT_EXIT(pointsInGeneralPosition(12, 5), fail,
@@ -154,6 +224,10 @@ TEST(GeometryFailures, TheBoxTooSmall) {
     EXPECT_EXIT(simplePolygon(2, 10), fail, "FAIL simplePolygon: n must be at least 3");
     EXPECT_EXIT(pointsOnLine(22, 10), fail,
                 "FAIL pointsOnLine: 22 points do not fit \\[-10, 10\\]: maxCoordinate must be at least 11");
+    EXPECT_EXIT(pointsOnCircle(13, 24), fail,
+                "FAIL pointsOnCircle: 13 points do not fit \\[-24, 24\\]: maxCoordinate must be at least 25");
+    EXPECT_EXIT(pointsOnCircle(1, 0), fail, "maxCoordinate must be at least 1");
+    EXPECT_EXIT(pointsOnCircle(100000000, 1LL << 62), fail, "no circle up to 2\\^62 has that many lattice points");
     EXPECT_EXIT(pointsOnLine(3, -1), fail, "FAIL pointsOnLine: maxCoordinate must be in \\[0, 2\\^62\\]");
 }
 
