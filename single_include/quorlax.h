@@ -7827,7 +7827,7 @@ inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long
         std::vector<int>& bestExponents;
         void run(size_t i, unsigned long long r, long long count, int maxExponent) {
             if (count >= n) {
-                if (best == 0 || r < best) {
+                if (r <= limit && (best == 0 || r < best)) {
                     best = r;
                     bestExponents = exponents;
                 }
