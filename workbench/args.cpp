@@ -64,27 +64,30 @@ std::string Args::text(const std::string& name, const std::string& fallback) con
     return it == values_.end() ? fallback : it->second;
 }
 
-double Args::seconds(const std::string& name, double fallback) const {
-    auto it = values_.find(name);
-    if (it == values_.end()) return fallback;
-    const std::string& v = it->second;
+namespace {
+
+// A finite number >= 0, or the misuse line naming what the option counts.
+double nonNegative(const std::string& name, const std::string& v, const std::string& what) {
     char* end = nullptr;
     errno = 0;
     double d = std::strtod(v.c_str(), &end);
     if (v.empty() || *end || errno || !std::isfinite(d) || d < 0)
-        throw UsageError{"option " + name + " needs a number of seconds, not '" + v + "'"};
+        throw UsageError{"option " + name + " needs " + what + ", not '" + v + "'"};
     return d;
+}
+
+}  // namespace
+
+double Args::seconds(const std::string& name, double fallback) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? fallback : nonNegative(name, it->second, "a number of seconds");
 }
 
 double Args::mebibytes(const std::string& name, double fallback) const {
     auto it = values_.find(name);
     if (it == values_.end()) return fallback;
     const std::string& v = it->second;
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end || errno || !std::isfinite(d) || d < 0)
-        throw UsageError{"option " + name + " needs a number of MiB (0 for none), not '" + v + "'"};
+    double d = nonNegative(name, v, "a number of MiB (0 for none)");
     // Below a MiB no program starts; such a value is a slip for another unit.
     if (d > 0 && d < 1) throw UsageError{"option " + name + " needs at least 1 MiB (0 for none), not '" + v + "'"};
     return d;

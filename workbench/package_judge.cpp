@@ -124,20 +124,31 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
     solution.out = toValidator[1];
     solution.err = openForWriting(base + ".err");
     solution.limits = limits;
+    // Each end of a pipe stays open here until the program at that end has been seen to
+    // end, as in the workbench's own interactions, so which side ended first is known.
+    int heldForSolution[2] = {toValidator[1], toSolution[0]};
+    int heldForValidator[2] = {toSolution[1], toValidator[0]};
     Outcome vo;
     {
         Running v(validator);
         Running r(solution);
-        for (int fd : {toValidator[0], toValidator[1], toSolution[0], toSolution[1]}) ::close(fd);
         closeFd(validator.err);
         closeFd(solution.err);
+        auto release = [&](const Running& ended) {
+            for (int& fd : &ended == &r ? heldForSolution : heldForValidator) closeFd(fd);
+        };
+        for (const Running* ended : {&v, &r})
+            if (ended->done()) release(*ended);
         Supervisor supervisor;
         supervisor.add(v);
         supervisor.add(r);
+        supervisor.onEnded(release);
         supervisor.wait();
         vo = v.outcome();
         pass.solution = r.outcome();
     }
+    for (int* held : {heldForSolution, heldForValidator})
+        for (int i = 0; i < 2; ++i) closeFd(held[i]);
     pass.validator =
         fromReport(readCallReport(Convention::Icpc, vo, readConsole(base + ".validator"), call, "output validator"));
     std::string runMessage;
