@@ -40,6 +40,8 @@ bool stopping = false;
 // The workbench's own fork or pipe may fail for a moment when the machine is full of
 // processes (another test's fork bomb): it tries again before it gives up.
 const int kForkAttempts = 8;
+// Starts refused for the user's process count: about 5 s, longer than a bomb lives.
+const int kExecAttempts = 16;
 
 int devNull() {
     static int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -211,8 +213,15 @@ void setLimit(int resource, rlim_t value) {
     if (!error) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != keeper) _exit(127);
-        execve(argv[0], argv, environ);
-        error = errno;
+        // The user's process allowance is shared with every run beside this one: while a
+        // fork bomb of another test holds it, the kernel refuses the start, so wait for
+        // that test's end instead of blaming this solution.
+        for (int attempt = 0;; ++attempt) {
+            execve(argv[0], argv, environ);
+            error = errno;
+            if (error != EAGAIN || attempt >= kExecAttempts) break;
+            pauseBriefly(25000000L << std::min(attempt, 4));
+        }
     }
     ssize_t ignored = ::write(reportFd, &error, sizeof error);
     (void)ignored;
