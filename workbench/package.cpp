@@ -302,6 +302,17 @@ void sortByName(std::vector<PackageTest>& tests) {
                      [](const PackageTest& a, const PackageTest& b) { return a.name < b.name; });
 }
 
+// The test cases of a folder that is itself a group, in name order, added to the package and the group.
+void addFolderTests(Package& p, const std::string& relDir, const DataSettings& settings, PackageGroup& g) {
+    std::vector<PackageTest> tests;
+    collectTests(p, relDir, g.name, settings, !p.interactive && !p.multiPass, tests);
+    sortByName(tests);
+    for (PackageTest& t : tests) {
+        g.tests.push_back(p.tests.size());
+        p.tests.push_back(t);
+    }
+}
+
 void readProblemYaml(Package& p) {
     Reader r(p, "problem.yaml");
     if (!isRegular(p.root + "/problem.yaml")) {
@@ -657,13 +668,7 @@ void readData(Package& p) {
         g.name = "sample";
         g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
         g.maxScore = sample.hasMax ? sample.maxScore : 0;
-        std::vector<PackageTest> tests;
-        collectTests(p, "data/sample", "sample", sample.settings, !p.interactive && !p.multiPass, tests);
-        sortByName(tests);
-        for (PackageTest& t : tests) {
-            g.tests.push_back(p.tests.size());
-            p.tests.push_back(t);
-        }
+        addFolderTests(p, "data/sample", sample.settings, g);
         p.groups.push_back(g);
     }
     if (!isDir(p.root + "/data/secret")) {
@@ -693,13 +698,7 @@ void readData(Package& p) {
             g.aggregation = p.secretAggregation;
             g.maxScore = p.secretMax;
             g.unbounded = secret.unbounded;
-            std::vector<PackageTest> tests;
-            collectTests(p, "data/secret", "secret", secret.settings, !p.interactive && !p.multiPass, tests);
-            sortByName(tests);
-            for (PackageTest& t : tests) {
-                g.tests.push_back(p.tests.size());
-                p.tests.push_back(t);
-            }
+            addFolderTests(p, "data/secret", secret.settings, g);
             p.groups.push_back(g);
         } else {
             std::vector<FolderConfig> configs;
