@@ -16,6 +16,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorlaxConfigVersion.cmak
     COMPATIBILITY SameMajorVersion
     ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/quorlaxConfig.cmake ${PROJECT_BINARY_DIR}/quorlaxConfigVersion.cmake
+              cmake/QuorlaxPrecompile.cmake
         DESTINATION ${_quorlax_cmake_dir})
 
 configure_file(cmake/quorlax.pc.in ${PROJECT_BINARY_DIR}/quorlax.pc @ONLY)

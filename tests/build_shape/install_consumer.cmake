@@ -31,8 +31,23 @@ if(pc MATCHES "\nLibs:")
 endif()
 
 run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${consumer_build} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
-run(${CMAKE_COMMAND} --build ${consumer_build})
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${consumer_build}
+                RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+# A warning here is the header's, or a precompiled header the compiler could not use.
+if(NOT result EQUAL 0 OR log MATCHES "warning")
+    message(FATAL_ERROR "the consumer's build failed or warned (${result}):\n${log}")
+endif()
+
+# The checker and the validator share one precompiled header; the CMS build has its own.
+file(GLOB headers ${consumer_build}/CMakeFiles/quorlax_pch_*.dir/quorlax_pch.h.gch/pch.o)
+list(LENGTH headers count)
+file(READ ${consumer_build}/compile_commands.json commands)
+string(REGEX MATCHALL "\"command\": \"[^\n]*quorlax_pch[^\n]*(consumer|consumer_validator)[.]cpp\"" used "${commands}")
+list(LENGTH used units)
+if(NOT count EQUAL 2 OR NOT units EQUAL 3)
+    message(FATAL_ERROR "expected 2 precompiled headers used by 3 units, found ${count} and ${units}:\n${commands}")
+endif()
 
 file(WRITE ${WORK}/in "1\n")
 file(WRITE ${WORK}/out "word\n")
@@ -44,4 +59,9 @@ set(expected "ok installed quorlax ${VERSION}\n")
 if(NOT result EQUAL 0 OR NOT err STREQUAL expected OR NOT out STREQUAL "")
     message(FATAL_ERROR "consumer: exit ${result}, stderr [${err}], stdout [${out}]; expected exit 0, stderr [${expected}]")
 endif()
-message(STATUS "installed package ${VERSION} builds and runs a checker")
+file(WRITE ${WORK}/valid "5\n")
+execute_process(COMMAND ${consumer_build}/consumer_validator INPUT_FILE ${WORK}/valid RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "consumer_validator: exit ${result} on a valid input")
+endif()
+message(STATUS "installed package ${VERSION} builds and runs a checker and a validator from a precompiled header")
