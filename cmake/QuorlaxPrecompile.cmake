@@ -16,7 +16,7 @@
 # CMake's own target_precompile_headers() marks the header as a system header, which
 # silences every warning in it; this keeps them, so -Wall -Wextra -Werror still judge the
 # header. g++ is told to warn when it cannot use the precompiled header (-Winvalid-pch).
-# With g++ 12 and older the programs are built with -Wno-array-bounds (see below).
+# With g++ 12 and older they are built without three warnings of the library's (see below).
 
 function(_quorlax_precompile_fits source out)
     set(${out} OFF PARENT_SCOPE)
@@ -145,10 +145,11 @@ function(quorlax_precompile)
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             target_compile_options(${target} PRIVATE -Winvalid-pch "SHELL:-include ${object_dir}/quorlax_pch.h")
             # g++ 12 forgets the standard library's own "#pragma GCC diagnostic" in a
-            # precompiled header, and then reports -Warray-bounds inside std::string's copy,
-            # which the library silences there.
+            # precompiled header, and then reports these inside std::string's copy, where
+            # the library silences them.
             if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-                target_compile_options(${target} PRIVATE -Wno-array-bounds)
+                target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                                         -Wno-stringop-overread)
             endif()
         else()
             target_compile_options(${target} PRIVATE "SHELL:-include-pch ${pch}")
