@@ -13,14 +13,23 @@ unit's own time, so that a change in the units' cost is seen apart from the sche
 Without --together the checkouts are built one after the other, alternating their order from
 round to round; with it they are built at the same time (each with JOBS jobs), so that a
 loaded machine slows both alike. The build folders are removed afterwards unless --keep.
+
+    python3 bench/suite_build.py --units [--config gcc] [--rounds 5] [--cpu N]
+
+--units measures the cost of single units instead, pinned to one CPU like run.py: a few units
+of this checkout that start from a precompiled header are compiled with it and without it
+(the same command less the precompiled-header options), in turn, and each one's CPU time is
+the median over the rounds; the ratio is the median of the ratios within a round.
 """
 import argparse
 import json
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -61,7 +70,8 @@ class Build:
         self.build_seconds = time.monotonic() - self.started
         self.process.returncode = os.waitstatus_to_exitcode(status)
         if self.process.returncode != 0:
-            sys.exit(f"suite_build.py: the build in {self.folder} failed; see {self.log.name}")
+            print(f"suite_build.py: the build in {self.folder} failed; see {self.log.name}", file=sys.stderr)
+            os._exit(1)
         self.cpu_seconds = usage.ru_utime + usage.ru_stime
         self.units = units(self.folder)
 
@@ -89,8 +99,11 @@ def run_round(trees, configuration, args, order):
     if args.together:
         for _, build in builds:
             build.start()
-        for _, build in builds:
-            build.wait()
+        waiters = [threading.Thread(target=build.wait) for _, build in builds]
+        for waiter in waiters:
+            waiter.start()
+        for waiter in waiters:
+            waiter.join()
     else:
         for _, build in builds:
             build.start()
@@ -131,6 +144,93 @@ def summary(trees, rounds):
     return table
 
 
+# Units of different kinds: the checker program, a ready-made checker with a tolerance, one
+# built for a judge, a test driver, a unit-test file.
+SAMPLE_UNITS = ["checker/checker.cpp", "checkers/reals.cpp", "tests/drivers/validator_ops.cpp",
+                "tests/unit/pattern_test.cpp"]
+SAMPLE_JUDGED = "checkers/tokens.cpp"
+
+
+def cpu_seconds(command, cwd):
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("suite_build.py: failed: " + " ".join(command))
+    return usage.ru_utime + usage.ru_stime
+
+
+def without_precompiled_header(arguments):
+    plain = []
+    skip = False
+    for argument in arguments:
+        if skip:
+            skip = False
+        elif argument in ("-include", "-include-pch"):
+            skip = True
+        elif argument in ("-Winvalid-pch", "-Wno-array-bounds", "-Wno-stringop-overflow", "-Wno-stringop-overread"):
+            pass
+        else:
+            plain.append(argument)
+    return plain
+
+
+def measure_units(configuration, args):
+    folder = os.path.join(args.work, "units-" + configuration)
+    shutil.rmtree(folder, ignore_errors=True)
+    subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-G", "Ninja", "-DQUORLAX_SINGLE_HEADER_TESTS=OFF",
+                    "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"] + CONFIGURATIONS[configuration],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(folder, "compile_commands.json")) as f:
+        commands = json.load(f)
+    chosen = []
+    for entry in commands:
+        source = os.path.relpath(entry["file"], ROOT)
+        arguments = shlex.split(entry["command"])
+        uses = "-include" in arguments or "-include-pch" in arguments
+        judged = any(a.startswith("-DQUORLAX_JUDGE=") for a in arguments)
+        wanted = (source in SAMPLE_UNITS and not judged) or (source == SAMPLE_JUDGED and judged)
+        if uses and wanted and source not in [c[0] for c in chosen]:
+            output = arguments.index("-o")
+            arguments[output + 1] = os.path.join(folder, "sample.o")
+            for drop in ("-MD",):
+                if drop in arguments:
+                    arguments.remove(drop)
+            if "-MF" in arguments:
+                i = arguments.index("-MF")
+                del arguments[i:i + 2]
+            if "-MT" in arguments:
+                i = arguments.index("-MT")
+                del arguments[i:i + 2]
+            chosen.append((source + (" (judge build)" if judged else ""), arguments, entry["directory"]))
+    headers = sorted(set(glob_headers(folder)))
+    subprocess.run(["ninja", "-C", folder] + headers, check=True, stdout=subprocess.DEVNULL)
+    rows = []
+    for name, arguments, directory in chosen:
+        plain = without_precompiled_header(arguments)
+        times = {"plain": [], "precompiled": []}
+        ratios = []
+        for number in range(args.rounds):
+            pair = [("plain", plain), ("precompiled", arguments)]
+            if number % 2:
+                pair.reverse()
+            got = {kind: cpu_seconds(command, directory) for kind, command in pair}
+            for kind in got:
+                times[kind].append(got[kind])
+            ratios.append(got["precompiled"] / got["plain"])
+        rows.append({"unit": name, "plain_s": round(statistics.median(times["plain"]), 2),
+                     "precompiled_s": round(statistics.median(times["precompiled"]), 2),
+                     "ratio": round(statistics.median(ratios), 2)})
+    shutil.rmtree(folder, ignore_errors=True)
+    return rows
+
+
+def glob_headers(folder):
+    """The precompiled headers' outputs, which ninja is asked to build (they do not exist yet)."""
+    with open(os.path.join(folder, "build.ninja")) as f:
+        return [line.split(":")[0][len("build "):] for line in f
+                if line.startswith("build CMakeFiles/quorlax_pch_") and "/pch.o:" in line]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tree", action="append", help="a checkout to build (repeat; default: this one)")
@@ -142,7 +242,26 @@ def main():
     parser.add_argument("--work", default=os.path.join(ROOT, "build-suite-bench"))
     parser.add_argument("--keep", action="store_true", help="keep the build folders")
     parser.add_argument("--json", help="write the figures to this file")
+    parser.add_argument("--units", action="store_true", help="time single units with and without the precompiled header")
+    parser.add_argument("--cpu", type=int, help="the CPU to pin to with --units (default: the last one allowed)")
     args = parser.parse_args()
+    if args.units:
+        cpus = sorted(os.sched_getaffinity(0))
+        os.sched_setaffinity(0, {args.cpu if args.cpu is not None else cpus[-1]})
+        os.makedirs(args.work, exist_ok=True)
+        figures = {}
+        for configuration in args.config or ["gcc", "clang-sanitize"]:
+            figures[configuration] = measure_units(configuration, args)
+            print(f"\n{configuration}, one CPU, CPU s, medians of {args.rounds} round(s)")
+            print("| unit | plain | from the precompiled header | ratio |")
+            print("|---|---|---|---|")
+            for row in figures[configuration]:
+                print(f"| {row['unit']} | {row['plain_s']} | {row['precompiled_s']} | {row['ratio']} |", flush=True)
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump(figures, f, indent=1)
+        shutil.rmtree(args.work, ignore_errors=True)
+        return
     trees = [os.path.abspath(t) for t in (args.tree or [ROOT])]
     configurations = args.config or ["gcc", "clang-sanitize"]
     os.makedirs(args.work, exist_ok=True)
