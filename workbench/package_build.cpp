@@ -21,6 +21,7 @@ namespace {
 struct Sources {
     std::vector<std::string> relative;  // sorted
     std::vector<std::string> origin;    // where each file is, in the same order
+    std::vector<bool> own;              // the program's, not the include folder's
     std::string base;                   // the folder the tools see them in
     bool staged = false;                // base is the copy in {dir}/src
 };
@@ -53,19 +54,25 @@ Sources sourcesOf(const PackageProgram& p) {
     } else {
         s.relative = filesUnder(home);
     }
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& f : s.relative) files.push_back({f, home + "/" + f});
+    struct File {
+        std::string relative, origin;
+        bool own;
+        bool operator<(const File& o) const { return relative < o.relative; }
+    };
+    std::vector<File> files;
+    for (const std::string& f : s.relative) files.push_back({f, home + "/" + f, true});
     if (!p.includeFolder.empty())
         for (const std::string& f : filesUnder(p.includeFolder))
             if (std::find(s.relative.begin(), s.relative.end(), f) == s.relative.end())
-                files.push_back({f, p.includeFolder + "/" + f});
+                files.push_back({f, p.includeFolder + "/" + f, false});
     std::sort(files.begin(), files.end());
     s.staged = files.size() > s.relative.size();
     s.base = s.staged ? "{dir}/src" : home;
     s.relative.clear();
-    for (const auto& f : files) {
-        s.relative.push_back(f.first);
-        s.origin.push_back(f.second);
+    for (const File& f : files) {
+        s.relative.push_back(f.relative);
+        s.origin.push_back(f.origin);
+        s.own.push_back(f.own);
     }
     return s;
 }
@@ -75,6 +82,12 @@ std::string originOf(const Sources& s, const std::string& path) {
     for (size_t i = 0; i < s.relative.size(); ++i)
         if (path == s.base + "/" + s.relative[i]) return s.origin[i];
     return path;
+}
+
+bool isOwn(const Sources& s, const std::string& path) {
+    for (size_t i = 0; i < s.relative.size(); ++i)
+        if (path == s.base + "/" + s.relative[i]) return s.own[i];
+    return true;
 }
 
 std::string extension(const std::string& f) {
@@ -117,8 +130,11 @@ std::string firstLines(const std::string& path, size_t lines) {
 }
 
 // The file the runtime starts: the entry point, else a conventional name, else the only one.
-std::string entryFile(const PackageProgram& p, const Sources& s, const std::vector<std::string>& files,
+std::string entryFile(const PackageProgram& p, const Sources& s, const std::vector<std::string>& all,
                       const char* conventional) {
+    std::vector<std::string> files;  // an included file never starts a program
+    for (const std::string& f : all)
+        if (isOwn(s, f)) files.push_back(f);
     if (files.empty()) return "";
     if (!p.entrypoint.empty())
         for (const std::string& f : files)
