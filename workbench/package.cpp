@@ -397,7 +397,7 @@ void readType(Package& p, Reader& r, const YAML::Node& y) {
             r.fault(Reader::line(y["type"]), "unknown type '" + t + "' (pass-fail, scoring, interactive, multi-pass)");
         }
     }
-    if (std::count(types.begin(), types.end(), "pass-fail") && types.size() > 1)
+    if (std::count(types.begin(), types.end(), "pass-fail") && p.scoring)
         r.fault(Reader::line(y["type"]), "type: pass-fail cannot be combined with scoring");
     if (y["validation"]) r.fault(Reader::line(y["validation"]), "'validation' is legacy; this version has 'type'");
 }
@@ -570,7 +570,9 @@ void readExpectationKeys(Reader& r, const YAML::Node& map, Expectation& e, Entry
                     target.insert(w);
             }
         } else if (key == "score") {
-            if (v.IsSequence() && v.size() == 2) {
+            if (v.IsSequence() && v.size() != 2) {
+                r.fault(Reader::line(v), "score: expected a number or a range of two, [low, high]");
+            } else if (v.IsSequence()) {
                 e.hasScore = r.number(v[0], key, e.scoreLow) && r.number(v[1], key, e.scoreHigh);
             } else if (r.number(v, key, e.scoreLow)) {
                 e.scoreHigh = e.scoreLow;
@@ -774,7 +776,7 @@ void readSecret(Package& p, const DataSettings& base) {
         }
     }
     bool current = p.generation == Generation::Current2025;
-    p.secretHasGroups = !folders.empty() && (!current || anyGroupFile || !looseTests);
+    p.secretHasGroups = current ? anyGroupFile : !folders.empty();
     if (p.secretHasGroups && looseTests)
         p.faults.push_back({"data/secret", 0, "holds both groups and test cases; put every test case in a group"});
     if (p.secretHasGroups) {
