@@ -358,6 +358,9 @@ void Verifier::validate() {
                     why = p_.inputValidators[v].path + " failed: " + r.message;
             }
             if (item.kind == "input") {
+                // Data saved on Windows is the usual reason a strict validator refuses good input.
+                if (!why.empty() && readHead(t.input, 1 << 16).find("\r\n") != std::string::npos)
+                    why += " (the file has CR LF line endings)";
                 check("input", subject + ".in", why.empty(), why);
             } else {
                 check("invalid_input", subject + ".in", anyRejected,
