@@ -136,86 +136,109 @@ struct Recipe {
     bool copySources = false;      // the program runs from a copy of its sources in {dir}/src
 };
 
-Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
-    Recipe r;
+// One compiler call: the tool, its words before and after the files; the program is {dir}/program.
+void compileStep(Recipe& r, const char* tool, const std::vector<std::string>& pre,
+                 const std::vector<std::string>& files, const std::vector<std::string>& post) {
+    r.tools.push_back(tool);
+    Step step{{tool}};
+    step.words.insert(step.words.end(), pre.begin(), pre.end());
+    step.words.insert(step.words.end(), files.begin(), files.end());
+    step.words.insert(step.words.end(), post.begin(), post.end());
+    r.steps.push_back(step);
+    r.run = {"{dir}/program"};
+}
+
+// Languages compiled to a native program; false when the language is none of them.
+bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     const std::string& lang = p.language;
-    std::string out = "{dir}/program";
-    auto compile = [&](const char* tool, std::vector<std::string> pre, const std::vector<std::string>& files,
-                       std::vector<std::string> post) {
-        r.tools.push_back(tool);
-        Step step{{tool}};
-        step.words.insert(step.words.end(), pre.begin(), pre.end());
-        step.words.insert(step.words.end(), files.begin(), files.end());
-        step.words.insert(step.words.end(), post.begin(), post.end());
-        r.steps.push_back(step);
-        r.run = {out};
-    };
+    const std::string out = "{dir}/program";
     if (lang == "c") {
-        compile("gcc", {"-O2", "-std=gnu17", "-pipe"}, withExtensions(s, {".c"}), {"-lm", "-o", out});
+        compileStep(r, "gcc", {"-O2", "-std=gnu17", "-pipe"}, withExtensions(s, {".c"}), {"-lm", "-o", out});
     } else if (lang == "cpp") {
-        compile("g++", {"-O2", "-std=gnu++20", "-pipe"}, withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}),
-                {"-o", out});
+        compileStep(r, "g++", {"-O2", "-std=gnu++20", "-pipe"},
+                    withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}), {"-o", out});
     } else if (lang == "rust") {
         std::string entry = entryFile(p, withExtensions(s, {".rs"}), "main.rs");
-        compile("rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
+        compileStep(r, "rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
     } else if (lang == "go") {
-        compile("go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
+        compileStep(r, "go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
     } else if (lang == "haskell") {
-        compile("ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
+        compileStep(r, "ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
     } else if (lang == "pascal") {
         std::string entry = entryFile(p, withExtensions(s, {".pas"}), "main.pas");
-        compile("fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
+        compileStep(r, "fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
     } else if (lang == "fortran") {
-        compile("gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90"}), {});
-    } else if (lang == "java") {
+        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90"}), {});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Java and Kotlin run on the JVM, with its stack and heap set from the memory limit.
+bool jvmRecipe(const PackageProgram& p, const Sources& s, double memoryMb, Recipe& r) {
+    std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
+    if (p.language == "java") {
         std::vector<std::string> files = withExtensions(s, {".java"});
         r.tools = {"javac", "java"};
         Step step{{"javac", "-encoding", "UTF-8", "-d", "{dir}/classes"}};
         step.words.insert(step.words.end(), files.begin(), files.end());
         r.steps.push_back(step);
-        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
         r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, files)};
-    } else if (lang == "kotlin") {
+    } else if (p.language == "kotlin") {
         std::vector<std::string> files = withExtensions(s, {".kt"});
         r.tools = {"kotlinc", "java"};
         Step step{{"kotlinc"}};
         step.words.insert(step.words.end(), files.begin(), files.end());
         step.words.insert(step.words.end(), {"-include-runtime", "-d", "{dir}/program.jar"});
         r.steps.push_back(step);
-        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
         r.run = {"java", "-Xss" + m, "-Xmx" + m, "-jar", "{dir}/program.jar"};
-    } else if (lang == "python3" || lang == "javascript" || lang == "bash" || lang == "ruby") {
-        struct Interpreted {
-            const char* code;
-            const char* tool;
-            std::vector<const char*> exts;
-            const char* conventional;
-        };
-        static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
-                                            {"javascript", "node", {".js"}, "main.js"},
-                                            {"bash", "bash", {".sh"}, "main.sh"},
-                                            {"ruby", "ruby", {".rb"}, "main.rb"}};
-        for (const Interpreted& k : kinds) {
-            if (lang != k.code) continue;
-            std::vector<std::string> files;
-            for (const char* e : k.exts)
-                for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
-            std::string entry = entryFile(p, files, k.conventional);
-            if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
-            r.tools = {k.tool};
-            r.run = {k.tool};
-            if (lang == "python3") r.run.push_back("-B");  // no bytecode files in the package
-            r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
-            r.copySources = true;
-        }
-    } else if (lang == "script") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Languages run by an interpreter from a copy of the sources; false when the language is none of them.
+bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
+    struct Interpreted {
+        const char* code;
+        const char* tool;
+        std::vector<const char*> exts;
+        const char* conventional;
+    };
+    static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
+                                        {"javascript", "node", {".js"}, "main.js"},
+                                        {"bash", "bash", {".sh"}, "main.sh"},
+                                        {"ruby", "ruby", {".rb"}, "main.rb"}};
+    for (const Interpreted& k : kinds) {
+        if (p.language != k.code) continue;
+        std::vector<std::string> files;
+        for (const char* e : k.exts)
+            for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
+        std::string entry = entryFile(p, files, k.conventional);
+        if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
+        r.tools = {k.tool};
+        r.run = {k.tool};
+        if (p.language == "python3") r.run.push_back("-B");  // no bytecode files in the package
+        r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
+        r.copySources = true;
+        return true;
+    }
+    return false;
+}
+
+Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
+    Recipe r;
+    if (nativeRecipe(p, s, r) || jvmRecipe(p, s, memoryMb, r) || interpretedRecipe(p, s, r)) return r;
+    if (p.language == "script") {
         r.tools = {"sh"};
         r.copySources = true;
         if (fs::exists(p.absolute + "/build"))
             r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
         r.run = {"{dir}/src/run"};
     } else {
-        r.error = lang.empty() ? "no known language" : "language " + lang + " cannot be built here";
+        r.error = p.language.empty() ? "no known language" : "language " + p.language + " cannot be built here";
     }
     return r;
 }
@@ -240,6 +263,74 @@ std::string shellQuoted(const std::string& word) {
     return out + "'";
 }
 
+// The cache key: the language, every step and run word, and every source file with its content.
+std::string cacheKey(const PackageProgram& program, const Recipe& recipe, const Sources& sources) {
+    unsigned long long h = 1469598103934665603ull;
+    // The layout of a build folder is part of the key: a new layout never reads an old one.
+    h = fnv(h, std::string("layout 3\0", 9) + program.language + '\0' + program.entrypoint + '\0');
+    for (const Step& s : recipe.steps)
+        for (const std::string& w : s.words)
+            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
+    for (const std::string& w : recipe.run)
+        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
+    for (const std::string& f : sources.relative) {
+        std::string content;
+        readFile(sources.base + "/" + f, content);
+        h = fnv(fnv(h, f + '\0'), content + '\x02');
+    }
+    return hex(h);
+}
+
+void copySources(const Sources& sources, const std::string& partial) {
+    std::error_code error;
+    for (const std::string& f : sources.relative) {
+        fs::create_directories(fs::path(partial + "/src/" + f).parent_path(), error);
+        fs::copy_file(sources.base + "/" + f, partial + "/src/" + f, error);
+    }
+    for (const char* script : {"/src/run", "/src/build"})
+        if (fs::exists(partial + script))
+            fs::permissions(partial + script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add, error);
+}
+
+// Runs the build steps in the folder; on a failure the log holds what the tool said.
+bool runSteps(const Recipe& recipe, const std::string& partial, const std::string& log) {
+    for (const Step& s : recipe.steps) {
+        Command c = commandOf(s.words, partial);
+        Limits limits;
+        limits.wallSeconds = 300;
+        Outcome o = runWithFiles(c, "", log + ".out", log, limits);
+        if (!o.started || !o.exited || o.code != 0) {
+            std::string text;
+            readFile(log, text);
+            std::string more;
+            readFile(log + ".out", more);
+            if (!o.started) text = o.startError + "\n" + text;
+            writeFile(log, text + more);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A runtime's words live in a launcher, so every program is one executable that the
+// judges' calls can put their own arguments after.
+bool writeLauncher(const Recipe& recipe, const std::string& partial, const std::string& dir) {
+    Command c = commandOf(recipe.run, dir);
+    // Paths in the build folder are named from the launcher's own place, so a copy of the
+    // folder runs where it is (a submission run as another user runs from one).
+    auto word = [&](const std::string& w) {
+        return w.rfind(dir + "/", 0) == 0 ? "\"${0%/*}\"" + shellQuoted(w.substr(dir.size())) : shellQuoted(w);
+    };
+    std::string script = "#!/bin/sh\nexec " + word(c.program);
+    for (const std::string& a : c.args) script += " " + word(a);
+    bool ok = writeFile(partial + "/launch", script + " \"$@\"\n");
+    std::error_code error;
+    fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
+    return ok;
+}
+
 }  // namespace
 
 BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& options) {
@@ -257,37 +348,17 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
             b.message = "'" + tool + "' is not on this machine";
             return b;
         }
-    // The key: the language, every step and run word, and every source file with its content.
-    unsigned long long h = 1469598103934665603ull;
-    // The layout of a build folder is part of the key: a new layout never reads an old one.
-    h = fnv(h, std::string("layout 3\0", 9) + program.language + '\0' + program.entrypoint + '\0');
-    for (const Step& s : recipe.steps)
-        for (const std::string& w : s.words)
-            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
-    for (const std::string& w : recipe.run)
-        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
-    for (const std::string& f : sources.relative) {
-        std::string content;
-        readFile(sources.base + "/" + f, content);
-        h = fnv(fnv(h, f + '\0'), content + '\x02');
-    }
-    std::string dir = options.cacheFolder + "/" + hex(h);
+    std::string dir = options.cacheFolder + "/" + cacheKey(program, recipe, sources);
     std::string log = dir + "/build.log";
     auto finish = [&](bool ok) {
         b.ok = ok;
-        // A runtime's words live in a launcher, so every program is one executable that the
-        // judges' calls can put their own arguments after.
         if (ok) b.command.program = recipe.run.size() > 1 ? dir + "/launch" : commandOf(recipe.run, dir).program;
         if (!ok) b.message = firstLines(log, 8);
         return b;
     };
-    if (fs::exists(dir + "/ok")) {
+    if (fs::exists(dir + "/ok") || fs::exists(dir + "/failed")) {
         b.cached = true;
-        return finish(true);
-    }
-    if (fs::exists(dir + "/failed")) {
-        b.cached = true;
-        return finish(false);
+        return finish(fs::exists(dir + "/ok"));
     }
     std::error_code error;
     std::string partial = dir + ".partial-" + std::to_string(::getpid()) + "-" +
@@ -298,52 +369,14 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
         b.message = "cannot make the build folder " + partial + ": " + error.message();
         return b;
     }
-    if (recipe.copySources) {
-        for (const std::string& f : sources.relative) {
-            fs::create_directories(fs::path(partial + "/src/" + f).parent_path(), error);
-            fs::copy_file(sources.base + "/" + f, partial + "/src/" + f, error);
-        }
-        for (const char* script : {"/src/run", "/src/build"})
-            if (fs::exists(partial + script))
-                fs::permissions(partial + script,
-                                fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                                fs::perm_options::add, error);
-    }
-    bool ok = true;
+    if (recipe.copySources) copySources(sources, partial);
     std::string partialLog = partial + "/build.log";
-    for (const Step& s : recipe.steps) {
-        Command c = commandOf(s.words, partial);
-        Limits limits;
-        limits.wallSeconds = 300;
-        Outcome o = runWithFiles(c, "", partialLog + ".out", partialLog, limits);
-        if (!o.started || !o.exited || o.code != 0) {
-            std::string text;
-            readFile(partialLog, text);
-            std::string more;
-            readFile(partialLog + ".out", more);
-            if (!o.started) text = o.startError + "\n" + text;
-            writeFile(partialLog, text + more);
-            ok = false;
-            break;
-        }
-    }
+    bool ok = runSteps(recipe, partial, partialLog);
     if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
         writeFile(partialLog, "the folder has a build script but no run script\n");
         ok = false;
     }
-    if (ok && recipe.run.size() > 1) {
-        Command c = commandOf(recipe.run, dir);
-        // Paths in the build folder are named from the launcher's own place, so a copy of the
-        // folder runs where it is (a submission run as another user runs from one).
-        auto word = [&](const std::string& w) {
-            return w.rfind(dir + "/", 0) == 0 ? "\"${0%/*}\"" + shellQuoted(w.substr(dir.size())) : shellQuoted(w);
-        };
-        std::string script = "#!/bin/sh\nexec " + word(c.program);
-        for (const std::string& a : c.args) script += " " + word(a);
-        ok = writeFile(partial + "/launch", script + " \"$@\"\n");
-        fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
-                        fs::perm_options::add, error);
-    }
+    if (ok && recipe.run.size() > 1) ok = writeLauncher(recipe, partial, dir);
     writeFile(partial + (ok ? "/ok" : "/failed"), "");
     // The script folder's run paths name the final folder, so move it there first.
     fs::rename(partial, dir, error);
