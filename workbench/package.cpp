@@ -397,7 +397,7 @@ void readType(Package& p, Reader& r, const YAML::Node& y) {
             r.fault(Reader::line(y["type"]), "unknown type '" + t + "' (pass-fail, scoring, interactive, multi-pass)");
         }
     }
-    if (std::count(types.begin(), types.end(), "pass-fail") && types.size() > 1)
+    if (std::count(types.begin(), types.end(), "pass-fail") && p.scoring)
         r.fault(Reader::line(y["type"]), "type: pass-fail cannot be combined with scoring");
     if (y["validation"]) r.fault(Reader::line(y["validation"]), "'validation' is legacy; this version has 'type'");
 }
@@ -570,7 +570,9 @@ void readExpectationKeys(Reader& r, const YAML::Node& map, Expectation& e, Entry
                     target.insert(w);
             }
         } else if (key == "score") {
-            if (v.IsSequence() && v.size() == 2) {
+            if (v.IsSequence() && v.size() != 2) {
+                r.fault(Reader::line(v), "score: expected a number or a range of two, [low, high]");
+            } else if (v.IsSequence()) {
                 e.hasScore = r.number(v[0], key, e.scoreLow) && r.number(v[1], key, e.scoreHigh);
             } else if (r.number(v, key, e.scoreLow)) {
                 e.scoreHigh = e.scoreLow;
@@ -629,6 +631,10 @@ void collectSubmissions(Package& p) {
             PackageSubmission s;
             s.program = makeProgram(p, "submissions/" + folder + "/" + n);
             if (hasDefault) s.expectations.push_back(folderDefault);
+            // The legacy limit comes from the accepted submissions alone.
+            if (p.generation == Generation::Legacy && hasDefault && folder != "accepted" &&
+                !folderDefault.permitted.count("TLE"))
+                s.useForTimeLimit = "false";
             p.submissions.push_back(s);
         }
     }
@@ -701,7 +707,8 @@ void readSample(Package& p, const DataSettings& base) {
     g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
     g.maxScore = sample.hasMax ? sample.maxScore : 0;
     addFolderTests(p, "data/sample", sample.settings, g);
-    p.groups.push_back(g);
+    // An empty sample is no column and no group to pass.
+    if (!g.tests.empty()) p.groups.push_back(g);
 }
 
 // The groups of secret, each a folder, with their scores.
@@ -769,7 +776,7 @@ void readSecret(Package& p, const DataSettings& base) {
         }
     }
     bool current = p.generation == Generation::Current2025;
-    p.secretHasGroups = !folders.empty() && (!current || anyGroupFile || !looseTests);
+    p.secretHasGroups = current ? anyGroupFile : !folders.empty();
     if (p.secretHasGroups && looseTests)
         p.faults.push_back({"data/secret", 0, "holds both groups and test cases; put every test case in a group"});
     if (p.secretHasGroups) {
@@ -788,7 +795,7 @@ void readSecret(Package& p, const DataSettings& base) {
 void checkRequirePass(Package& p) {
     for (const PackageGroup& g : p.groups)
         for (const std::string& req : g.requirePass) {
-            bool earlier = false;
+            bool earlier = req == "sample";  // first, or empty and so passed
             for (const PackageGroup& o : p.groups) {
                 if (o.name == g.name) break;
                 earlier |= o.name == req || o.name == "secret/" + req;
@@ -820,19 +827,47 @@ void readValidatorData(Package& p, const DataSettings& base) {
     }
 }
 
+// problem.yaml's validator_flags come before those of the data folders; the default
+// validator takes each flag once, so there the data folders' win.
+void addValidatorFlags(Package& p) {
+    bool defaultValidator = !p.customOutputValidator;
+    for (std::vector<PackageTest>* tests : {&p.tests, &p.validOutputs, &p.invalidOutputs})
+        for (PackageTest& t : *tests) {
+            std::vector<std::string>& args = t.settings.outputValidatorArgs;
+            if (defaultValidator) {
+                args = mergeDefaultValidatorFlags(p.validatorFlags, args);
+            } else {
+                args.insert(args.begin(), p.validatorFlags.begin(), p.validatorFlags.end());
+            }
+        }
+}
+
 void readData(Package& p) {
     if (!isDir(p.root + "/data")) {
         p.faults.push_back({"data", 0, "missing"});
         return;
     }
     DataSettings base = readFolderConfig(p, "data", DataSettings()).settings;
-    if (p.generation == Generation::Legacy)
-        base.outputValidatorArgs.insert(base.outputValidatorArgs.begin(), p.validatorFlags.begin(),
-                                        p.validatorFlags.end());
     readSample(p, base);
     readSecret(p, base);
     checkRequirePass(p);
     readValidatorData(p, base);
+    if (!p.validatorFlags.empty()) addValidatorFlags(p);
+}
+
+// include/LANGUAGE/ holds files that go with every submission in that language.
+void readIncludes(Package& p) {
+    if (!isDir(p.root + "/include")) return;
+    for (const std::string& n : entries(p.root + "/include")) {
+        if (!isDir(p.root + "/include/" + n)) {
+            p.notices.push_back("include/" + n + ": not in a folder named by a language, not used");
+        } else if (!knownLanguage(n)) {
+            p.notices.push_back("include/" + n + "/: no language has this code, not used");
+        }
+    }
+    for (PackageSubmission& s : p.submissions)
+        if (!s.program.language.empty() && isDir(p.root + "/include/" + s.program.language))
+            s.program.includeFolder = p.root + "/include/" + s.program.language;
 }
 
 }  // namespace
@@ -869,7 +904,9 @@ const LanguageExtension kExtensions[] = {
     {".c", "c"},           {".cc", "cpp"},     {".cpp", "cpp"},     {".cxx", "cpp"},     {".c++", "cpp"},
     {".C", "cpp"},         {".py", "python3"}, {".py3", "python3"}, {".java", "java"},   {".kt", "kotlin"},
     {".js", "javascript"}, {".rs", "rust"},    {".sh", "bash"},     {".go", "go"},       {".hs", "haskell"},
-    {".pas", "pascal"},    {".rb", "ruby"},    {".cs", "csharp"},   {".f90", "fortran"}, {".adb", "ada"},
+    {".pas", "pascal"},    {".rb", "ruby"},    {".cs", "csharp"},   {".f90", "fortran"}, {".f", "fortran"},
+    {".for", "fortran"},   {".adb", "ada"},    {".ads", "ada"},     {".cob", "cobol"},   {".cbl", "cobol"},
+    {".pl", "perl"},       {".pm", "perl"},
 };
 }  // namespace
 
@@ -908,6 +945,7 @@ Package readPackage(const std::string& rootIn) {
     readData(p);
     readPrograms(p);
     readSubmissions(p);
+    readIncludes(p);
     return p;
 }
 

@@ -20,30 +20,74 @@ namespace {
 
 struct Sources {
     std::vector<std::string> relative;  // sorted
-    std::string base;                   // folder they are relative to
+    std::vector<std::string> origin;    // where each file is, in the same order
+    std::vector<bool> own;              // the program's, not the include folder's
+    std::string base;                   // the folder the tools see them in
+    bool staged = false;                // base is the copy in {dir}/src
 };
 
-Sources sourcesOf(const PackageProgram& p) {
-    Sources s;
-    if (!p.folder) {
-        size_t slash = p.absolute.rfind('/');
-        s.base = p.absolute.substr(0, slash);
-        s.relative.push_back(p.absolute.substr(slash + 1));
-        return s;
-    }
-    s.base = p.absolute;
+// Files in a folder and below, hidden ones left out, by their path under it.
+std::vector<std::string> filesUnder(const std::string& dir) {
+    std::vector<std::string> out;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(p.absolute, fs::directory_options::follow_directory_symlink, error), end;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink, error), end;
          !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         if (!name.empty() && name[0] == '.') {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) s.relative.push_back(fs::relative(it->path(), p.absolute).string());
+        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), dir).string());
     }
-    std::sort(s.relative.begin(), s.relative.end());
+    return out;
+}
+
+// The program's files, and those of the package's include folder for its language. Those
+// must sit beside the program's own, so such a program is built from a copy.
+Sources sourcesOf(const PackageProgram& p) {
+    Sources s;
+    std::string home = p.absolute;
+    if (!p.folder) {
+        size_t slash = p.absolute.rfind('/');
+        home = p.absolute.substr(0, slash);
+        s.relative.push_back(p.absolute.substr(slash + 1));
+    } else {
+        s.relative = filesUnder(home);
+    }
+    struct File {
+        std::string relative, origin;
+        bool own;
+        bool operator<(const File& o) const { return relative < o.relative; }
+    };
+    std::vector<File> files;
+    for (const std::string& f : s.relative) files.push_back({f, home + "/" + f, true});
+    if (!p.includeFolder.empty())
+        for (const std::string& f : filesUnder(p.includeFolder))
+            if (std::find(s.relative.begin(), s.relative.end(), f) == s.relative.end())
+                files.push_back({f, p.includeFolder + "/" + f, false});
+    std::sort(files.begin(), files.end());
+    s.staged = files.size() > s.relative.size();
+    s.base = s.staged ? "{dir}/src" : home;
+    s.relative.clear();
+    for (const File& f : files) {
+        s.relative.push_back(f.relative);
+        s.origin.push_back(f.origin);
+        s.own.push_back(f.own);
+    }
     return s;
+}
+
+// Where a file the tools will see (under base) is now.
+std::string originOf(const Sources& s, const std::string& path) {
+    for (size_t i = 0; i < s.relative.size(); ++i)
+        if (path == s.base + "/" + s.relative[i]) return s.origin[i];
+    return path;
+}
+
+bool isOwn(const Sources& s, const std::string& path) {
+    for (size_t i = 0; i < s.relative.size(); ++i)
+        if (path == s.base + "/" + s.relative[i]) return s.own[i];
+    return true;
 }
 
 std::string extension(const std::string& f) {
@@ -86,37 +130,49 @@ std::string firstLines(const std::string& path, size_t lines) {
 }
 
 // The file the runtime starts: the entry point, else a conventional name, else the only one.
-std::string entryFile(const PackageProgram& p, const std::vector<std::string>& files, const char* conventional) {
+std::string entryFile(const PackageProgram& p, const Sources& s, const std::vector<std::string>& all,
+                      const char* conventional) {
+    std::vector<std::string> files;  // an included file never starts a program
+    for (const std::string& f : all)
+        if (isOwn(s, f)) files.push_back(f);
     if (files.empty()) return "";
     if (!p.entrypoint.empty())
         for (const std::string& f : files)
             if (f.size() >= p.entrypoint.size() &&
                 f.compare(f.size() - p.entrypoint.size(), p.entrypoint.size(), p.entrypoint) == 0)
                 return f;
+    if (!p.folder) {
+        std::string own = s.base + p.absolute.substr(p.absolute.rfind('/'));
+        return std::find(files.begin(), files.end(), own) != files.end() ? own : files[0];
+    }
     for (const std::string& f : files)
         if (f.substr(f.rfind('/') + 1) == conventional) return f;
-    if (files.size() == 1 || !p.folder) return files[0];
-    // A folder's file named as the folder, else the one file that runs as a script.
+    if (files.size() == 1) return files[0];
+    // A folder's file named as the folder, else the only one at its top (the others are
+    // modules in subfolders), else the one file that runs as a script.
+    std::vector<std::string> top;
     for (const std::string& f : files) {
         std::string file = f.substr(f.rfind('/') + 1);
         if (file.substr(0, file.rfind('.')) == p.name) return f;
+        if (f.find('/', s.base.size() + 1) == std::string::npos) top.push_back(f);
     }
+    if (top.size() == 1) return top[0];
     std::vector<std::string> scripts;
     for (const std::string& f : files) {
         std::string text;
-        readFile(f, text);
+        readFile(originOf(s, f), text);
         if (text.find("__main__") != std::string::npos || text.rfind("#!", 0) == 0) scripts.push_back(f);
     }
     return scripts.size() == 1 ? scripts[0] : "";
 }
 
 // The class holding main: the entry point, else the one file declaring main, else Main.
-std::string javaMainClass(const PackageProgram& p, const std::vector<std::string>& files) {
+std::string javaMainClass(const PackageProgram& p, const Sources& s, const std::vector<std::string>& files) {
     if (!p.entrypoint.empty()) return p.entrypoint;
     std::vector<std::string> withMain;
     for (const std::string& f : files) {
         std::string text;
-        readFile(f, text);
+        readFile(originOf(s, f), text);
         if (text.find("static void main") != std::string::npos) withMain.push_back(f);
     }
     if (withMain.size() != 1) return "Main";
@@ -158,17 +214,24 @@ bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
         compileStep(r, "g++", {"-O2", "-std=gnu++20", "-pipe"},
                     withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}), {"-o", out});
     } else if (lang == "rust") {
-        std::string entry = entryFile(p, withExtensions(s, {".rs"}), "main.rs");
+        std::string entry = entryFile(p, s, withExtensions(s, {".rs"}), "main.rs");
         compileStep(r, "rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
     } else if (lang == "go") {
         compileStep(r, "go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
     } else if (lang == "haskell") {
         compileStep(r, "ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
     } else if (lang == "pascal") {
-        std::string entry = entryFile(p, withExtensions(s, {".pas"}), "main.pas");
+        std::string entry = entryFile(p, s, withExtensions(s, {".pas"}), "main.pas");
         compileStep(r, "fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
     } else if (lang == "fortran") {
-        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90"}), {});
+        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90", ".f", ".for"}), {});
+    } else if (lang == "ada") {
+        std::string entry = entryFile(p, s, withExtensions(s, {".adb"}), "main.adb");
+        compileStep(r, "gnatmake", {"-q", "-O2", "-D", "{dir}/objects", "-o", out}, {entry}, {});
+        r.steps.insert(r.steps.begin(), Step{{"mkdir", "-p", "{dir}/objects"}});
+        r.tools.push_back("mkdir");
+    } else if (lang == "cobol") {
+        compileStep(r, "cobc", {"-x", "-O2", "-o", out}, withExtensions(s, {".cob", ".cbl"}), {});
     } else {
         return false;
     }
@@ -184,7 +247,7 @@ bool jvmRecipe(const PackageProgram& p, const Sources& s, double memoryMb, Recip
         Step step{{"javac", "-encoding", "UTF-8", "-d", "{dir}/classes"}};
         step.words.insert(step.words.end(), files.begin(), files.end());
         r.steps.push_back(step);
-        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, files)};
+        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, s, files)};
     } else if (p.language == "kotlin") {
         std::vector<std::string> files = withExtensions(s, {".kt"});
         r.tools = {"kotlinc", "java"};
@@ -210,13 +273,14 @@ bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
                                         {"javascript", "node", {".js"}, "main.js"},
                                         {"bash", "bash", {".sh"}, "main.sh"},
-                                        {"ruby", "ruby", {".rb"}, "main.rb"}};
+                                        {"ruby", "ruby", {".rb"}, "main.rb"},
+                                        {"perl", "perl", {".pl", ".pm"}, "main.pl"}};
     for (const Interpreted& k : kinds) {
         if (p.language != k.code) continue;
         std::vector<std::string> files;
         for (const char* e : k.exts)
             for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
-        std::string entry = entryFile(p, files, k.conventional);
+        std::string entry = entryFile(p, s, files, k.conventional);
         if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
         r.tools = {k.tool};
         r.run = {k.tool};
@@ -230,13 +294,15 @@ bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
 
 Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
     Recipe r;
+    r.copySources = s.staged;
     if (nativeRecipe(p, s, r) || jvmRecipe(p, s, memoryMb, r) || interpretedRecipe(p, s, r)) return r;
     if (p.language == "script") {
         r.tools = {"sh"};
         r.copySources = true;
         if (fs::exists(p.absolute + "/build"))
             r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
-        r.run = {"{dir}/src/run"};
+        // Run scripts start their program as ./NAME: they run in their folder, as they were built.
+        r.run = {"sh", "-c", "cd \"${0%/*}\" && exec ./run \"$@\"", "{dir}/src/run"};
     } else {
         r.error = p.language.empty() ? "no known language" : "language " + p.language + " cannot be built here";
     }
@@ -273,19 +339,20 @@ std::string cacheKey(const PackageProgram& program, const Recipe& recipe, const 
             h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
     for (const std::string& w : recipe.run)
         h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
-    for (const std::string& f : sources.relative) {
+    for (size_t i = 0; i < sources.relative.size(); ++i) {
         std::string content;
-        readFile(sources.base + "/" + f, content);
-        h = fnv(fnv(h, f + '\0'), content + '\x02');
+        readFile(sources.origin[i], content);
+        h = fnv(fnv(h, sources.relative[i] + '\0'), content + '\x02');
     }
     return hex(h);
 }
 
 void copySources(const Sources& sources, const std::string& partial) {
     std::error_code error;
-    for (const std::string& f : sources.relative) {
-        fs::create_directories(fs::path(partial + "/src/" + f).parent_path(), error);
-        fs::copy_file(sources.base + "/" + f, partial + "/src/" + f, error);
+    for (size_t i = 0; i < sources.relative.size(); ++i) {
+        std::string to = partial + "/src/" + sources.relative[i];
+        fs::create_directories(fs::path(to).parent_path(), error);
+        fs::copy_file(sources.origin[i], to, error);
     }
     for (const char* script : {"/src/run", "/src/build"})
         if (fs::exists(partial + script))
