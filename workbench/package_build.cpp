@@ -333,7 +333,7 @@ std::string shellQuoted(const std::string& word) {
 std::string cacheKey(const PackageProgram& program, const Recipe& recipe, const Sources& sources) {
     unsigned long long h = 1469598103934665603ull;
     // The layout of a build folder is part of the key: a new layout never reads an old one.
-    h = fnv(h, std::string("layout 2\0", 9) + program.language + '\0' + program.entrypoint + '\0');
+    h = fnv(h, std::string("layout 3\0", 9) + program.language + '\0' + program.entrypoint + '\0');
     for (const Step& s : recipe.steps)
         for (const std::string& w : s.words)
             h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
@@ -384,8 +384,13 @@ bool runSteps(const Recipe& recipe, const std::string& partial, const std::strin
 // judges' calls can put their own arguments after.
 bool writeLauncher(const Recipe& recipe, const std::string& partial, const std::string& dir) {
     Command c = commandOf(recipe.run, dir);
-    std::string script = "#!/bin/sh\nexec " + shellQuoted(c.program);
-    for (const std::string& a : c.args) script += " " + shellQuoted(a);
+    // Paths in the build folder are named from the launcher's own place, so a copy of the
+    // folder runs where it is (a submission run as another user runs from one).
+    auto word = [&](const std::string& w) {
+        return w.rfind(dir + "/", 0) == 0 ? "\"${0%/*}\"" + shellQuoted(w.substr(dir.size())) : shellQuoted(w);
+    };
+    std::string script = "#!/bin/sh\nexec " + word(c.program);
+    for (const std::string& a : c.args) script += " " + word(a);
     bool ok = writeFile(partial + "/launch", script + " \"$@\"\n");
     std::error_code error;
     fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,

@@ -109,7 +109,7 @@ FAULTS = {
                                             [("answer", "data/secret/group1/01.ans")]),
     "tle_submission_faster_than_the_limit": (plant_fast_tle, "{accepted/sum.cpp,time_limit_exceeded/*}",
                                              [("submission", "submissions/time_limit_exceeded/sum.cpp"),
-                                              ("time_limit", "time limit")]),
+                                              ("time_limit", "problem.yaml")]),
     "group_score_off": (plant_score_off, "wrong_answer/*",
                         [("submission", "submissions/wrong_answer/int_sum.cpp")]),
     "yaml_error_with_its_line": (plant_yaml_error, "accepted/sum.cpp",
@@ -257,11 +257,44 @@ def multi_pass_package(p):
         folder = "sample" if name == "1" else "secret"
         write(p, f"data/{folder}/{name}.in", f"{value}\n")
         write(p, f"data/{folder}/{name}.ans", f"{4 * value}\n")
+    # Both forms of the problem give this sample: the pass's input, then what the submission wrote.
+    write(p, "data/sample/1.interaction", "<3\n>6\n---\n<6\n>12\n")
     write(p, "input_validators/odd.sh", "read x\n[ $((x % 2)) -eq 1 ] && exit 42\nexit 43\n")
     write(p, "output_validator/validate.py", MULTI_PASS_VALIDATOR)
     for folder, role in (("accepted", "ok"), ("wrong_answer", "wrong"), ("run_time_error", "crash"),
                          ("time_limit_exceeded", "spin")):
         write(p, f"submissions/{folder}/double.cpp", DOUBLE.replace('"ok";', f'"{role}";'))
+
+
+# The same problem, interactive: the validator says the number, the submission answers.
+MULTI_PASS_INTERACTOR = r'''import os, sys
+inp, ans, feedback = sys.argv[1:4]
+value = int(open(inp).read())
+second = os.path.exists(feedback + "state")
+print(value, flush=True)
+if sys.stdin.readline().split() != [str(2 * value)]:
+    open(feedback + "judgemessage.txt", "w").write("expected %d\n" % (2 * value))
+    sys.exit(43)
+if not second:
+    open(feedback + "state", "w").write("1")
+    open(feedback + "nextpass.in", "w").write("%d\n" % (2 * value))
+sys.exit(42)
+'''
+
+
+def check_multi_pass_interactions(args, package, result):
+    """The sample's transcript, pass by pass, in both forms of the problem; then one a run does not give."""
+    interactions = [(c["subject"], c["ok"]) for c in result["checks"] if c["kind"] == "interaction"]
+    assert interactions == [("data/sample/1.interaction", True)], interactions
+    replace(package, "problem.yaml", "type: multi-pass", "type: [interactive, multi-pass]")
+    write(package, "output_validator/validate.py", MULTI_PASS_INTERACTOR)
+    done, result = verify(args, package, ["--submissions", "accepted/*"])
+    assert done.returncode == 0 and "interactive, multi-pass" in done.stdout, done.stdout + done.stderr
+    assert [c["ok"] for c in result["checks"] if c["kind"] == "interaction"] == [True], result["checks"]
+    write(package, "data/sample/1.interaction", "<3\n>6\n---\n<6\n>13\n")
+    done, result = verify(args, package, ["--submissions", "accepted/*"])
+    assert failed_checks(result) == [("interaction", "data/sample/1.interaction")], done.stdout
+    assert "line 5: the sample has '>13'" in done.stdout, done.stdout
 
 
 EXPECTED_KINDS = {
@@ -413,6 +446,8 @@ def run_case(args, name, work):
             done, result = verify(args, package, ["--submissions", "accepted/*"])
             assert failed_checks(result) == [("interaction", "data/sample/4.interaction")], done.stdout
             assert "line 2: the sample has '<>'" in done.stdout, done.stdout
+        else:
+            check_multi_pass_interactions(args, package, result)
         return
     if name == "program_forms":
         program_forms_package(package)
