@@ -61,6 +61,14 @@ def plant_rejected_input(p):
     write(p, "data/secret/group1/02.ans", "5001\n")
 
 
+def plant_crlf_input(p):
+    path = os.path.join(p, "data/secret/group1/02.in")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text.replace("\n", "\r\n"))
+
+
 def plant_accepted_invalid_input(p):
     write(p, "data/invalid_input/fine.in", "1\n5\n")
 
@@ -95,6 +103,7 @@ FAULTS = {
                                  [("submission", "submissions/accepted/int_sum.cpp")]),
     "input_the_validator_rejects": (plant_rejected_input, "accepted/sum.cpp",
                                     [("input", "data/secret/group1/02.in")]),
+    "input_with_crlf_line_endings": (plant_crlf_input, "accepted/sum.cpp", [("input", "data/secret/group1/02.in")]),
     "invalid_input_the_validator_accepts": (plant_accepted_invalid_input, "accepted/sum.cpp",
                                             [("invalid_input", "data/invalid_input/fine.in")]),
     "answer_the_output_validator_rejects": (plant_rejected_answer, "accepted/sum.cpp",
@@ -513,6 +522,8 @@ def run_case(args, name, work):
         done, result = verify(args, package, ["--submissions", submissions])
         assert done.returncode == 1, done.stdout + done.stderr
         assert failed_checks(result) == sorted(expected), (failed_checks(result), done.stdout)
+        if name == "input_with_crlf_line_endings":
+            assert "(the file has CR LF line endings)" in done.stdout, done.stdout
         if name == "yaml_error_with_its_line":
             assert re.search(r"FAIL package data/secret/group1/test_group.yaml:\d+: YAML error", done.stdout), done.stdout
         return
