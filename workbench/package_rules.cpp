@@ -272,4 +272,34 @@ TimeLimit deriveTimeLimit(const TimeLimitRules& rules, const TimeBound& slowestA
     return t;
 }
 
+namespace {
+// A default validator flag with the words it takes: one word, or the flag and its value.
+std::vector<std::vector<std::string>> flagItems(const std::vector<std::string>& words) {
+    std::vector<std::vector<std::string>> items;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        bool takesValue = w == "float_tolerance" || w == "float_relative_tolerance" || w == "float_absolute_tolerance";
+        if (takesValue && i + 1 < words.size())
+            items.push_back({w, words[++i]});
+        else
+            items.push_back({w});
+    }
+    return items;
+}
+}  // namespace
+
+std::vector<std::string> mergeDefaultValidatorFlags(const std::vector<std::string>& earlier,
+                                                    const std::vector<std::string>& later) {
+    std::vector<std::vector<std::string>> items = flagItems(earlier), more = flagItems(later);
+    for (const std::vector<std::string>& m : more) {
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const std::vector<std::string>& it) { return it[0] == m[0]; }),
+                    items.end());
+        items.push_back(m);
+    }
+    std::vector<std::string> out;
+    for (const std::vector<std::string>& it : items) out.insert(out.end(), it.begin(), it.end());
+    return out;
+}
+
 }  // namespace workbench

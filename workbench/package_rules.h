@@ -47,6 +47,11 @@ std::string checkExpectation(const Expectation& e, const std::vector<JudgedTest>
 // "secret/*" and in its own name.
 bool inScope(const std::string& scope, const std::string& testName);
 
+// Flags for the default output validator from two places, the later ones winning: a flag
+// given in both is passed once, with the later value.
+std::vector<std::string> mergeDefaultValidatorFlags(const std::vector<std::string>& earlier,
+                                                    const std::vector<std::string>& later);
+
 // Scores.
 enum class Aggregation { PassFail, Sum, Min };
 bool parseAggregation(const std::string& text, Aggregation& a);

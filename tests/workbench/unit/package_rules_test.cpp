@@ -204,4 +204,23 @@ TEST(PackageTimeLimit, Legacy) {
     EXPECT_FALSE(deriveTimeLimit(rules, bound(0.3, "ac"), bound(3.5, "tle")).ok);  // 3.5 < 2 * 2
 }
 
+TEST(PackageValidatorFlags, LaterFlagsWinForTheDefaultValidator) {
+    using Words = std::vector<std::string>;
+    struct Row {
+        Words earlier, later, want;
+    };
+    const Row rows[] = {
+        {{"float_tolerance", "1e-9"}, {"float_tolerance", "1e-3"}, {"float_tolerance", "1e-3"}},
+        {{"case_sensitive", "float_tolerance", "1e-6"}, {}, {"case_sensitive", "float_tolerance", "1e-6"}},
+        {{"case_sensitive"},
+         {"space_change_sensitive", "case_sensitive"},
+         {"space_change_sensitive", "case_sensitive"}},
+        {{"float_relative_tolerance", "1e-6"},
+         {"float_absolute_tolerance", "1e-4"},
+         {"float_relative_tolerance", "1e-6", "float_absolute_tolerance", "1e-4"}},
+        {{"float_tolerance"}, {"float_tolerance", "1e-2"}, {"float_tolerance", "1e-2"}},  // no value to drop
+    };
+    for (const Row& r : rows) EXPECT_EQ(mergeDefaultValidatorFlags(r.earlier, r.later), r.want);
+}
+
 }  // namespace
