@@ -129,14 +129,14 @@ def summary(trees, rounds):
             for name, seconds in run["units"].items():
                 every_unit.setdefault(name, []).append(seconds)
         medians = {name: statistics.median(times) for name, times in every_unit.items()}
-        headers = [s for name, s in medians.items() if "quorlax_pch_" in name]
+        headers = [s for name, s in medians.items() if "quorlax_pch.hxx" in name]
         table.append({
             "tree": tree,
             "configure_s": statistics.median(r["configure_s"] for r in runs),
             "build_s": statistics.median(r["build_s"] for r in runs),
             "cpu_s": statistics.median(r["cpu_s"] for r in runs),
             "units": len(medians) - len(headers),
-            "unit_s_sum": round(sum(s for name, s in medians.items() if "quorlax_pch_" not in name), 1),
+            "unit_s_sum": round(sum(s for name, s in medians.items() if "quorlax_pch.hxx" not in name), 1),
             "precompiled_headers": len(headers),
             "precompiled_header_s_sum": round(sum(headers), 1),
             "unit_medians": medians,
@@ -175,7 +175,7 @@ def without_precompiled_header(arguments):
 
 
 def measure_units(configuration, args):
-    folder = os.path.join(args.work, "units-" + configuration)
+    folder = os.path.abspath(os.path.join(args.work, "units-" + configuration))
     shutil.rmtree(folder, ignore_errors=True)
     subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-G", "Ninja", "-DQUORLAX_SINGLE_HEADER_TESTS=OFF",
                     "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"] + CONFIGURATIONS[configuration],
@@ -225,10 +225,10 @@ def measure_units(configuration, args):
 
 
 def glob_headers(folder):
-    """The precompiled headers' outputs, which ninja is asked to build (they do not exist yet)."""
+    """The targets that make the precompiled headers, which ninja is asked to build."""
     with open(os.path.join(folder, "build.ninja")) as f:
         return [line.split(":")[0][len("build "):] for line in f
-                if line.startswith("build CMakeFiles/quorlax_pch_") and "/pch.o:" in line]
+                if line.startswith("build quorlax_pch_") and line.split(":")[0].endswith("_ready")]
 
 
 def main():

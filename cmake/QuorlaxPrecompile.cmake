@@ -116,15 +116,16 @@ function(quorlax_precompile)
         string(SUBSTRING ${hash} 0 12 hash)
         set(owner quorlax_pch_${hash})
 
-        # The owner compiles a one-line source as a header; for g++ its object lies in a
-        # folder <name>.gch beside a copy of the source named <name>, which is how g++ finds
-        # a precompiled header for "-include <name>".
-        set(object_dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir)
-        set(pch ${object_dir}/quorlax_pch.h.gch/pch.o)
+        # The owner compiles a one-line source as a header; its object is copied to
+        # <name>.gch beside a copy of the source named <name>, which is where g++ looks for a
+        # precompiled header of "-include <name>" (the object's own folder also holds
+        # make's dependency file, which g++ would try as one).
+        set(folder ${CMAKE_CURRENT_BINARY_DIR}/${owner})
+        set(pch ${folder}/quorlax_pch.h.gch)
         if(NOT TARGET ${owner})
-            set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/quorlax_pch.h.gch/pch)
+            set(wrapper ${CMAKE_CURRENT_BINARY_DIR}/quorlax_pch.hxx)
             file(CONFIGURE OUTPUT ${wrapper} CONTENT "#include <quorlax.h>\n")
-            file(CONFIGURE OUTPUT ${object_dir}/quorlax_pch.h CONTENT "#include <quorlax.h>\n")
+            file(CONFIGURE OUTPUT ${folder}/quorlax_pch.h CONTENT "#include <quorlax.h>\n")
             set(header_options -xc++-header)
             if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
                 list(APPEND header_options -fpch-instantiate-templates)
@@ -141,9 +142,13 @@ function(quorlax_precompile)
                     set_property(TARGET ${owner} PROPERTY ${property} "${${property}}")
                 endif()
             endforeach()
+            add_custom_command(OUTPUT ${pch}
+                               COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:${owner}> ${pch}
+                               DEPENDS ${owner} $<TARGET_OBJECTS:${owner}> VERBATIM)
+            add_custom_target(${owner}_ready DEPENDS ${pch})
         endif()
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -Winvalid-pch "SHELL:-include ${object_dir}/quorlax_pch.h")
+            target_compile_options(${target} PRIVATE -Winvalid-pch "SHELL:-include ${folder}/quorlax_pch.h")
             # g++ 12 forgets the standard library's own "#pragma GCC diagnostic" in a
             # precompiled header, and then reports these inside std::string's copy, where
             # the library silences them.
@@ -155,8 +160,8 @@ function(quorlax_precompile)
             target_compile_options(${target} PRIVATE "SHELL:-include-pch ${pch}")
         endif()
         # Ninja starts a target's objects once the targets it depends on are ready to compile,
-        # not compiled: each unit names the precompiled header as an input of its own too.
-        add_dependencies(${target} ${owner})
+        # not built: each unit names the precompiled header as an input of its own too.
+        add_dependencies(${target} ${owner}_ready)
         set_property(SOURCE ${absolute_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${pch})
     endforeach()
 endfunction()

@@ -40,7 +40,7 @@ if(NOT result EQUAL 0 OR log MATCHES "warning")
 endif()
 
 # The checker and the validator share one precompiled header; the CMS build has its own.
-file(GLOB headers ${consumer_build}/CMakeFiles/quorlax_pch_*.dir/quorlax_pch.h.gch/pch.o)
+file(GLOB headers ${consumer_build}/quorlax_pch_*/quorlax_pch.h.gch)
 list(LENGTH headers count)
 file(READ ${consumer_build}/compile_commands.json commands)
 string(REGEX MATCHALL "\"command\": \"[^\n]*quorlax_pch[^\n]*(consumer|consumer_validator)[.]cpp\"" used "${commands}")
