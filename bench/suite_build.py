@@ -187,9 +187,9 @@ def measure_units(configuration, args):
         source = os.path.relpath(entry["file"], ROOT)
         arguments = shlex.split(entry["command"])
         uses = "-include" in arguments or "-include-pch" in arguments
-        judged = any(a.startswith("-DQUORLAX_JUDGE=") for a in arguments)
-        wanted = (source in SAMPLE_UNITS and not judged) or (source == SAMPLE_JUDGED and judged)
-        if uses and wanted and source not in [c[0] for c in chosen]:
+        judges = [a[len("-DQUORLAX_JUDGE="):] for a in arguments if a.startswith("-DQUORLAX_JUDGE=")]
+        wanted = (source in SAMPLE_UNITS and not judges) or (source == SAMPLE_JUDGED and judges == ["cms"])
+        if uses and wanted and source not in [c[0].split(" ")[0] for c in chosen]:
             output = arguments.index("-o")
             arguments[output + 1] = os.path.join(folder, "sample.o")
             for drop in ("-MD",):
@@ -201,7 +201,7 @@ def measure_units(configuration, args):
             if "-MT" in arguments:
                 i = arguments.index("-MT")
                 del arguments[i:i + 2]
-            chosen.append((source + (" (judge build)" if judged else ""), arguments, entry["directory"]))
+            chosen.append((source + (" (QUORLAX_JUDGE=cms)" if judges else ""), arguments, entry["directory"]))
     headers = sorted(set(glob_headers(folder)))
     subprocess.run(["ninja", "-C", folder] + headers, check=True, stdout=subprocess.DEVNULL)
     rows = []
