@@ -489,23 +489,35 @@ PackageProgram makeProgram(Package& p, const std::string& rel) {
     std::string file = rel.substr(rel.rfind('/') + 1);
     prog.folder = isDir(prog.absolute);
     prog.name = prog.folder ? file : stem(file);
-    std::vector<std::string> files;
+    std::vector<std::string> files, paths;
     if (prog.folder) {
         std::error_code error;
         for (fs::recursive_directory_iterator it(prog.absolute, error), end; !error && it != end; it.increment(error))
-            if (it->is_regular_file()) files.push_back(it->path().filename().string());
+            if (it->is_regular_file()) {
+                files.push_back(it->path().filename().string());
+                paths.push_back(it->path().string());
+            }
         if (isRegular(prog.absolute + "/build") || isRegular(prog.absolute + "/run")) {
             prog.language = "script";
             return prog;
         }
     } else {
         files.push_back(file);
+        paths.push_back(prog.absolute);
     }
     prog.language = detectLanguage(files);
+    // Old packages' Python 2 programs say so in their first line; python3 would fail them.
+    if (prog.language == "python3")
+        for (const std::string& path : paths) {
+            std::string head = readHead(path, 200);
+            if (head.rfind("#!", 0) == 0 && head.substr(0, head.find('\n')).find("python2") != std::string::npos)
+                prog.language = "python2";
+        }
     return prog;
 }
 
 void readPrograms(Package& p) {
+    bool unsupportedValidators = false;  // named in a notice; the package is not at fault
     for (const char* dirName : {"input_validators", "input_format_validators"}) {
         std::string dir = dirName;
         if (!isDir(p.root + "/" + dir)) continue;
@@ -514,6 +526,7 @@ void readPrograms(Package& p) {
         for (const std::string& n : entries(p.root + "/" + dir)) {
             std::string ext = extensionOf(n);
             if (ext == ".ctd" || ext == ".viva") {
+                unsupportedValidators = true;
                 p.notices.push_back(dir + "/" + n + ": " + ext.substr(1) +
                                     " validators are not supported; this validator was not run");
                 continue;
@@ -526,7 +539,8 @@ void readPrograms(Package& p) {
                 p.inputValidators.push_back(prog);
         }
     }
-    if (p.inputValidators.empty()) p.faults.push_back({"input_validators", 0, "no input validator"});
+    if (p.inputValidators.empty() && !unsupportedValidators)
+        p.faults.push_back({"input_validators", 0, "no input validator"});
 
     std::vector<std::string> outputs;
     if (p.generation != Generation::Legacy && isDir(p.root + "/output_validator"))
@@ -926,7 +940,7 @@ const LanguageExtension kExtensions[] = {
 bool knownLanguage(const std::string& code) {
     for (const LanguageExtension& l : kExtensions)
         if (code == l.code) return true;
-    return code == "script";
+    return code == "script" || code == "python2";
 }
 
 std::string detectLanguage(const std::vector<std::string>& files) {

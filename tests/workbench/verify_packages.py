@@ -334,9 +334,19 @@ FORMS = {
                "           ADD A TO B GIVING C\n           DISPLAY FUNCTION TRIM(C)\n           STOP RUN.\n",
     "add.f": "      PROGRAM ADD\n      INTEGER*8 A, B\n      READ (*,*) A, B\n      WRITE (*,'(I0)') A + B\n      END\n",
     "add.pas": "program add;\nvar a, b: int64;\nbegin\n  readln(a, b);\n  writeln(a + b);\nend.\n",
+    "old.py": "#!/usr/bin/env python2\nprint sum(map(int, raw_input().split()))\n",
 }
 TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
-         "add.f": "gfortran", "add.pas": "fpc"}
+         "add.f": "gfortran", "add.pas": "fpc", "old.py": "python2"}
+
+
+def runs(tool):
+    """On PATH and working: a version manager's shim may stand there for a runtime it lacks."""
+    if not shutil.which(tool):
+        return False
+    if tool != "python2":
+        return True
+    return subprocess.run([tool, "-c", "pass"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
 def program_forms_package(p):
@@ -456,7 +466,7 @@ def run_case(args, name, work):
         want = {}
         for top in {rel.split("/")[0] for rel in FORMS}:
             tool = TOOLS.get(top)
-            want[top] = "AC" if tool is None or shutil.which(tool) else "SKIPPED"
+            want[top] = "AC" if tool is None or runs(tool) else "SKIPPED"
         assert got == want, (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout

@@ -146,4 +146,21 @@ TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
     EXPECT_EQ(notices.find("submissions/accepted/: no expectation"), std::string::npos) << notices;
 }
 
+// A package whose only input validator is of a kind not supported is named in a notice, not
+// at fault; a Python program that asks for Python 2 in its first line is Python 2.
+TEST(PackageRead, UnsupportedValidatorAndPythonTwo) {
+    auto tree = with(kMinimal, {{"problem.yaml", ""},
+                                {"input_format_validators/format.ctd", "INT(1, 10) NEWLINE\n"},
+                                {"submissions/accepted/old.py", "#!/usr/bin/env python2\nprint 1\n"},
+                                {"submissions/accepted/new.py", "#!/usr/bin/env python3\nprint(1)\n"}});
+    tree.erase("input_validators/v.py");
+    PackageFiles files(tree);
+    Package p = files.read();
+    EXPECT_EQ(faults(p), "");
+    EXPECT_TRUE(p.inputValidators.empty());
+    ASSERT_EQ(p.submissions.size(), 2u);
+    EXPECT_EQ(p.submissions[0].program.language, "python3");  // new.py
+    EXPECT_EQ(p.submissions[1].program.language, "python2");
+}
+
 }  // namespace
