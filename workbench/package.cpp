@@ -564,7 +564,8 @@ void readPrograms(Package& p) {
         p.notices.push_back(outputs[0] + ": not used, problem.yaml asks for the default validation");
         p.hasOutputValidator = false;
     }
-    for (const char* unsupported : {"static_validator", "input_visualizer", "output_visualizer", "visualizer"})
+    for (const char* unsupported :
+         {"static_validator", "input_visualizer", "output_visualizer", "visualizer", "graders", "answer_validators"})
         if (isDir(p.root + "/" + unsupported))
             p.notices.push_back(std::string(unsupported) + "/: not supported, not run");
 }
@@ -875,6 +876,10 @@ void readData(Package& p) {
         return;
     }
     DataSettings base = readFolderConfig(p, "data", DataSettings()).settings;
+    for (const std::string& n : entries(p.root + "/data"))
+        if (isDir(p.root + "/data/" + n) && n != "sample" && n != "secret" && n != "invalid_input" &&
+            n != "valid_output" && n != "invalid_output")
+            p.notices.push_back("data/" + n + "/: not read");
     readSample(p, base);
     readSecret(p, base);
     checkRequirePass(p);

@@ -130,12 +130,15 @@ TEST(PackageRead, IncludeFolderByLanguage) {
 }
 
 // Headers and notes beside single-file programs are helpers, not programs; a submissions
-// folder with no expectation is named, since it is often a misspelt verdict.
+// folder with no expectation is named, since it is often a misspelt verdict; so are the
+// folders that are not read.
 TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
     PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
                                        {"input_validators/v.h", "#pragma once\n"},
                                        {"input_validators/README.md", "how to validate\n"},
                                        {"submissions/wrong_answers/a.py", "print(1)\n"},
+                                       {"data/invalid_answer/1.ans", "x\n"},
+                                       {"graders/grader.py", "print(1)\n"},
                                        {"submissions/accepted/b.py", "print(1)\n"}}));
     Package p = files.read();
     EXPECT_EQ(faults(p), "");
@@ -144,6 +147,8 @@ TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
     for (const std::string& n : p.notices) notices += n + "\n";
     EXPECT_NE(notices.find("submissions/wrong_answers/: no expectation"), std::string::npos) << notices;
     EXPECT_EQ(notices.find("submissions/accepted/: no expectation"), std::string::npos) << notices;
+    EXPECT_NE(notices.find("data/invalid_answer/: not read"), std::string::npos) << notices;
+    EXPECT_NE(notices.find("graders/: not supported"), std::string::npos) << notices;
 }
 
 // A package whose only input validator is of a kind not supported is named in a notice, not
