@@ -727,6 +727,19 @@ void readSubmissions(Package& p) {
                             "submissions run unchecked");
 }
 
+bool olderGeneration(const Package& p) {
+    return p.generation == Generation::Legacy || p.generation == Generation::Draft2023;
+}
+
+// Legacy and 2023-07 scoring: each accepted test scores accept_score (or the validator's
+// score.txt with a custom score validator); the group adds them up or takes the least.
+void olderGroupScoring(const Package& p, const FolderConfig& c, size_t tests, PackageGroup& g) {
+    g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
+    double per = c.settings.acceptScore;
+    g.unbounded = p.customOutputValidator && p.scoring;
+    g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests) : per;
+}
+
 void readSample(Package& p, const DataSettings& base) {
     if (!isDir(p.root + "/data/sample")) return;
     FolderConfig sample = readFolderConfig(p, "data/sample", base);
@@ -735,6 +748,8 @@ void readSample(Package& p, const DataSettings& base) {
     g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
     g.maxScore = sample.hasMax ? sample.maxScore : 0;
     addFolderTests(p, "data/sample", sample.settings, g);
+    // The older versions grade the sample as any group (it never counts towards the score).
+    if (olderGeneration(p)) olderGroupScoring(p, sample, g.tests.size(), g);
     // An empty sample is no column and no group to pass.
     if (!g.tests.empty()) p.groups.push_back(g);
 }
@@ -751,7 +766,7 @@ void readSecretGroups(Package& p, const std::vector<std::string>& folders, const
         else if (!configs.back().unbounded)
             given += configs.back().maxScore;
     }
-    bool older = p.generation == Generation::Legacy || p.generation == Generation::Draft2023;
+    bool older = olderGeneration(p);
     for (size_t i = 0; i < folders.size(); ++i) {
         PackageGroup g;
         g.name = "secret/" + folders[i];
@@ -760,11 +775,7 @@ void readSecretGroups(Package& p, const std::vector<std::string>& folders, const
         collectTests(p, "data/" + g.name, g.name, c.settings, !p.interactive && !p.multiPass, tests);
         sortByName(tests);
         if (older) {
-            // Each accepted test scores accept_score; the group adds them up or takes the least.
-            g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
-            double per = c.settings.acceptScore;
-            g.unbounded = p.customOutputValidator && p.scoring;
-            g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests.size()) : per;
+            olderGroupScoring(p, c, tests.size(), g);
         } else {
             g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::PassFail;
             g.unbounded = c.unbounded;

@@ -376,6 +376,21 @@ def legacy_flags_package(p):
     write(p, "submissions/wrong_answer/far.py", "print(int(input()) / 2 + 1e-2)\n")
 
 
+def legacy_score_package(p):
+    """Legacy `validation: custom score`: the validator writes score.txt on every test, samples too."""
+    write(p, "problem.yaml", "name: close\ntype: scoring\nvalidation: custom score\n")
+    for name, value in (("sample/1", 4), ("secret/a/1", 5), ("secret/b/1", 6)):
+        write(p, f"data/{name}.in", f"{value}\n")
+        write(p, f"data/{name}.ans", f"{value}\n")
+    write(p, "input_format_validators/v.py", "import sys\nsys.exit(42)\n")
+    write(p, "output_validators/scorer/scorer.py",
+          "import sys\nwant = int(open(sys.argv[2]).read())\ngot = int(sys.stdin.read())\n"
+          "open(sys.argv[3] + '/score.txt', 'w').write(str(10 - abs(got - want)))\n"
+          "sys.exit(42 if abs(got - want) <= 10 else 43)\n")
+    write(p, "submissions/accepted/exact.py", "print(int(input()))\n")
+    write(p, "submissions/accepted/off_by_two.py", "print(int(input()) + 2)\n")
+
+
 def verify(args, package, extra):
     report = os.path.join(os.path.dirname(package), "report.json")
     command = [args.quorlax, "verify", "--cache", args.cache, "--json", report] + COMMON + extra + [package]
@@ -471,6 +486,13 @@ def run_case(args, name, work):
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout
         return
+    if name == "legacy_score_validator":
+        legacy_score_package(package)
+        done, result = verify(args, package, [])
+        assert outcomes(result) == {"submissions/accepted/exact.py": ("AC", 20, True),
+                                    "submissions/accepted/off_by_two.py": ("AC", 16, True)}, done.stdout
+        assert done.returncode == 0, done.stdout + done.stderr
+        return
     if name == "legacy_validator_flags":
         legacy_flags_package(package)
         done, result = verify(args, package, [])
@@ -482,7 +504,7 @@ def run_case(args, name, work):
 
 
 CASES = ["example", "older_format_versions", "interactive", "multi_pass", "program_forms",
-         "legacy_validator_flags"] + sorted(FAULTS)
+         "legacy_validator_flags", "legacy_score_validator"] + sorted(FAULTS)
 
 
 def main():
