@@ -476,6 +476,12 @@ void readProblemYaml(Package& p) {
     if (const YAML::Node limits = y["limits"]) readLimits(p, r, limits);
 }
 
+// A file beside the programs that is none: README, notes, settings.
+bool isNote(const std::string& file) {
+    std::string ext = extensionOf(file);
+    return file.rfind("README", 0) == 0 || ext == ".md" || ext == ".txt" || ext == ".yaml" || ext == ".json";
+}
+
 PackageProgram makeProgram(Package& p, const std::string& rel) {
     PackageProgram prog;
     prog.path = rel;
@@ -512,6 +518,7 @@ void readPrograms(Package& p) {
                                     " validators are not supported; this validator was not run");
                 continue;
             }
+            if (isNote(n) || (ext == ".h" || ext == ".hpp" || ext == ".hh")) continue;  // helpers of the programs
             PackageProgram prog = makeProgram(p, dir + "/" + n);
             if (prog.language.empty())
                 p.faults.push_back({prog.path, 0, "no known language for this input validator"});
@@ -625,9 +632,7 @@ void collectSubmissions(Package& p) {
         Expectation folderDefault;
         bool hasDefault = folderExpectation(folder, folderDefault);
         for (const std::string& n : entries(dir + "/" + folder)) {
-            std::string ext = extensionOf(n);
-            if (n.rfind("README", 0) == 0 || ext == ".md" || ext == ".txt" || ext == ".yaml" || ext == ".json")
-                continue;  // notes beside the submissions
+            if (isNote(n)) continue;
             PackageSubmission s;
             s.program = makeProgram(p, "submissions/" + folder + "/" + n);
             if (hasDefault) s.expectations.push_back(folderDefault);
@@ -697,6 +702,14 @@ void readSubmissions(Package& p) {
     }
     collectSubmissions(p);
     readSubmissionsYaml(p);
+    // A folder named by no verdict is often a typo, and its programs are then checked against nothing.
+    std::set<std::string> unchecked;
+    for (const PackageSubmission& s : p.submissions)
+        if (s.expectations.empty()) unchecked.insert(s.program.path.substr(0, s.program.path.rfind('/')));
+    for (const std::string& folder : unchecked)
+        p.notices.push_back(folder +
+                            "/: no expectation (neither a verdict's folder nor submissions.yaml): its "
+                            "submissions run unchecked");
 }
 
 void readSample(Package& p, const DataSettings& base) {

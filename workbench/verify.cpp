@@ -484,6 +484,9 @@ void Verifier::validateInput(const Item& item, const std::string& work) {
             why = p_.inputValidators[v].path + " failed: " + r.message;
     }
     std::string subject = "data/" + t.name + ".in";
+    // Data saved on Windows is the usual reason a strict validator refuses good input.
+    if (item.kind == "input" && !why.empty() && readHead(t.input, 1 << 16).find("\r\n") != std::string::npos)
+        why += " (the file has CR LF line endings)";
     if (item.kind == "input")
         check("input", subject, why.empty(), why);
     else

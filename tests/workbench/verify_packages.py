@@ -11,6 +11,7 @@ import argparse
 import json
 import re
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -60,6 +61,14 @@ def plant_rejected_input(p):
     write(p, "data/secret/group1/02.ans", "5001\n")
 
 
+def plant_crlf_input(p):
+    path = os.path.join(p, "data/secret/group1/02.in")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text.replace("\n", "\r\n"))
+
+
 def plant_accepted_invalid_input(p):
     write(p, "data/invalid_input/fine.in", "1\n5\n")
 
@@ -94,6 +103,7 @@ FAULTS = {
                                  [("submission", "submissions/accepted/int_sum.cpp")]),
     "input_the_validator_rejects": (plant_rejected_input, "accepted/sum.cpp",
                                     [("input", "data/secret/group1/02.in")]),
+    "input_with_crlf_line_endings": (plant_crlf_input, "accepted/sum.cpp", [("input", "data/secret/group1/02.in")]),
     "invalid_input_the_validator_accepts": (plant_accepted_invalid_input, "accepted/sum.cpp",
                                             [("invalid_input", "data/invalid_input/fine.in")]),
     "answer_the_output_validator_rejects": (plant_rejected_answer, "accepted/sum.cpp",
@@ -357,9 +367,9 @@ def legacy_flags_package(p):
     write(p, "submissions/wrong_answer/far.py", "print(int(input()) / 2 + 1e-2)\n")
 
 
-def verify(args, package, extra):
+def verify(args, package, extra, cache=None):
     report = os.path.join(os.path.dirname(package), "report.json")
-    command = [args.quorlax, "verify", "--cache", args.cache, "--json", report] + COMMON + extra + [package]
+    command = [args.quorlax, "verify", "--cache", cache or args.cache, "--json", report] + COMMON + extra + [package]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600)
     result = None
     if os.path.exists(report):
@@ -376,8 +386,115 @@ def outcomes(result):
     return {s["path"]: (s["verdict"], s["score"], s["ok"]) for s in result["submissions"]}
 
 
+class Skipped(Exception):
+    pass
+
+
+def scored_interactor(*planted):
+    """The guessing interactor of a scoring problem: what it writes beside its verdict."""
+    lines = "".join(f"        {line}\n" for line in planted)
+    return INTERACTOR.replace("    sys.exit(code)\n", "    if secret not in (500, 250):  # the samples are pass-fail\n"
+                              + lines + "    sys.exit(code)\n")
+
+
+def score_files_where_the_validator_decides(args, package, work):
+    """A run that crashed after the validator's scored accept keeps its own verdict and scores 0;
+    a score on a rejected test is a judge error of that test, and the submission's verdict is
+    still the first test in order that was not accepted."""
+    interactive_package(package)
+    replace(package, "problem.yaml", "type: interactive", "type: [scoring, interactive]")
+    accept = "if code == 42: open(feedback + 'score.txt', 'w').write('50\\n')"
+    write(package, "output_validator/interactor.py", scored_interactor(accept))
+    done, result = verify(args, package, ["--submissions", "{accepted,wrong_answer,run_time_error}/*"])
+    assert outcomes(result) == {"submissions/accepted/guess": ("AC", 100, True),
+                                "submissions/wrong_answer/guess": ("WA", 50, True),
+                                "submissions/run_time_error/guess": ("RTE", 0, True)}, done.stdout
+    assert done.returncode == 0, done.stdout + done.stderr
+    reject = "if code == 43: open(feedback + 'score.txt', 'w').write('7\\n')"
+    write(package, "output_validator/interactor.py", scored_interactor(accept, reject))
+    done, result = verify(args, package, ["--submissions", "wrong_answer/*"])
+    tests = {t["name"]: (t["verdict"], t["message"]) for t in result["submissions"][0]["tests"]}
+    assert tests["secret/3"] == ("JE", "score.txt on a rejected test"), tests
+    assert outcomes(result) == {"submissions/wrong_answer/guess": ("WA", 50, False)}, done.stdout
+    assert failed_checks(result) == [("submission", "submissions/wrong_answer/guess")], done.stdout
+
+
+# Multi-pass validators that break the rules of passes, the submission run, and the message.
+MULTI_PASS_JUDGE_ERRORS = [
+    (("    sys.exit(43)", "    open(feedback + 'nextpass.in', 'w').write('1\\n')\n    sys.exit(43)"), "wrong_answer/*",
+     "nextpass.in written by a rejecting validator"),
+    (("if not second:", "if True:"), "accepted/*", "the validator asks for pass 3, but validation_passes is 2"),
+]
+
+
+def multi_pass_judge_errors(args, package, work):
+    multi_pass_package(package)
+    for (old, new), submissions, message in MULTI_PASS_JUDGE_ERRORS:
+        write(package, "output_validator/validate.py", MULTI_PASS_VALIDATOR.replace(old, new))
+        done, result = verify(args, package, ["--submissions", submissions])
+        tests = {t["verdict"] + ": " + t["message"] for t in result["submissions"][0]["tests"]}
+        assert tests == {"JE: " + message}, (tests, done.stdout)
+        assert result["submissions"][0]["verdict"] == "JE" and done.returncode == 1, done.stdout
+
+
+def progress_line_on_a_terminal_only(args, package, work):
+    multi_pass_package(package)
+    piped, _ = verify(args, package, ["--submissions", "accepted/*"])
+    assert piped.returncode == 0 and "\r" not in piped.stdout and "\x1b" not in piped.stdout, repr(piped.stdout)
+    master, slave = pty.openpty()
+    command = [args.quorlax, "verify", "--cache", args.cache, "--submissions", "accepted/*"] + COMMON + [package]
+    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=slave, stderr=subprocess.DEVNULL)
+    os.close(slave)
+    shown = b""
+    while True:
+        try:
+            data = os.read(master, 4096)
+        except OSError:  # the terminal's other side is closed
+            break
+        if not data:
+            break
+        shown += data
+    os.close(master)
+    assert proc.wait(timeout=600) == 0, shown
+    text = shown.decode()
+    assert re.search(r"\r\x1b\[Krunning secret \d+/\d+", text), repr(text)
+    assert "verify: every check passed" in text, repr(text)
+
+
+def submissions_as_another_user(args, package, work):
+    if os.geteuid() != 0:
+        raise Skipped("needs root (CI runs as root)")
+    multi_pass_package(package)
+    write(package, "submissions/accepted/not_root.sh", 'read x\n[ "$(id -u)" != 0 ] || exit 1\necho $((2 * x))\n')
+    # Built below the test's own folder, which only root may enter: the runs need their copy.
+    cache = os.path.join(work, "private-cache")
+    done, result = verify(args, package, ["--user", "nobody", "--submissions", "accepted/not_root.sh"], cache)
+    assert done.returncode == 0, done.stdout + done.stderr
+    assert outcomes(result) == {"submissions/accepted/not_root.sh": ("AC", None, True)}, done.stdout
+    done, result = verify(args, package, ["--submissions", "accepted/not_root.sh"], cache)
+    assert outcomes(result) == {"submissions/accepted/not_root.sh": ("RTE", None, False)}, done.stdout
+
+
+def groups_whose_required_groups_failed_are_not_run(args, package, work):
+    example(args.source, package)
+    write(package, "submissions/wrong_answer/zero.py", "print(0)\n")
+    done, result = verify(args, package, ["--submissions", "wrong_answer/zero.py"])
+    names = [t["name"] for t in result["submissions"][0]["tests"]]
+    assert names == ["sample/1", "secret/group1/01", "secret/group1/02", "secret/group1/03"], names
+    assert re.search(r"submissions/wrong_answer/zero.py +WA 0.\d\ds +0 WA 0.\d\ds +not run +0\n", done.stdout), done.stdout
+    assert outcomes(result) == {"submissions/wrong_answer/zero.py": ("WA", 0, True)}, done.stdout
+
+
+SCENARIOS = {f.__name__: f for f in (score_files_where_the_validator_decides, multi_pass_judge_errors,
+                                     progress_line_on_a_terminal_only, submissions_as_another_user,
+                                     groups_whose_required_groups_failed_are_not_run)}
+
+
 def run_case(args, name, work):
     package = os.path.join(work, "package")
+    if name in SCENARIOS:
+        SCENARIOS[name](args, package, work)
+        return
     if name == "example":
         example(args.source, package)
         done, result = verify(args, package, [])
@@ -405,6 +522,8 @@ def run_case(args, name, work):
         done, result = verify(args, package, ["--submissions", submissions])
         assert done.returncode == 1, done.stdout + done.stderr
         assert failed_checks(result) == sorted(expected), (failed_checks(result), done.stdout)
+        if name == "input_with_crlf_line_endings":
+            assert "(the file has CR LF line endings)" in done.stdout, done.stdout
         if name == "yaml_error_with_its_line":
             assert re.search(r"FAIL package data/secret/group1/test_group.yaml:\d+: YAML error", done.stdout), done.stdout
         return
@@ -461,7 +580,7 @@ def run_case(args, name, work):
 
 
 CASES = ["example", "older_format_versions", "interactive", "multi_pass", "program_forms",
-         "legacy_validator_flags"] + sorted(FAULTS)
+         "legacy_validator_flags"] + sorted(FAULTS) + sorted(SCENARIOS)
 
 
 def main():
@@ -483,6 +602,9 @@ def main():
     except AssertionError as e:
         print("FAILED:", e, file=sys.stderr)
         return 1
+    except Skipped as e:
+        print("skipped:", e)
+        return 77
     finally:
         os.chdir(here)
         shutil.rmtree(work, ignore_errors=True)

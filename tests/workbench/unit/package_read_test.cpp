@@ -129,4 +129,21 @@ TEST(PackageRead, IncludeFolderByLanguage) {
     EXPECT_TRUE(named);
 }
 
+// Headers and notes beside single-file programs are helpers, not programs; a submissions
+// folder with no expectation is named, since it is often a misspelt verdict.
+TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
+    PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
+                                       {"input_validators/v.h", "#pragma once\n"},
+                                       {"input_validators/README.md", "how to validate\n"},
+                                       {"submissions/wrong_answers/a.py", "print(1)\n"},
+                                       {"submissions/accepted/b.py", "print(1)\n"}}));
+    Package p = files.read();
+    EXPECT_EQ(faults(p), "");
+    EXPECT_EQ(p.inputValidators.size(), 1u);
+    std::string notices;
+    for (const std::string& n : p.notices) notices += n + "\n";
+    EXPECT_NE(notices.find("submissions/wrong_answers/: no expectation"), std::string::npos) << notices;
+    EXPECT_EQ(notices.find("submissions/accepted/: no expectation"), std::string::npos) << notices;
+}
+
 }  // namespace
