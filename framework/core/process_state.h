@@ -4,11 +4,11 @@
 // while everything its action touches is still alive.
 
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +93,9 @@ inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
 inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline std::vector<std::string> __quorlax_judgeArguments;
-/// The streams from and to the user processes after the first (CMS managers).
-inline std::deque<InStream> __quorlax_userOutputs;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
+inline int __quorlax_userOutputCount = 0;
 inline std::vector<std::FILE*> __quorlax_userInputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
