@@ -943,9 +943,12 @@ int Verifier::run() {
     std::string kinds = p_.scoring ? "scoring" : "pass-fail";
     if (p_.interactive) kinds += ", interactive";
     if (p_.multiPass) kinds += ", multi-pass";
+    auto counted = [](size_t n, const std::string& what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
     line("problem " + p_.name + " (" + generationName(p_.generation) + " format, " + kinds +
-         "): " + std::to_string(p_.tests.size()) + " test cases in " + std::to_string(p_.groups.size()) + " groups, " +
-         std::to_string(p_.submissions.size()) + " submissions");
+         "): " + counted(p_.tests.size(), "test case") + " in " + counted(p_.groups.size(), "group") + ", " +
+         counted(p_.submissions.size(), "submission"));
     for (const std::string& n : p_.notices) line("notice: " + n);
     for (const PackageFault& f : p_.faults) check("package", f.file, false, f.text());
     line(p_.faults.empty()
