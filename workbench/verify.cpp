@@ -732,7 +732,8 @@ bool Verifier::allSelected(const std::string& scope) const {
 void Verifier::checkExpectations(SubmissionState& s) {
     std::vector<JudgedTest> judged;
     for (size_t t = 0; t < p_.tests.size(); ++t)
-        judged.push_back({p_.tests[t].name, s.tests[t].run ? s.tests[t].verdict : "", s.tests[t].r.judgeMessage});
+        judged.push_back({p_.tests[t].name, s.tests[t].run ? s.tests[t].verdict : "", s.tests[t].r.judgeMessage,
+                          s.tests[t].r.message});
     for (Expectation e : s.sub->expectations) {
         if ((!e.required.empty() || e.hasScore) && !allSelected(e.scope)) {
             e.required.clear();
