@@ -474,6 +474,31 @@ void readProblemYaml(Package& p) {
     else
         readType(p, r, y);
     if (const YAML::Node limits = y["limits"]) readLimits(p, r, limits);
+    // What a package says about itself (credits, licence, languages...) needs no check; any
+    // other key is named, so that a misspelt one is not ignored silently.
+    static const std::set<std::string> known = {"problem_format_version",
+                                                "type",
+                                                "name",
+                                                "uuid",
+                                                "version",
+                                                "credits",
+                                                "author",
+                                                "authors",
+                                                "source",
+                                                "source_url",
+                                                "license",
+                                                "rights_owner",
+                                                "embargo_until",
+                                                "limits",
+                                                "keywords",
+                                                "languages",
+                                                "constants",
+                                                "allow_file_writing",
+                                                "validation",
+                                                "validator_flags",
+                                                "grading"};
+    for (const auto& kv : y)
+        if (!known.count(kv.first.Scalar())) r.unknownKey(kv.first, "");
 }
 
 // A file beside the programs that is none: README, notes, settings.

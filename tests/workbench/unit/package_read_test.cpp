@@ -92,6 +92,23 @@ TEST(PackageRead, SecretFoldersAsGroups) {
     }
 }
 
+// What a package says about itself is read without a word; a misspelt key is named.
+TEST(PackageRead, KeysOfProblemYaml) {
+    PackageFiles files(with(kMinimal, {{"problem.yaml",
+                                        "problem_format_version: 2025-09\n"
+                                        "name: {de: Zahl, en: Number}\n"
+                                        "uuid: 1234\ncredits: {authors: [A]}\nsource: {name: Cup}\n"
+                                        "license: cc by\nrights_owner: Org\nkeywords: [x]\n"
+                                        "languages: [cpp]\nconstants: {n: 5}\n"
+                                        "embargo_until: 2030-01-01\nlimtis: {memory: 5}\n"}}));
+    Package p = files.read();
+    EXPECT_EQ(faults(p), "");
+    EXPECT_EQ(p.name, "Number");
+    std::string notices;
+    for (const std::string& n : p.notices) notices += n + "\n";
+    EXPECT_EQ(notices, "problem.yaml:12: key 'limtis' is not read\nsubmissions/: none, so no submission is checked\n");
+}
+
 TEST(PackageRead, EmptySampleIsNoGroup) {
     PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
                                        {"data/sample/", ""},
