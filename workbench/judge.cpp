@@ -511,10 +511,11 @@ bool makePipes(Interaction& job, std::string& message) {
         return false;
     }
     if (!job.relayed) return true;
-    int a[2], b[2];
+    int a[2] = {-1, -1}, b[2] = {-1, -1};
     if (pipe2(a, O_CLOEXEC) != 0 || pipe2(b, O_CLOEXEC) != 0) {
-        for (int fd : {job.toInteractor[0], job.toInteractor[1], job.toSolution[0], job.toSolution[1]}) ::close(fd);
         message = std::string("cannot make a pipe: ") + std::strerror(errno);
+        for (int fd : {job.toInteractor[0], job.toInteractor[1], job.toSolution[0], job.toSolution[1], a[0], a[1]})
+            if (fd >= 0) ::close(fd);
         return false;
     }
     job.relayPipes[0] = a[0];  // relay reads the solution's output here

@@ -474,6 +474,31 @@ void readProblemYaml(Package& p) {
     else
         readType(p, r, y);
     if (const YAML::Node limits = y["limits"]) readLimits(p, r, limits);
+    // What a package says about itself (credits, licence, languages...) needs no check; any
+    // other key is named, so that a misspelt one is not ignored silently.
+    static const std::set<std::string> known = {"problem_format_version",
+                                                "type",
+                                                "name",
+                                                "uuid",
+                                                "version",
+                                                "credits",
+                                                "author",
+                                                "authors",
+                                                "source",
+                                                "source_url",
+                                                "license",
+                                                "rights_owner",
+                                                "embargo_until",
+                                                "limits",
+                                                "keywords",
+                                                "languages",
+                                                "constants",
+                                                "allow_file_writing",
+                                                "validation",
+                                                "validator_flags",
+                                                "grading"};
+    for (const auto& kv : y)
+        if (!known.count(kv.first.Scalar())) r.unknownKey(kv.first, "");
 }
 
 // A file beside the programs that is none: README, notes, settings.
@@ -489,23 +514,35 @@ PackageProgram makeProgram(Package& p, const std::string& rel) {
     std::string file = rel.substr(rel.rfind('/') + 1);
     prog.folder = isDir(prog.absolute);
     prog.name = prog.folder ? file : stem(file);
-    std::vector<std::string> files;
+    std::vector<std::string> files, paths;
     if (prog.folder) {
         std::error_code error;
         for (fs::recursive_directory_iterator it(prog.absolute, error), end; !error && it != end; it.increment(error))
-            if (it->is_regular_file()) files.push_back(it->path().filename().string());
+            if (it->is_regular_file()) {
+                files.push_back(it->path().filename().string());
+                paths.push_back(it->path().string());
+            }
         if (isRegular(prog.absolute + "/build") || isRegular(prog.absolute + "/run")) {
             prog.language = "script";
             return prog;
         }
     } else {
         files.push_back(file);
+        paths.push_back(prog.absolute);
     }
     prog.language = detectLanguage(files);
+    // Old packages' Python 2 programs say so in their first line; python3 would fail them.
+    if (prog.language == "python3")
+        for (const std::string& path : paths) {
+            std::string head = readHead(path, 200);
+            if (head.rfind("#!", 0) == 0 && head.substr(0, head.find('\n')).find("python2") != std::string::npos)
+                prog.language = "python2";
+        }
     return prog;
 }
 
 void readPrograms(Package& p) {
+    bool unsupportedValidators = false;  // named in a notice; the package is not at fault
     for (const char* dirName : {"input_validators", "input_format_validators"}) {
         std::string dir = dirName;
         if (!isDir(p.root + "/" + dir)) continue;
@@ -514,6 +551,7 @@ void readPrograms(Package& p) {
         for (const std::string& n : entries(p.root + "/" + dir)) {
             std::string ext = extensionOf(n);
             if (ext == ".ctd" || ext == ".viva") {
+                unsupportedValidators = true;
                 p.notices.push_back(dir + "/" + n + ": " + ext.substr(1) +
                                     " validators are not supported; this validator was not run");
                 continue;
@@ -526,7 +564,8 @@ void readPrograms(Package& p) {
                 p.inputValidators.push_back(prog);
         }
     }
-    if (p.inputValidators.empty()) p.faults.push_back({"input_validators", 0, "no input validator"});
+    if (p.inputValidators.empty() && !unsupportedValidators)
+        p.faults.push_back({"input_validators", 0, "no input validator"});
 
     std::vector<std::string> outputs;
     if (p.generation != Generation::Legacy && isDir(p.root + "/output_validator"))
@@ -550,7 +589,8 @@ void readPrograms(Package& p) {
         p.notices.push_back(outputs[0] + ": not used, problem.yaml asks for the default validation");
         p.hasOutputValidator = false;
     }
-    for (const char* unsupported : {"static_validator", "input_visualizer", "output_visualizer", "visualizer"})
+    for (const char* unsupported :
+         {"static_validator", "input_visualizer", "output_visualizer", "visualizer", "graders", "answer_validators"})
         if (isDir(p.root + "/" + unsupported))
             p.notices.push_back(std::string(unsupported) + "/: not supported, not run");
 }
@@ -712,6 +752,19 @@ void readSubmissions(Package& p) {
                             "submissions run unchecked");
 }
 
+bool olderGeneration(const Package& p) {
+    return p.generation == Generation::Legacy || p.generation == Generation::Draft2023;
+}
+
+// Legacy and 2023-07 scoring: each accepted test scores accept_score (or the validator's
+// score.txt with a custom score validator); the group adds them up or takes the least.
+void olderGroupScoring(const Package& p, const FolderConfig& c, size_t tests, PackageGroup& g) {
+    g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
+    double per = c.settings.acceptScore;
+    g.unbounded = p.customOutputValidator && p.scoring;
+    g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests) : per;
+}
+
 void readSample(Package& p, const DataSettings& base) {
     if (!isDir(p.root + "/data/sample")) return;
     FolderConfig sample = readFolderConfig(p, "data/sample", base);
@@ -720,6 +773,8 @@ void readSample(Package& p, const DataSettings& base) {
     g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
     g.maxScore = sample.hasMax ? sample.maxScore : 0;
     addFolderTests(p, "data/sample", sample.settings, g);
+    // The older versions grade the sample as any group (it never counts towards the score).
+    if (olderGeneration(p)) olderGroupScoring(p, sample, g.tests.size(), g);
     // An empty sample is no column and no group to pass.
     if (!g.tests.empty()) p.groups.push_back(g);
 }
@@ -736,7 +791,7 @@ void readSecretGroups(Package& p, const std::vector<std::string>& folders, const
         else if (!configs.back().unbounded)
             given += configs.back().maxScore;
     }
-    bool older = p.generation == Generation::Legacy || p.generation == Generation::Draft2023;
+    bool older = olderGeneration(p);
     for (size_t i = 0; i < folders.size(); ++i) {
         PackageGroup g;
         g.name = "secret/" + folders[i];
@@ -745,11 +800,7 @@ void readSecretGroups(Package& p, const std::vector<std::string>& folders, const
         collectTests(p, "data/" + g.name, g.name, c.settings, !p.interactive && !p.multiPass, tests);
         sortByName(tests);
         if (older) {
-            // Each accepted test scores accept_score; the group adds them up or takes the least.
-            g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
-            double per = c.settings.acceptScore;
-            g.unbounded = p.customOutputValidator && p.scoring;
-            g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests.size()) : per;
+            olderGroupScoring(p, c, tests.size(), g);
         } else {
             g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::PassFail;
             g.unbounded = c.unbounded;
@@ -861,6 +912,10 @@ void readData(Package& p) {
         return;
     }
     DataSettings base = readFolderConfig(p, "data", DataSettings()).settings;
+    for (const std::string& n : entries(p.root + "/data"))
+        if (isDir(p.root + "/data/" + n) && n != "sample" && n != "secret" && n != "invalid_input" &&
+            n != "valid_output" && n != "invalid_output")
+            p.notices.push_back("data/" + n + "/: not read");
     readSample(p, base);
     readSecret(p, base);
     checkRequirePass(p);
@@ -926,7 +981,7 @@ const LanguageExtension kExtensions[] = {
 bool knownLanguage(const std::string& code) {
     for (const LanguageExtension& l : kExtensions)
         if (code == l.code) return true;
-    return code == "script";
+    return code == "script" || code == "python2";
 }
 
 std::string detectLanguage(const std::vector<std::string>& files) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "testset.h"
@@ -187,9 +189,10 @@ struct Step {
 struct Recipe {
     std::vector<std::string> tools;  // must all be found
     std::vector<Step> steps;
-    std::vector<std::string> run;  // "{dir}" stands for the build folder
-    std::string error;             // the program cannot be built this way
-    bool copySources = false;      // the program runs from a copy of its sources in {dir}/src
+    std::vector<std::string> run;    // "{dir}" stands for the build folder
+    std::string error;               // the program cannot be built this way
+    bool copySources = false;        // the program runs from a copy of its sources in {dir}/src
+    std::vector<std::string> probe;  // a run of the runtime that does nothing, to see that it works
 };
 
 // One compiler call: the tool, its words before and after the files; the program is {dir}/program.
@@ -269,12 +272,14 @@ bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
         const char* tool;
         std::vector<const char*> exts;
         const char* conventional;
+        std::vector<std::string> probe;
     };
-    static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
-                                        {"javascript", "node", {".js"}, "main.js"},
-                                        {"bash", "bash", {".sh"}, "main.sh"},
-                                        {"ruby", "ruby", {".rb"}, "main.rb"},
-                                        {"perl", "perl", {".pl", ".pm"}, "main.pl"}};
+    static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py", {"-c", "pass"}},
+                                        {"python2", "python2", {".py"}, "main.py", {"-c", "pass"}},
+                                        {"javascript", "node", {".js"}, "main.js", {"-e", "0"}},
+                                        {"bash", "bash", {".sh"}, "main.sh", {"-c", ":"}},
+                                        {"ruby", "ruby", {".rb"}, "main.rb", {"-e", "0"}},
+                                        {"perl", "perl", {".pl", ".pm"}, "main.pl", {"-e", "0"}}};
     for (const Interpreted& k : kinds) {
         if (p.language != k.code) continue;
         std::vector<std::string> files;
@@ -283,8 +288,11 @@ bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
         std::string entry = entryFile(p, s, files, k.conventional);
         if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
         r.tools = {k.tool};
+        r.probe = {k.tool};
+        r.probe.insert(r.probe.end(), k.probe.begin(), k.probe.end());
         r.run = {k.tool};
-        if (p.language == "python3") r.run.push_back("-B");  // no bytecode files in the package
+        if (p.language == "python3" || p.language == "python2")
+            r.run.push_back("-B");  // no bytecode files in the package
         r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
         r.copySources = true;
         return true;
@@ -327,6 +335,20 @@ std::string shellQuoted(const std::string& word) {
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// A version manager's shim may stand on PATH for a runtime it does not have; one run that
+// does nothing tells, once per runtime.
+bool runtimeWorks(const std::vector<std::string>& probe) {
+    static std::mutex lock;
+    static std::map<std::vector<std::string>, bool> known;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(probe);
+    if (it != known.end()) return it->second;
+    Limits limits;
+    limits.wallSeconds = 60;
+    Outcome o = runWithFiles(commandOf(probe, ""), "", "/dev/null", "/dev/null", limits);
+    return known[probe] = o.started && o.exited && o.code == 0;
 }
 
 // The cache key: the language, every step and run word, and every source file with its content.
@@ -415,6 +437,11 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
             b.message = "'" + tool + "' is not on this machine";
             return b;
         }
+    if (!recipe.probe.empty() && !runtimeWorks(recipe.probe)) {
+        b.missingTool = true;
+        b.message = "'" + recipe.probe[0] + "' does not run on this machine";
+        return b;
+    }
     std::string dir = options.cacheFolder + "/" + cacheKey(program, recipe, sources);
     std::string log = dir + "/build.log";
     auto finish = [&](bool ok) {

@@ -140,7 +140,7 @@ std::string checkExpectation(const Expectation& e, const std::vector<JudgedTest>
     for (const JudgedTest& t : tests) {
         if (!inScope(e.scope, t.name) || t.verdict.empty()) continue;
         anyRun = true;
-        if (t.verdict == "JE") return "judge error on " + t.name;
+        if (t.verdict == "JE") return "judge error on " + t.name + (t.message.empty() ? "" : ": " + t.message);
         if (!e.permitted.empty() && !e.permitted.count(t.verdict))
             return t.name + " got " + t.verdict + ", but only " + joined(e.permitted) + " is permitted" + where;
         anyRequired |= e.required.count(t.verdict) != 0;

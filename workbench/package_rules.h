@@ -37,6 +37,7 @@ struct JudgedTest {
     std::string name;
     std::string verdict;  // AC WA TLE RTE JE, or "" when not run
     std::string judgeMessage;
+    std::string message;  // what went wrong, for a judge error
 };
 
 // Checks one expectation over the tests in its scope; score is the score of that scope

@@ -732,7 +732,8 @@ bool Verifier::allSelected(const std::string& scope) const {
 void Verifier::checkExpectations(SubmissionState& s) {
     std::vector<JudgedTest> judged;
     for (size_t t = 0; t < p_.tests.size(); ++t)
-        judged.push_back({p_.tests[t].name, s.tests[t].run ? s.tests[t].verdict : "", s.tests[t].r.judgeMessage});
+        judged.push_back({p_.tests[t].name, s.tests[t].run ? s.tests[t].verdict : "", s.tests[t].r.judgeMessage,
+                          s.tests[t].r.message});
     for (Expectation e : s.sub->expectations) {
         if ((!e.required.empty() || e.hasScore) && !allSelected(e.scope)) {
             e.required.clear();
@@ -943,9 +944,12 @@ int Verifier::run() {
     std::string kinds = p_.scoring ? "scoring" : "pass-fail";
     if (p_.interactive) kinds += ", interactive";
     if (p_.multiPass) kinds += ", multi-pass";
+    auto counted = [](size_t n, const std::string& what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
     line("problem " + p_.name + " (" + generationName(p_.generation) + " format, " + kinds +
-         "): " + std::to_string(p_.tests.size()) + " test cases in " + std::to_string(p_.groups.size()) + " groups, " +
-         std::to_string(p_.submissions.size()) + " submissions");
+         "): " + counted(p_.tests.size(), "test case") + " in " + counted(p_.groups.size(), "group") + ", " +
+         counted(p_.submissions.size(), "submission"));
     for (const std::string& n : p_.notices) line("notice: " + n);
     for (const PackageFault& f : p_.faults) check("package", f.file, false, f.text());
     line(p_.faults.empty()

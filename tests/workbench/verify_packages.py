@@ -335,9 +335,19 @@ FORMS = {
                "           ADD A TO B GIVING C\n           DISPLAY FUNCTION TRIM(C)\n           STOP RUN.\n",
     "add.f": "      PROGRAM ADD\n      INTEGER*8 A, B\n      READ (*,*) A, B\n      WRITE (*,'(I0)') A + B\n      END\n",
     "add.pas": "program add;\nvar a, b: int64;\nbegin\n  readln(a, b);\n  writeln(a + b);\nend.\n",
+    "old.py": "#!/usr/bin/env python2\nprint sum(map(int, raw_input().split()))\n",
 }
 TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
-         "add.f": "gfortran", "add.pas": "fpc"}
+         "add.f": "gfortran", "add.pas": "fpc", "old.py": "python2"}
+
+
+def runs(tool):
+    """On PATH and working: a version manager's shim may stand there for a runtime it lacks."""
+    if not shutil.which(tool):
+        return False
+    if tool != "python2":
+        return True
+    return subprocess.run([tool, "-c", "pass"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
 def program_forms_package(p):
@@ -365,6 +375,21 @@ def legacy_flags_package(p):
     write(p, "input_format_validators/val.py", "import sys\nsys.exit(42)\n")
     write(p, "submissions/accepted/rough.py", "print(int(input()) / 2 + 1e-4)\n")
     write(p, "submissions/wrong_answer/far.py", "print(int(input()) / 2 + 1e-2)\n")
+
+
+def legacy_score_package(p):
+    """Legacy `validation: custom score`: the validator writes score.txt on every test, samples too."""
+    write(p, "problem.yaml", "name: close\ntype: scoring\nvalidation: custom score\n")
+    for name, value in (("sample/1", 4), ("secret/a/1", 5), ("secret/b/1", 6)):
+        write(p, f"data/{name}.in", f"{value}\n")
+        write(p, f"data/{name}.ans", f"{value}\n")
+    write(p, "input_format_validators/v.py", "import sys\nsys.exit(42)\n")
+    write(p, "output_validators/scorer/scorer.py",
+          "import sys\nwant = int(open(sys.argv[2]).read())\ngot = int(sys.stdin.read())\n"
+          "open(sys.argv[3] + '/score.txt', 'w').write(str(10 - abs(got - want)))\n"
+          "sys.exit(42 if abs(got - want) <= 10 else 43)\n")
+    write(p, "submissions/accepted/exact.py", "print(int(input()))\n")
+    write(p, "submissions/accepted/off_by_two.py", "print(int(input()) + 2)\n")
 
 
 def verify(args, package, extra, cache=None):
@@ -564,10 +589,17 @@ def run_case(args, name, work):
         want = {}
         for top in {rel.split("/")[0] for rel in FORMS}:
             tool = TOOLS.get(top)
-            want[top] = "AC" if tool is None or shutil.which(tool) else "SKIPPED"
+            want[top] = "AC" if tool is None or runs(tool) else "SKIPPED"
         assert got == want, (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout
+        return
+    if name == "legacy_score_validator":
+        legacy_score_package(package)
+        done, result = verify(args, package, [])
+        assert outcomes(result) == {"submissions/accepted/exact.py": ("AC", 20, True),
+                                    "submissions/accepted/off_by_two.py": ("AC", 16, True)}, done.stdout
+        assert done.returncode == 0, done.stdout + done.stderr
         return
     if name == "legacy_validator_flags":
         legacy_flags_package(package)
@@ -580,7 +612,7 @@ def run_case(args, name, work):
 
 
 CASES = ["example", "older_format_versions", "interactive", "multi_pass", "program_forms",
-         "legacy_validator_flags"] + sorted(FAULTS) + sorted(SCENARIOS)
+         "legacy_validator_flags", "legacy_score_validator"] + sorted(FAULTS) + sorted(SCENARIOS)
 
 
 def main():

@@ -92,6 +92,23 @@ TEST(PackageRead, SecretFoldersAsGroups) {
     }
 }
 
+// What a package says about itself is read without a word; a misspelt key is named.
+TEST(PackageRead, KeysOfProblemYaml) {
+    PackageFiles files(with(kMinimal, {{"problem.yaml",
+                                        "problem_format_version: 2025-09\n"
+                                        "name: {de: Zahl, en: Number}\n"
+                                        "uuid: 1234\ncredits: {authors: [A]}\nsource: {name: Cup}\n"
+                                        "license: cc by\nrights_owner: Org\nkeywords: [x]\n"
+                                        "languages: [cpp]\nconstants: {n: 5}\n"
+                                        "embargo_until: 2030-01-01\nlimtis: {memory: 5}\n"}}));
+    Package p = files.read();
+    EXPECT_EQ(faults(p), "");
+    EXPECT_EQ(p.name, "Number");
+    std::string notices;
+    for (const std::string& n : p.notices) notices += n + "\n";
+    EXPECT_EQ(notices, "problem.yaml:12: key 'limtis' is not read\nsubmissions/: none, so no submission is checked\n");
+}
+
 TEST(PackageRead, EmptySampleIsNoGroup) {
     PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
                                        {"data/sample/", ""},
@@ -130,12 +147,15 @@ TEST(PackageRead, IncludeFolderByLanguage) {
 }
 
 // Headers and notes beside single-file programs are helpers, not programs; a submissions
-// folder with no expectation is named, since it is often a misspelt verdict.
+// folder with no expectation is named, since it is often a misspelt verdict; so are the
+// folders that are not read.
 TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
     PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
                                        {"input_validators/v.h", "#pragma once\n"},
                                        {"input_validators/README.md", "how to validate\n"},
                                        {"submissions/wrong_answers/a.py", "print(1)\n"},
+                                       {"data/invalid_answer/1.ans", "x\n"},
+                                       {"graders/grader.py", "print(1)\n"},
                                        {"submissions/accepted/b.py", "print(1)\n"}}));
     Package p = files.read();
     EXPECT_EQ(faults(p), "");
@@ -144,6 +164,25 @@ TEST(PackageRead, HelpersBesideProgramsAndUncheckedFolders) {
     for (const std::string& n : p.notices) notices += n + "\n";
     EXPECT_NE(notices.find("submissions/wrong_answers/: no expectation"), std::string::npos) << notices;
     EXPECT_EQ(notices.find("submissions/accepted/: no expectation"), std::string::npos) << notices;
+    EXPECT_NE(notices.find("data/invalid_answer/: not read"), std::string::npos) << notices;
+    EXPECT_NE(notices.find("graders/: not supported"), std::string::npos) << notices;
+}
+
+// A package whose only input validator is of a kind not supported is named in a notice, not
+// at fault; a Python program that asks for Python 2 in its first line is Python 2.
+TEST(PackageRead, UnsupportedValidatorAndPythonTwo) {
+    auto tree = with(kMinimal, {{"problem.yaml", ""},
+                                {"input_format_validators/format.ctd", "INT(1, 10) NEWLINE\n"},
+                                {"submissions/accepted/old.py", "#!/usr/bin/env python2\nprint 1\n"},
+                                {"submissions/accepted/new.py", "#!/usr/bin/env python3\nprint(1)\n"}});
+    tree.erase("input_validators/v.py");
+    PackageFiles files(tree);
+    Package p = files.read();
+    EXPECT_EQ(faults(p), "");
+    EXPECT_TRUE(p.inputValidators.empty());
+    ASSERT_EQ(p.submissions.size(), 2u);
+    EXPECT_EQ(p.submissions[0].program.language, "python3");  // new.py
+    EXPECT_EQ(p.submissions[1].program.language, "python2");
 }
 
 }  // namespace

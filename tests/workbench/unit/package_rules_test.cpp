@@ -50,7 +50,7 @@ TEST(PackageGlob, BadPatterns) {
 std::vector<JudgedTest> judged(const std::vector<std::string>& verdicts) {
     std::vector<JudgedTest> tests;
     for (size_t i = 0; i < verdicts.size(); ++i)
-        tests.push_back({(i == 0 ? "sample/" : "secret/") + std::to_string(i), verdicts[i], ""});
+        tests.push_back({(i == 0 ? "sample/" : "secret/") + std::to_string(i), verdicts[i], "", ""});
     return tests;
 }
 
@@ -87,8 +87,8 @@ TEST(PackageExpectation, FolderDefaults) {
 }
 
 TEST(PackageExpectation, ScopeScoreAndMessage) {
-    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3"},
-                                     {"secret/group2/1", "WA", "expected 9"}};
+    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3", ""},
+                                     {"secret/group2/1", "WA", "expected 9", ""}};
     Expectation group1;
     group1.scope = "secret/group1";
     group1.permitted = {"AC"};
@@ -108,6 +108,11 @@ TEST(PackageExpectation, ScopeScoreAndMessage) {
     EXPECT_EQ(checkExpectation(message, tests, false, 0), "");
     message.message = "overflow";
     EXPECT_NE(checkExpectation(message, tests, false, 0), "");
+
+    // A judge error says what went wrong.
+    std::vector<JudgedTest> broken = {{"sample/1", "JE", "", "a score in a pass-fail group"}};
+    EXPECT_EQ(checkExpectation(Expectation(), broken, false, 0),
+              "judge error on sample/1: a score in a pass-fail group");
 }
 
 ScoreFiles files(bool hasScore, double score, bool hasMultiplier = false, double multiplier = 0) {
