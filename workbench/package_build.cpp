@@ -229,7 +229,11 @@ bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     } else if (lang == "fortran") {
         compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90", ".f", ".for"}), {});
     } else if (lang == "ada") {
-        std::string entry = entryFile(p, s, withExtensions(s, {".adb"}), "main.adb");
+        // A unit with a spec beside its body is a package; the main procedure has none.
+        std::vector<std::string> mains;
+        for (const std::string& body : withExtensions(s, {".adb"}))
+            if (!fs::exists(originOf(s, body.substr(0, body.size() - 4) + ".ads"))) mains.push_back(body);
+        std::string entry = entryFile(p, s, mains, "main.adb");
         compileStep(r, "gnatmake", {"-q", "-O2", "-D", "{dir}/objects", "-o", out}, {entry}, {});
         r.steps.insert(r.steps.begin(), Step{{"mkdir", "-p", "{dir}/objects"}});
         r.tools.push_back("mkdir");

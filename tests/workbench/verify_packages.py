@@ -327,6 +327,12 @@ FORMS = {
     "add.adb": "with Ada.Text_IO; use Ada.Text_IO;\nwith Ada.Long_Integer_Text_IO; use Ada.Long_Integer_Text_IO;\n"
                "procedure Add is\n   A, B : Long_Integer;\nbegin\n   Get (A); Get (B);\n   Put (A + B, Width => 0);\n"
                "   New_Line;\nend Add;\n",
+    "ada_units/util.ads": "package Util is\n   function Plus (A, B : Long_Integer) return Long_Integer;\nend Util;\n",
+    "ada_units/util.adb": "package body Util is\n   function Plus (A, B : Long_Integer) return Long_Integer is\n"
+                          "   begin\n      return A + B;\n   end Plus;\nend Util;\n",
+    "ada_units/solve.adb": "with Ada.Long_Integer_Text_IO; use Ada.Long_Integer_Text_IO;\nwith Util;\n"
+                           "procedure Solve is\n   A, B : Long_Integer;\nbegin\n   Get (A); Get (B);\n"
+                           "   Put (Util.Plus (A, B), Width => 0);\nend Solve;\n",
     "add.pl": "my ($a, $b) = split ' ', <STDIN>;\nprint $a + $b, \"\\n\";\n",
     "add.cob": "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ADDER.\n       DATA DIVISION.\n"
                "       WORKING-STORAGE SECTION.\n       01 LINE-IN PIC X(80).\n       01 A PIC S9(12).\n"
@@ -337,7 +343,7 @@ FORMS = {
     "add.pas": "program add;\nvar a, b: int64;\nbegin\n  readln(a, b);\n  writeln(a + b);\nend.\n",
     "old.py": "#!/usr/bin/env python2\nprint sum(map(int, raw_input().split()))\n",
 }
-TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
+TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "ada_units": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
          "add.f": "gfortran", "add.pas": "fpc", "old.py": "python2"}
 
 
