@@ -1096,7 +1096,13 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 // while everything its action touches is still alive.
 
 #include <fstream>
+// libstdc++ declares std::function alone; the rest of <functional> (hash
+// tables, searchers, bind) costs every program's compile a few percent.
+#if __has_include(<bits/std_function.h>)
+#include <bits/std_function.h>
+#else
 #include <functional>
+#endif
 #include <limits>
 
 
@@ -5357,6 +5363,12 @@ inline bool readsAsYesNo(const std::string& token, bool& yes) {
 // The comparison the token checkers share, offered to setters as well: the
 // rest of the output against the rest of the answer, one token at a time.
 
+// std::equal_to alone: the rest of <functional> costs every program's compile.
+#if __has_include(<bits/stl_function.h>)
+#include <bits/stl_function.h>
+#else
+#include <functional>
+#endif
 
 
 inline std::string __quorlax_countedTokens(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }

@@ -5,7 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
+// libstdc++ declares std::function alone; the rest of <functional> (hash
+// tables, searchers, bind) costs every program's compile a few percent.
+#if __has_include(<bits/std_function.h>)
+#include <bits/std_function.h>
+#else
 #include <functional>
+#endif
 #include <limits>
 #include <map>
 #include <memory>
