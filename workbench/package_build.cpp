@@ -406,6 +406,14 @@ bool runSteps(const Recipe& recipe, const std::string& partial, const std::strin
     return true;
 }
 
+// The compiler saw the copy in the build folder; its messages name the files without it.
+void unstagedNames(const std::string& log, const std::string& stage) {
+    std::string text;
+    readFile(log, text);
+    for (size_t at = text.find(stage); at != std::string::npos; at = text.find(stage, at)) text.erase(at, stage.size());
+    writeFile(log, text);
+}
+
 // A runtime's words live in a launcher, so every program is one executable that the
 // judges' calls can put their own arguments after.
 bool writeLauncher(const Recipe& recipe, const std::string& partial, const std::string& dir) {
@@ -470,6 +478,7 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
     if (recipe.copySources) copySources(sources, partial);
     std::string partialLog = partial + "/build.log";
     bool ok = runSteps(recipe, partial, partialLog);
+    if (!ok && sources.staged) unstagedNames(partialLog, partial + "/src/");
     if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
         writeFile(partialLog, "the folder has a build script but no run script\n");
         ok = false;

@@ -599,6 +599,10 @@ def run_case(args, name, work):
         assert got == want, (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout
+        # A program built beside the include files is named as the package has it.
+        write(package, "submissions/accepted/broken.cpp", '#include "adder.h"\nint main() { return add(1); }\n')
+        done, result = verify(args, package, ["--submissions", "accepted/broken.cpp"])
+        assert "\nbroken.cpp:2:" in done.stdout and ".partial-" not in done.stdout, done.stdout
         return
     if name == "legacy_score_validator":
         legacy_score_package(package)
