@@ -207,6 +207,28 @@ void compileStep(Recipe& r, const char* tool, const std::vector<std::string>& pr
     r.run = {"{dir}/program"};
 }
 
+// gfortran needs a module compiled before the files that use it.
+std::vector<std::string> fortranInOrder(const Sources& s) {
+    std::vector<std::string> files = withExtensions(s, {".f90", ".f", ".for"});
+    auto definesModule = [&](const std::string& f) {
+        std::string text;
+        readFile(originOf(s, f), text);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            size_t at = line.find_first_not_of(" \t");
+            if (at == std::string::npos) continue;
+            std::string word = line.substr(at, 7);
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::string rest = line.substr(at);
+            std::transform(rest.begin(), rest.end(), rest.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (word == "module " && rest.rfind("module procedure", 0) != 0) return true;
+        }
+        return false;
+    };
+    std::stable_partition(files.begin(), files.end(), definesModule);
+    return files;
+}
+
 // Languages compiled to a native program; false when the language is none of them.
 bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     const std::string& lang = p.language;
@@ -227,7 +249,7 @@ bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
         std::string entry = entryFile(p, s, withExtensions(s, {".pas"}), "main.pas");
         compileStep(r, "fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
     } else if (lang == "fortran") {
-        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90", ".f", ".for"}), {});
+        compileStep(r, "gfortran", {"-O2", "-J", "{dir}", "-o", out}, fortranInOrder(s), {});
     } else if (lang == "ada") {
         // A unit with a spec beside its body is a package; the main procedure has none.
         std::vector<std::string> mains;

@@ -340,11 +340,16 @@ FORMS = {
                "           ACCEPT LINE-IN\n           UNSTRING LINE-IN DELIMITED BY SPACE INTO A B\n"
                "           ADD A TO B GIVING C\n           DISPLAY FUNCTION TRIM(C)\n           STOP RUN.\n",
     "add.f": "      PROGRAM ADD\n      INTEGER*8 A, B\n      READ (*,*) A, B\n      WRITE (*,'(I0)') A + B\n      END\n",
+    "fortran_modules/main.f90": "program main\n  use summing\n  implicit none\n  integer(8) :: a, b\n"
+                                "  read(*,*) a, b\n  write(*,'(I0)') plus(a, b)\nend program main\n",
+    "fortran_modules/summing.f90": "module summing\n  implicit none\ncontains\n  function plus(a, b) result(c)\n"
+                                   "    integer(8), intent(in) :: a, b\n    integer(8) :: c\n    c = a + b\n"
+                                   "  end function plus\nend module summing\n",
     "add.pas": "program add;\nvar a, b: int64;\nbegin\n  readln(a, b);\n  writeln(a + b);\nend.\n",
     "old.py": "#!/usr/bin/env python2\nprint sum(map(int, raw_input().split()))\n",
 }
 TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "ada_units": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
-         "add.f": "gfortran", "add.pas": "fpc", "old.py": "python2"}
+         "add.f": "gfortran", "fortran_modules": "gfortran", "add.pas": "fpc", "old.py": "python2"}
 
 
 def runs(tool):
@@ -599,6 +604,7 @@ def run_case(args, name, work):
         assert got == want, (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout
+        assert sorted(os.listdir(work)) == ["package", "report.json"], os.listdir(work)  # no build files left here
         # A program built beside the include files is named as the package has it.
         write(package, "submissions/accepted/broken.cpp", '#include "adder.h"\nint main() { return add(1); }\n')
         done, result = verify(args, package, ["--submissions", "accepted/broken.cpp"])
