@@ -128,30 +128,16 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
-/// call; every move stays within the n bytes.
-__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
-/// s = the n characters at p. A short text no longer than the last one is
-/// copied in place and the string cut, without the library's general
-/// replace; a longer one is assigned (growing in place was measured slower).
+/// s = the n characters at p. A short text that fits the string's storage is
+/// copied in place, the string first grown by the bytes it lacks or then cut:
+/// cheaper than the library's general replace (measured with tokens of
+/// random lengths).
 __QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n > 16 || n > s.size()) {
+    if (n > 16 || n > s.capacity()) {
         s.assign(p, n);
         return;
     }
+    if (s.size() < n) s.append(n - s.size(), '\0');
     __quorlax_copyShort(&s[0], p, n);
     if (s.size() > n) s.erase(n);
 }
