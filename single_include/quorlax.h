@@ -29,6 +29,12 @@
 #define __QUORLAX_RARE_CODE_BEGIN
 #define __QUORLAX_RARE_CODE_END
 #endif
+
+// The generators' functions are templates with one defaulted parameter, so a
+// call reads as before but a program that never calls one (every checker,
+// validator and interactor) neither instantiates what its body uses nor
+// compiles it.
+#define __QUORLAX_WHEN_CALLED template <typename = void>
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
@@ -1101,9 +1107,14 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 // Teardown runs in reverse, so the exit-time guard, built last, acts first,
 // while everything its action touches is still alive.
 
-#include <deque>
 #include <fstream>
+// libstdc++ declares std::function alone; the rest of <functional> (hash
+// tables, searchers, bind) costs every program's compile a few percent.
+#if __has_include(<bits/std_function.h>)
+#include <bits/std_function.h>
+#else
 #include <functional>
+#endif
 #include <limits>
 
 
@@ -1178,8 +1189,10 @@ inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
 inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline std::vector<std::string> __quorlax_judgeArguments;
-/// The streams from and to the user processes after the first (CMS managers).
-inline std::deque<InStream> __quorlax_userOutputs;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
+inline int __quorlax_userOutputCount = 0;
 inline std::vector<std::FILE*> __quorlax_userInputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
@@ -3611,9 +3624,9 @@ private:
 
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 
 #include <cerrno>
-#include <chrono>
 
 
 __QUORLAX_RARE_CODE_BEGIN
@@ -3706,11 +3719,18 @@ inline bool __quorlax_isAnonymousPipe(const struct stat& info) {
     return same;
 }
 
+/// The monotonic clock in milliseconds, for waits that must end.
+inline long long __quorlax_monotonicMilliseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 /// Waits at most seconds until a writer has the FIFO behind fd (opened
 /// without waiting) open, or has had it. A byte read to learn it is left in
 /// pushback.
 inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    long long deadline = __quorlax_monotonicMilliseconds() + 1000LL * seconds;
     for (;;) {
         struct pollfd p = {fd, POLLIN, 0};
         // Data, or a writer that came and went; a writer that came and sends
@@ -3723,7 +3743,7 @@ inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
             return true;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (__quorlax_monotonicMilliseconds() >= deadline) return false;
     }
 }
 
@@ -5653,6 +5673,12 @@ inline bool readsAsYesNo(const std::string& token, bool& yes) {
 // The comparison the token checkers share, offered to setters as well: the
 // rest of the output against the rest of the answer, one token at a time.
 
+// std::equal_to alone: the rest of <functional> costs every program's compile.
+#if __has_include(<bits/stl_function.h>)
+#include <bits/stl_function.h>
+#else
+#include <functional>
+#endif
 
 
 inline std::string __quorlax_countedTokens(long long n) { return format("%lld token%s", n, n == 1 ? "" : "s"); }
@@ -6718,7 +6744,7 @@ struct WeightedEdge {
 };
 
 /// The edges (parent[v], v) of a parent array, in the order of v; the root (parent -1) has none.
-inline EdgeList treeEdges(const std::vector<int>& parents) {
+__QUORLAX_WHEN_CALLED inline EdgeList treeEdges(const std::vector<int>& parents) {
     EdgeList edges;
     edges.reserve(parents.empty() ? 0 : parents.size() - 1);
     for (size_t v = 0; v < parents.size(); ++v)
@@ -6728,7 +6754,7 @@ inline EdgeList treeEdges(const std::vector<int>& parents) {
 
 /// The parent array of the tree with these n - 1 edges on n vertices, rooted at root;
 /// fails when the edges do not form a tree.
-inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) {
     if (n < 1 || root < 0 || root >= n || edges.size() != static_cast<size_t>(n) - 1)
         __quorlax_fail("treeParents: " + std::to_string(edges.size()) + " edges on " + std::to_string(n) +
                        " vertices rooted at " + std::to_string(root) + " cannot be a tree");
@@ -6767,7 +6793,7 @@ inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) 
 
 /// The same edges in uniformly random order (rnd.shuffle), then each one reversed when
 /// rnd.next(2) gives 1, drawn edge by edge in the new order.
-inline EdgeList shuffleEdges(EdgeList edges) {
+__QUORLAX_WHEN_CALLED inline EdgeList shuffleEdges(EdgeList edges) {
     rnd.shuffle(edges.begin(), edges.end());
     for (auto& e : edges)
         if (rnd.next(2) == 1) std::swap(e.first, e.second);
@@ -6775,7 +6801,7 @@ inline EdgeList shuffleEdges(EdgeList edges) {
 }
 
 /// The edges with vertex v renamed to p[v], p = rnd.perm(n): the same graph, labels shuffled.
-inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
+__QUORLAX_WHEN_CALLED inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
     std::vector<int> p = rnd.perm(n);
     EdgeList renamed(edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -6789,7 +6815,8 @@ inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
 }
 
 /// Each edge with a weight rnd.next(from, to), drawn in edge order.
-inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long from, long long to) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long from,
+                                                                   long long to) {
     if (from > to)
         __quorlax_fail("withWeights: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     std::vector<WeightedEdge> weighted(edges.size());
@@ -6804,14 +6831,14 @@ inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long fr
 
 
 
-inline void __quorlax_checkTreeSize(const char* what, int n) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkTreeSize(const char* what, int n) {
     if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
 }
 
 /// A uniformly random labelled tree (each of the n^(n-2) trees equally likely), rooted at 0.
 /// Draws a Pruefer sequence of n - 2 values rnd.next(n) and decodes it in linear time;
 /// vertex x of the decoded tree, rooted at its last vertex n - 1, is renamed n - 1 - x.
-inline std::vector<int> randomTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomTree(int n) {
     __quorlax_checkTreeSize("randomTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     if (n == 1) return parents;
@@ -6841,7 +6868,7 @@ inline std::vector<int> randomTree(int n) {
 /// A random tree whose depth one parameter steers: vertex v = 1, ..., n - 1 in turn takes
 /// the parent rnd.wnext(v, elongation). 0 gives a random recursive tree (depth of
 /// order log n), large positive values a path-like tree, large negative ones a star-like tree.
-inline std::vector<int> randomTree(int n, int elongation) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomTree(int n, int elongation) {
     __quorlax_checkTreeSize("randomTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     for (int v = 1; v < n; ++v) parents[v] = rnd.wnext(v, elongation);
@@ -6849,7 +6876,7 @@ inline std::vector<int> randomTree(int n, int elongation) {
 }
 
 /// The path 0 - 1 - ... - n - 1. No draws.
-inline std::vector<int> pathTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> pathTree(int n) {
     __quorlax_checkTreeSize("pathTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     for (int v = 1; v < n; ++v) parents[v] = v - 1;
@@ -6857,7 +6884,7 @@ inline std::vector<int> pathTree(int n) {
 }
 
 /// The star with centre 0. No draws.
-inline std::vector<int> starTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> starTree(int n) {
     __quorlax_checkTreeSize("starTree", n);
     std::vector<int> parents(static_cast<size_t>(n), 0);
     parents[0] = -1;
@@ -6866,7 +6893,7 @@ inline std::vector<int> starTree(int n) {
 
 /// A caterpillar: the path 0 - 1 - ... - spine - 1, and each later vertex v in turn a leaf
 /// on the spine vertex rnd.next(spine). Needs 1 <= spine <= n.
-inline std::vector<int> caterpillarTree(int n, int spine) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> caterpillarTree(int n, int spine) {
     __quorlax_checkTreeSize("caterpillarTree", n);
     if (spine < 1 || spine > n)
         __quorlax_fail("caterpillarTree: spine must be in [1, " + std::to_string(n) + "], but " +
@@ -6878,7 +6905,7 @@ inline std::vector<int> caterpillarTree(int n, int spine) {
 }
 
 /// The complete k-ary tree in breadth-first order: parents[v] = (v - 1) / k. No draws.
-inline std::vector<int> completeKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> completeKaryTree(int n, int k) {
     __quorlax_checkTreeSize("completeKaryTree", n);
     if (k < 1) __quorlax_fail("completeKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1);
@@ -6892,7 +6919,7 @@ inline std::vector<int> completeKaryTree(int n, int k) {
 /// that vertex's free places (a pair of draws per try, at most two tries expected).
 /// The open vertices are kept in a list in which a vertex with no free place left is
 /// replaced by the list's last one.
-inline std::vector<int> randomKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomKaryTree(int n, int k) {
     __quorlax_checkTreeSize("randomKaryTree", n);
     if (k < 1) __quorlax_fail("randomKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1), freePlaces(static_cast<size_t>(n), k), open;
@@ -6915,10 +6942,10 @@ inline std::vector<int> randomKaryTree(int n, int k) {
 }
 
 /// randomKaryTree(n, 2).
-inline std::vector<int> randomBinaryTree(int n) { return randomKaryTree(n, 2); }
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomBinaryTree(int n) { return randomKaryTree(n, 2); }
 
 /// The same tree with vertex v renamed p[v], p = rnd.perm(n); the root moves with it.
-inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
     int n = static_cast<int>(parents.size());
     std::vector<int> p = rnd.perm(n);
     std::vector<int> renamed(parents.size(), -1);
@@ -6940,12 +6967,12 @@ inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
 
 
 /// The number of unordered pairs of n vertices: n (n - 1) / 2.
-inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
+__QUORLAX_WHEN_CALLED inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
 
 /// The unordered pair of index k in [0, n (n - 1) / 2): with h = (n - 1) / 2, an index
 /// below n h is the pair (i, (i + d) mod n) for i = k / h, d = k mod h + 1; for even n
 /// the last n / 2 indices are the pairs (j, j + n / 2).
-inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
+__QUORLAX_WHEN_CALLED inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
     long long h = (n - 1) / 2;
     if (k < n * h) {
         int i = static_cast<int>(k / h);
@@ -6957,7 +6984,7 @@ inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
 }
 
 /// The index of the pair {u, v}, u != v: the inverse of __quorlax_pairOf.
-inline long long __quorlax_indexOf(int n, int u, int v) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_indexOf(int n, int u, int v) {
     long long h = (n - 1) / 2;
     int d = ((v - u) % n + n) % n;
     if (d <= h) return u * h + d - 1;
@@ -6965,7 +6992,7 @@ inline long long __quorlax_indexOf(int n, int u, int v) {
     return n * h + std::min(u, v);
 }
 
-inline void __quorlax_checkGraph(const char* what, int n, long long m) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkGraph(const char* what, int n, long long m) {
     if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
     if (m < 0) __quorlax_fail(std::string(what) + ": m must not be negative, but " + std::to_string(m) + " found");
 }
@@ -6974,7 +7001,8 @@ inline void __quorlax_checkGraph(const char* what, int n, long long m) {
 /// simple graph, from m = rnd.distinct(m, 0, pairs - 1) indices (with loops allowed, the
 /// indices from n (n - 1) / 2 on are the loops (i, i)). With multiple edges allowed: each
 /// edge in turn is u = rnd.next(n), v = rnd.next(n), drawn again while a loop is not allowed.
-inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool allowMultiple = false) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomGraph(int n, long long m, bool allowLoops = false,
+                                                  bool allowMultiple = false) {
     __quorlax_checkGraph("randomGraph", n, m);
     EdgeList edges;
     if (allowMultiple) {
@@ -7010,7 +7038,7 @@ inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool al
 /// randomTree(n), then m - n + 1 other edges, rnd.distinct over the indices the tree leaves
 /// free, then the whole list in rnd.shuffle order. Every edge is written as the pair its
 /// index names, so the tree's edges look like the others.
-inline EdgeList randomConnectedGraph(int n, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomConnectedGraph(int n, long long m) {
     __quorlax_checkGraph("randomConnectedGraph", n, m);
     long long pairs = __quorlax_pairCount(n);
     if (m < n - 1 || m > pairs)
@@ -7042,7 +7070,7 @@ inline EdgeList randomConnectedGraph(int n, long long m) {
 /// A random directed acyclic graph with m edges and no multiple edges: order = rnd.perm(n),
 /// then randomGraph(n, m); the edge {a, b}, a < b, becomes order[a] -> order[b], so
 /// order is a topological order.
-inline EdgeList randomDag(int n, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomDag(int n, long long m) {
     __quorlax_checkGraph("randomDag", n, m);
     std::vector<int> order = rnd.perm(n);
     EdgeList edges = randomGraph(n, m);
@@ -7056,7 +7084,7 @@ inline EdgeList randomDag(int n, long long m) {
 /// A uniformly random bipartite simple graph with m edges between the left vertices
 /// 0, ..., left - 1 and the right ones left, ..., left + right - 1: index k of
 /// rnd.distinct(m, 0, left * right - 1) is the edge (k / right, left + k mod right).
-inline EdgeList randomBipartiteGraph(int left, int right, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomBipartiteGraph(int left, int right, long long m) {
     if (left < 1 || right < 1)
         __quorlax_fail("randomBipartiteGraph: both sides must have a vertex, but " + std::to_string(left) + " and " +
                        std::to_string(right) + " found");
@@ -7121,7 +7149,7 @@ private:
 };
 
 /// One line "u v" per edge, 1-based.
-inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (const auto& e : edges) {
         w.number(e.first + 1);
@@ -7132,7 +7160,7 @@ inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
 }
 
 /// One line "u v weight" per edge, vertices 1-based.
-inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (const auto& e : edges) {
         w.number(e.u + 1);
@@ -7146,7 +7174,7 @@ inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = 
 
 /// The parents of vertices 2, ..., n on one line, 1-based, for a tree rooted at vertex 1
 /// (parents[0] == -1); a tree of one vertex gives an empty line.
-inline void printParents(const std::vector<int>& parents, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printParents(const std::vector<int>& parents, std::FILE* out = stdout) {
     if (parents.empty() || parents[0] != -1)
         __quorlax_fail("printParents: the tree must be rooted at its first vertex");
     __quorlax_TextWriter w(out);
@@ -7158,7 +7186,7 @@ inline void printParents(const std::vector<int>& parents, std::FILE* out = stdou
 }
 
 /// The parents of all n vertices on one line, 1-based, 0 for the root: any root.
-inline void printParentsWithRoot(const std::vector<int>& parents, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printParentsWithRoot(const std::vector<int>& parents, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (size_t v = 0; v < parents.size(); ++v) {
         if (v > 0) w.character(' ');
@@ -7190,11 +7218,13 @@ inline void printSequence(const std::vector<T>& values, long long add = 0, std::
 
 __extension__ typedef unsigned __int128 __quorlax_u128;
 
-inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b,
+                                                                 unsigned long long m) {
     return static_cast<unsigned long long>(static_cast<__quorlax_u128>(a) * b % m);
 }
 
-inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e,
+                                                                 unsigned long long m) {
     unsigned long long result = 1 % m;
     a %= m;
     while (e != 0) {
@@ -7206,7 +7236,7 @@ inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long l
 }
 
 /// Whether odd n > 2 is a strong probable prime to base a (a reduced modulo n first).
-inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
+__QUORLAX_WHEN_CALLED inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
     a %= n;
     if (a == 0) return true;
     unsigned long long d = n - 1;
@@ -7224,7 +7254,7 @@ inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long lo
     return false;
 }
 
-inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
     while (b != 0) {
         unsigned long long r = a % b;
         a = b;
@@ -7234,14 +7264,14 @@ inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long
 }
 
 /// a * b, or ~0 when it does not fit 64 bits.
-inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
     unsigned long long product;
     return __builtin_mul_overflow(a, b, &product) ? ~0ULL : product;
 }
 
 /// Whether n is prime: trial division by the primes below 40, then the strong test to the
 /// twelve prime bases 2, ..., 37, which no composite below 2^64 passes.
-inline bool isPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline bool isPrime(unsigned long long n) {
     static const unsigned long long bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
     if (n < 2) return false;
     for (unsigned long long p : bases) {
@@ -7255,7 +7285,7 @@ inline bool isPrime(unsigned long long n) {
 }
 
 /// The smallest prime at least n; fails above the largest 64-bit prime.
-inline unsigned long long nextPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline unsigned long long nextPrime(unsigned long long n) {
     const unsigned long long largest = 18446744073709551557ULL;
     if (n > largest)
         __quorlax_fail("nextPrime: no 64-bit prime is at least n = " + std::to_string(n) + " (the largest is " +
@@ -7267,7 +7297,7 @@ inline unsigned long long nextPrime(unsigned long long n) {
 }
 
 /// The largest prime at most n; fails for n < 2.
-inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
     if (n < 2) __quorlax_fail("no prime is at most " + std::to_string(n));
     if (n == 2) return 2;
     if ((n & 1) == 0) --n;
@@ -7278,7 +7308,7 @@ inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
 /// A prime of [from, to], uniform over the primes there. A range of at most 4096 values is
 /// searched whole and one of its primes taken with rnd.next(count); a wider one, which always
 /// holds a prime below 2^64, is drawn with rnd.next(from, to) until a draw is prime.
-inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
     if (from > to)
         __quorlax_fail("randomPrime: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     if (to - from < 4096) {
@@ -7299,7 +7329,7 @@ inline unsigned long long randomPrime(unsigned long long from, unsigned long lon
 }
 
 /// 10^(digits - 1) for digits in [1, 20]: the smallest number of that many digits.
-inline unsigned long long __quorlax_powerOfTen(int digits) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_powerOfTen(int digits) {
     unsigned long long value = 1;
     for (int i = 1; i < digits; ++i) value *= 10;
     return value;
@@ -7307,7 +7337,7 @@ inline unsigned long long __quorlax_powerOfTen(int digits) {
 
 /// randomPrime over the numbers of exactly `digits` decimal digits, 1 <= digits <= 19 (the
 /// largest 19 digits' range, up to 10^19 - 1, still fits 64 bits).
-inline unsigned long long randomPrimeWithDigits(int digits) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomPrimeWithDigits(int digits) {
     if (digits < 1 || digits > 19)
         __quorlax_fail("randomPrimeWithDigits: digits must be in [1, 19], but " + std::to_string(digits) + " found");
     return randomPrime(__quorlax_powerOfTen(digits), __quorlax_powerOfTen(digits + 1) - 1);
@@ -7318,7 +7348,7 @@ using Factorization = std::vector<std::pair<unsigned long long, int>>;
 
 /// The product of p^e over the factors; fails for a factor that is not prime, a repeated
 /// prime, an exponent below 1 or a product above 2^64 - 1.
-inline unsigned long long fromFactorization(const Factorization& factors) {
+__QUORLAX_WHEN_CALLED inline unsigned long long fromFactorization(const Factorization& factors) {
     unsigned long long product = 1;
     std::vector<unsigned long long> seen;
     for (const auto& f : factors) {
@@ -7338,7 +7368,7 @@ inline unsigned long long fromFactorization(const Factorization& factors) {
 }
 
 /// The largest x with x^e <= bound (e >= 1).
-inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
     if (e == 1) return bound;
     unsigned long long low = 1, high = e == 2 ? 4294967296ULL : (e == 3 ? 2642246ULL : 65536ULL);
     while (low < high) {
@@ -7355,9 +7385,10 @@ inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e)
 /// The non-increasing exponent lists e1 >= e2 >= ... with (e1 + 1)(e2 + 1)... = count whose
 /// smallest number 2^e1 3^e2 ... is at most maxValue, in the order of a depth-first search
 /// that tries the larger exponent first.
-inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue, int largest,
-                                    unsigned long long smallest, size_t primeIndex, std::vector<int>& shape,
-                                    std::vector<std::vector<int>>& shapes) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue,
+                                                          int largest, unsigned long long smallest, size_t primeIndex,
+                                                          std::vector<int>& shape,
+                                                          std::vector<std::vector<int>>& shapes) {
     static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
     if (count == 1) {
         shapes.push_back(shape);
@@ -7383,7 +7414,8 @@ inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long
 /// the primes start as 2, 3, 5, ... in that order, then each one in turn is replaced by
 /// randomPrime(2, r), r the largest value whose power still keeps the product within
 /// maxValue, unless the prime drawn is already used.
-inline unsigned long long numberWithDivisorCount(unsigned long long count, unsigned long long maxValue) {
+__QUORLAX_WHEN_CALLED inline unsigned long long numberWithDivisorCount(unsigned long long count,
+                                                                       unsigned long long maxValue) {
     if (count < 1) __quorlax_fail("numberWithDivisorCount: count must be positive, but 0 found");
     std::vector<std::vector<int>> shapes;
     std::vector<int> shape;
@@ -7415,7 +7447,7 @@ inline unsigned long long numberWithDivisorCount(unsigned long long count, unsig
 
 /// The highly composite numbers up to maxValue (each has more divisors than every smaller
 /// number), increasing, starting with 1. No draws.
-inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
+__QUORLAX_WHEN_CALLED inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
     static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
     // Every one has non-increasing exponents on the first primes: walk those numbers.
     std::vector<std::pair<unsigned long long, unsigned long long>> candidates;  // {value, divisors}
@@ -7449,8 +7481,8 @@ inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long
 
 /// p * q for p = randomPrime(pFrom, pTo), then q = randomPrime(qFrom, qTo); fails before any
 /// draw when pTo * qTo does not fit 64 bits.
-inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo, unsigned long long qFrom,
-                                          unsigned long long qTo) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo,
+                                                                unsigned long long qFrom, unsigned long long qTo) {
     if (__quorlax_saturatingMul(pTo, qTo) == ~0ULL)
         __quorlax_fail("randomSemiprime: pTo * qTo = " + std::to_string(pTo) + " * " + std::to_string(qTo) +
                        " does not fit 64 bits");
@@ -7463,7 +7495,7 @@ inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned lon
 /// uniform over those of the range: every k that fits is tried (at most about 2.4 * 10^5
 /// below 2^64), and one of them taken with rnd.next(count). Fermat's test passes it for
 /// every base prime to it.
-inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
+__QUORLAX_WHEN_CALLED inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
     if (from > to)
         __quorlax_fail("carmichaelNumber: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     std::vector<unsigned long long> found;
@@ -7481,7 +7513,7 @@ inline unsigned long long carmichaelNumber(unsigned long long from, unsigned lon
 
 /// The smallest composite that passes the strong (Miller-Rabin) test to each of the first
 /// `bases` primes 2, 3, 5, ..., for bases in [1, 11]. No draws.
-inline unsigned long long strongPseudoprime(int bases) {
+__QUORLAX_WHEN_CALLED inline unsigned long long strongPseudoprime(int bases) {
     static const unsigned long long smallest[] = {2047ULL,
                                                   1373653ULL,
                                                   25326001ULL,
@@ -7513,7 +7545,8 @@ struct HashParameters {
 };
 
 /// sum s[i] * base^(|s| - 1 - i) modulo modulus (at least 1), letters valued by their byte.
-inline unsigned long long polynomialHash(const std::string& s, unsigned long long base, unsigned long long modulus) {
+__QUORLAX_WHEN_CALLED inline unsigned long long polynomialHash(const std::string& s, unsigned long long base,
+                                                               unsigned long long modulus) {
     if (modulus == 0) __quorlax_fail("polynomialHash: modulus must be positive");
     unsigned long long h = 0;
     base %= modulus;
@@ -7523,7 +7556,7 @@ inline unsigned long long polynomialHash(const std::string& s, unsigned long lon
 }
 
 /// sum s[i] * base^(|s| - 1 - i) modulo 2^64: the hash that lets unsigned arithmetic overflow.
-inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
+__QUORLAX_WHEN_CALLED inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
     unsigned long long h = 0;
     for (unsigned char c : s) h = h * base + c;
     return h;
@@ -7535,7 +7568,7 @@ inline unsigned long long polynomialHash64(const std::string& s, unsigned long l
 /// common letters, so an even base, whose 64th power is 0, never reaches it. The common
 /// letters before it are min(64, length - 1088), then the pair, then the rest; each common
 /// letter is 'a' + rnd.next(2), drawn from the first position to the last.
-inline std::pair<std::string, std::string> hashCollision64(long long length) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> hashCollision64(long long length) {
     const long long block = 1024, minimum = block + 64;
     if (length < minimum)
         __quorlax_fail("hashCollision64: length must be at least " + std::to_string(minimum) + ", but " +
@@ -7560,7 +7593,7 @@ inline std::pair<std::string, std::string> hashCollision64(long long length) {
 /// = 0 modulo the values' modulus, or an empty vector. Each round sorts the nodes by value
 /// (ties by the order they were made in) and replaces each adjacent pair by the larger minus
 /// the smaller; a zero ends the search.
-inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
     struct Node {
         __quorlax_u128 value;
         int minus, plus;  // children; minus == -1 for a leaf, plus is then its position
@@ -7613,7 +7646,7 @@ inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& 
 }
 
 /// The inverse of a modulo m for a prime to m (m >= 2).
-inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
     long long t = 0, newT = 1;
     long long r = static_cast<long long>(m), newR = static_cast<long long>(a % m);
     while (newR != 0) {
@@ -7628,7 +7661,7 @@ inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned lo
     return static_cast<unsigned long long>(t < 0 ? t + static_cast<long long>(m) : t);
 }
 
-inline int __quorlax_bitLength(__quorlax_u128 x) {
+__QUORLAX_WHEN_CALLED inline int __quorlax_bitLength(__quorlax_u128 x) {
     int bits = 0;
     while (x != 0) {
         ++bits;
@@ -7647,8 +7680,8 @@ inline int __quorlax_bitLength(__quorlax_u128 x) {
 /// round for -1, X in both for 0. The last blocks take the end of the strings; the common
 /// letters before them are alphabet[rnd.next(alphabet.size())], from the first on. When the
 /// blocks are longer than length, it fails with the length they need.
-inline std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
-                                                         const std::vector<HashParameters>& pairs) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> hashCollision(
+    long long length, const std::string& alphabet, const std::vector<HashParameters>& pairs) {
     const size_t cap = size_t(1) << 24;
     if (length < 1) __quorlax_fail("hashCollision: length must be positive, but " + std::to_string(length) + " found");
     size_t other = alphabet.find_first_not_of(alphabet.empty() ? '\0' : alphabet[0]);
@@ -7741,7 +7774,8 @@ std::pair<std::string, std::string> hashCollision(long long length, const std::s
 /// {the insertion, counted from 1, that makes the table grow; the bucket count it grows to},
 /// for keys inserted one by one into a default-constructed unordered_set or unordered_map.
 /// Measured with libstdc++ of GCC 12 and libc++ 14.
-inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(const std::string& library) {
+__QUORLAX_WHEN_CALLED inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(
+    const std::string& library) {
     static const std::vector<std::pair<long long, long long>> libstdcxx = {{1, 13},
                                                                            {14, 29},
                                                                            {30, 59},
@@ -7832,7 +7866,8 @@ private:
 /// Q * k for k = rnd.distinct(min(stretch, maxValue / Q), 1, maxValue / Q), leaving out keys
 /// already taken, then fillers rnd.next(1, maxValue), drawn again while taken, and the
 /// stretch in rnd.shuffle order.
-inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue, const std::string& library) {
+__QUORLAX_WHEN_CALLED inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue,
+                                                                      const std::string& library) {
     const std::vector<std::pair<long long, long long>>& growth = __quorlax_bucketGrowth(library);
     if (growth.empty())
         __quorlax_fail("antiHashTableKeys: library must be \"libstdc++\" or \"libc++\", but \"" + library + "\" found");
@@ -7891,13 +7926,13 @@ struct LatticePoint {
 __extension__ typedef __int128 __quorlax_i128;
 
 /// The sign of the cross product (b - a) x (c - a), exact: 1 for a left turn, -1 for a right one.
-inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
+__QUORLAX_WHEN_CALLED inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
     __quorlax_i128 cross =
         static_cast<__quorlax_i128>(b.x - a.x) * (c.y - a.y) - static_cast<__quorlax_i128>(b.y - a.y) * (c.x - a.x);
     return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
 }
 
-inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
     if (n < 0) __quorlax_fail(std::string(what) + ": n must not be negative, but " + std::to_string(n) + " found");
     if (maxCoordinate < 0 || maxCoordinate > (1LL << 62))
         __quorlax_fail(std::string(what) + ": maxCoordinate must be in [0, 2^62], but " +
@@ -7910,7 +7945,7 @@ inline void __quorlax_checkBox(const char* what, long long n, long long maxCoord
 /// rnd.distinct(n, 0, p - 1), then a = rnd.next(1, p - 1), b and c = rnd.next(0, p - 1),
 /// then rnd.next(2) three times: swap x and y, mirror x, mirror y. Both coordinates are
 /// then shifted by -(p - 1) / 2. Fails when n > p.
-inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsInGeneralPosition", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;
@@ -7951,7 +7986,7 @@ inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long 
 /// widest range that keeps the y extent within 2 maxCoordinate (rnd.next(from, to - 1),
 /// plus one from 0 on; t = 0 when the range is only 0). Last, the first vertex
 /// rnd.next(n), and the shift rnd.next over the room left on x, then on y.
-inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
     __quorlax_checkBox("convexPolygon", n, maxCoordinate);
     if (n < 3) __quorlax_fail("convexPolygon: n must be at least 3, but " + std::to_string(n) + " found");
     if (n > 100000000) __quorlax_fail("convexPolygon: n must be at most 10^8, but " + std::to_string(n) + " found");
@@ -8060,7 +8095,7 @@ inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordin
 /// clockwise: the lowest point in (x, y) order, the points below the line from it to the
 /// highest one in increasing order, the highest, then those above in decreasing order. No
 /// draws but those of the points. n >= 3.
-inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
     __quorlax_checkBox("simplePolygon", n, maxCoordinate);
     if (n < 3) __quorlax_fail("simplePolygon: n must be at least 3, but " + std::to_string(n) + " found");
     std::vector<LatticePoint> points = pointsInGeneralPosition(n, maxCoordinate);
@@ -8084,7 +8119,7 @@ inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordin
 /// by their greatest common divisor; the steps rnd.distinct(n, 0, T), T the most steps the
 /// box holds; the start x = rnd.next over the room left, then y the same. Fails when n >
 /// 2 maxCoordinate + 1.
-inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsOnLine", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;
@@ -8121,8 +8156,8 @@ inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordina
 // The smallest R <= limit, a product of primes 1 mod 4, whose circle x^2 + y^2 = R^2 has
 // at least n lattice points (4 prod (2 e + 1)), with those primes' exponents; 0 if none.
 // The smallest R puts nonincreasing exponents on the smallest primes, so only those are tried.
-inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long limit,
-                                                 std::vector<std::pair<unsigned long long, int>>& factors) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_circleRadius(
+    long long n, unsigned long long limit, std::vector<std::pair<unsigned long long, int>>& factors) {
     std::vector<unsigned long long> primes;
     for (unsigned long long p = 5; primes.size() < 20; p += 4)
         if (isPrime(p)) primes.push_back(p);
@@ -8166,7 +8201,7 @@ inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long
 /// the draws: the scale k = rnd.next(1, maxCoordinate / R), the points rnd.distinct(n, 0,
 /// count - 1) of the circle's points in angle order, the centre x = rnd.next over the room
 /// kR leaves, then y the same. Fails when no R <= maxCoordinate has n points.
-inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsOnCircle", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;
@@ -8234,7 +8269,7 @@ inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordi
 
 
 /// The different letters of alphabet, in the order they first appear; fails when empty.
-inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
     std::string letters;
     bool seen[256] = {};
     for (unsigned char c : alphabet)
@@ -8246,7 +8281,7 @@ inline std::string __quorlax_letters(const char* what, const std::string& alphab
     return letters;
 }
 
-inline void __quorlax_checkLength(const char* what, long long length) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkLength(const char* what, long long length) {
     if (length < 0)
         __quorlax_fail(std::string(what) + ": length must not be negative, but " + std::to_string(length) + " found");
 }
@@ -8254,7 +8289,8 @@ inline void __quorlax_checkLength(const char* what, long long length) {
 /// A string of `length` letters with period `period` (s[i] = s[i - period]): a block of
 /// `period` letters letters[rnd.next(k)], drawn again while it is a power of a shorter
 /// word, then repeated. From length >= 2 period on, period is the smallest period.
-inline std::string periodicString(long long length, long long period, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string periodicString(long long length, long long period,
+                                                        const std::string& alphabet) {
     __quorlax_checkLength("periodicString", length);
     std::string letters = __quorlax_letters("periodicString", alphabet);
     if (period < 1 || period > length)
@@ -8275,7 +8311,7 @@ inline std::string periodicString(long long length, long long period, const std:
 
 /// A palindrome of `length` letters: the first ceil(length / 2) letters letters[rnd.next(k)],
 /// first to last, mirrored.
-inline std::string palindrome(long long length, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string palindrome(long long length, const std::string& alphabet) {
     __quorlax_checkLength("palindrome", length);
     std::string letters = __quorlax_letters("palindrome", alphabet);
     std::string s(static_cast<size_t>(length), letters[0]);
@@ -8290,7 +8326,8 @@ inline std::string palindrome(long long length, const std::string& alphabet) {
 /// letters chosen = rnd.distinct(count, 0, k - 1) (indices into the alphabet's letters), their
 /// first places rnd.distinct(count, 0, length - 1), then every other place in order a chosen
 /// letter rnd.next(count).
-inline std::string stringWithDistinctLetters(long long length, long long count, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string stringWithDistinctLetters(long long length, long long count,
+                                                                   const std::string& alphabet) {
     __quorlax_checkLength("stringWithDistinctLetters", length);
     std::string letters = __quorlax_letters("stringWithDistinctLetters", alphabet);
     long long most = std::min(length, static_cast<long long>(letters.size()));
@@ -8315,7 +8352,7 @@ inline std::string stringWithDistinctLetters(long long length, long long count, 
 /// The first `length` letters of the Fibonacci word, the limit of "a", "ab", "aba", "abaab",
 /// ... (each the one before followed by the one before that): full of squares and runs,
 /// with no fourth power, a hard case for periodicity and suffix structures. No draws.
-inline std::string fibonacciWord(long long length) {
+__QUORLAX_WHEN_CALLED inline std::string fibonacciWord(long long length) {
     __quorlax_checkLength("fibonacciWord", length);
     std::string previous = "a", current = "ab";
     while (static_cast<long long>(current.size()) < length) {
@@ -8330,7 +8367,8 @@ inline std::string fibonacciWord(long long length) {
 /// The text and pattern on which naive matching compares textLength x patternLength letters
 /// and finds nothing: 'a' repeated textLength times, and patternLength - 1 letters 'a' then
 /// 'b'. No draws.
-inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength, long long patternLength) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength,
+                                                                                        long long patternLength) {
     if (patternLength < 1 || textLength < patternLength)
         __quorlax_fail("naiveMatchingWorstCase: patternLength must be in [1, textLength = " +
                        std::to_string(textLength) + "], but " + std::to_string(patternLength) + " found");
@@ -8343,7 +8381,7 @@ inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long text
 /// read cyclically, every word of `order` letters occurs once; the least one in the
 /// alphabet's order (the Lyndon words of lengths dividing order, in increasing order,
 /// concatenated). k^order must be at most 10^8. No draws.
-inline std::string deBruijnSequence(int order, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string deBruijnSequence(int order, const std::string& alphabet) {
     std::string letters = __quorlax_letters("deBruijnSequence", alphabet);
     if (order < 1) __quorlax_fail("deBruijnSequence: order must be positive, but " + std::to_string(order) + " found");
     long long total = 1;
@@ -8379,7 +8417,7 @@ inline std::string deBruijnSequence(int order, const std::string& alphabet) {
 /// A broom: the handle 0 - 1 - ... - handle - 1, and every later vertex a leaf
 /// on its last vertex, so that the depth is handle, or handle - 1 with no
 /// bristles. 1 <= handle <= n. No draws.
-inline std::vector<int> broomTree(int n, int handle) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> broomTree(int n, int handle) {
     __quorlax_checkTreeSize("broomTree", n);
     if (handle < 1 || handle > n)
         __quorlax_fail("broomTree: handle must be in [1, " + std::to_string(n) + "], but " + std::to_string(handle) +
@@ -8394,7 +8432,7 @@ inline std::vector<int> broomTree(int n, int handle) {
 /// children are the next k vertices, and the one that goes on is the child
 /// rnd.next(k) of them (one draw per level but the last). Its depth is ceil((n
 /// - 1) / k), against log n for a complete k-ary tree.
-inline std::vector<int> deepKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> deepKaryTree(int n, int k) {
     __quorlax_checkTreeSize("deepKaryTree", n);
     if (k < 1) __quorlax_fail("deepKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1);
@@ -8415,7 +8453,7 @@ inline std::vector<int> deepKaryTree(int n, int k) {
 /// j - 1 down to its distance j. A solution that keeps each vertex's edges in
 /// the reverse of the input order (a list that adds in front) needs them given
 /// in reverse. No draws; n >= 2.
-inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
     if (n < 2) __quorlax_fail("queueBellmanFordWorstCase: n must be at least 2, but " + std::to_string(n) + " found");
     std::vector<WeightedEdge> edges;
     edges.reserve(2 * static_cast<size_t>(n));
@@ -8431,7 +8469,7 @@ inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
 /// weight 3 c + 1 - 2 i for i = 0, ..., c, so that h improves c + 1 times and
 /// every one of its entries is popped after the path, then h -> v of weight 1
 /// for the other vertices v. No draws; n >= 3.
-inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
     if (n < 3) __quorlax_fail("staleDijkstraWorstCase: n must be at least 3, but " + std::to_string(n) + " found");
     int c = (n - 2) / 2, h = c + 1;
     std::vector<WeightedEdge> edges;
@@ -8446,7 +8484,7 @@ inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
 /// vertex; each vertex joined to every vertex of the next layer by an edge of
 /// weight `weight`. Path counts overflow 64 bits once width^layers does. No
 /// draws; the vertices are 2 + width * layers <= 10^7, the edges at most 10^7.
-inline std::vector<WeightedEdge> manyShortestPaths(int layers, int width, long long weight) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> manyShortestPaths(int layers, int width, long long weight) {
     if (layers < 1 || width < 1)
         __quorlax_fail("manyShortestPaths: layers and width must be positive, but " + std::to_string(layers) + " and " +
                        std::to_string(width) + " found");
@@ -8928,8 +8966,8 @@ const int __quorlax_userConnectSeconds = 10;
 }
 
 /// Opens a FIFO to a user process once it has the reading end open, trying
-/// until deadline; -1 with ENXIO when it never did.
-inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
+/// until deadline (of the monotonic clock, in milliseconds); -1 with ENXIO when it never did.
+inline int __quorlax_openUserFifoForWriting(const char* name, long long deadline) {
     for (;;) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -8938,18 +8976,17 @@ inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::stead
             return fd;
         }
         if (errno == EINTR) continue;
-        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) return -1;
+        if (errno != ENXIO || __quorlax_monotonicMilliseconds() >= deadline) return -1;
         usleep(10000);
     }
 }
 
 /// Waits until deadline for a user process to open the writing end of the
 /// FIFO behind f and fd (or to have opened it and gone).
-inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline) {
+    long long left = deadline - __quorlax_monotonicMilliseconds();
     int pushback = -1;
-    if (!__quorlax_waitForWriter(fd, left.count() > 0 ? static_cast<int>((left.count() + 999) / 1000) : 0, pushback))
-        return false;
+    if (!__quorlax_waitForWriter(fd, left > 0 ? static_cast<int>((left + 999) / 1000) : 0, pushback)) return false;
     if (pushback >= 0) std::ungetc(pushback, f);
     return true;
 }
@@ -8969,7 +9006,7 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     // A user that never connects is a verdict on its output, which is not open yet.
     ouf.name = argv[1];
     ouf.mode = OutputMode;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(__quorlax_userConnectSeconds);
+    const long long deadline = __quorlax_monotonicMilliseconds() + 1000LL * __quorlax_userConnectSeconds;
     std::vector<std::FILE*> from;
     std::vector<int> fromFds;
     for (int i = 0; i < pairs; ++i) {
@@ -9000,10 +9037,11 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
+    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
-        __quorlax_userOutputs.emplace_back();
-        __quorlax_openHandleForInteraction(__quorlax_userOutputs.back(), from[static_cast<size_t>(i)], argv[1 + 2 * i],
-                                           OutputMode);
+        __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
+                                           from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
         __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
     }
 }
@@ -9079,7 +9117,7 @@ inline void writeNextPass(const std::string& input) {
 inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
-inline int userCount() { return 1 + static_cast<int>(__quorlax_userOutputs.size()); }
+inline int userCount() { return 1 + __quorlax_userOutputCount; }
 
 /// What user process index (from 0) writes; user 0 is ouf.
 inline InStream& fromUser(int index) {

@@ -6,10 +6,11 @@
     python3 tools/amalgamate.py --framework DIR --output FILE   # another header tree
 
 Each framework header is inlined once, where it is first included; each system include
-is kept once; the inner "#pragma once" lines are dropped. The output depends only on the
-headers' contents, so it is byte-reproducible. What this script cannot inline faithfully
-(an include under a preprocessor condition, an include cycle, a header whose first line
-is not "#pragma once", an include it cannot find) stops it with an error.
+is kept once (one under a preprocessor condition stays where it is, with its condition);
+the inner "#pragma once" lines are dropped. The output depends only on the headers'
+contents, so it is byte-reproducible. What this script cannot inline faithfully (a
+framework include under a preprocessor condition, an include cycle, a header whose first
+line is not "#pragma once", an include it cannot find) stops it with an error.
 """
 
 import argparse
@@ -91,9 +92,12 @@ class Amalgamator:
             m = INCLUDE_RE.match(line)
             if not m:
                 raise AmalgamateError("%s: cannot read this include: %s" % (where, line.strip()))
+            kind, name = m.group(1), m.group(2)
+            if depth > 0 and kind == "<":
+                self.out.append(line)
+                continue
             if depth > 0:
                 raise AmalgamateError("%s: include inside a preprocessor condition: %s" % (where, line.strip()))
-            kind, name = m.group(1), m.group(2)
             if kind == "<":
                 if name not in self.system:
                     self.system.add(name)

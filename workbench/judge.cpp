@@ -484,80 +484,91 @@ Result judgeBatch(const Settings& settings, const Test& test, Result result) {
     return result;
 }
 
-Result judgeInteraction(const Settings& settings, const Test& test, Result result) {
-    std::string base = settings.outputs + "/" + test.name;
-    Limits limits = settings.solutionLimits();
-    std::string solutionErr = base + ".err";
-    TestFiles files(test);
-    // Two pipes made before either program starts: no open can block, and each
-    // program sees the end of its input as soon as the other is gone.
-    int toInteractor[2], toSolution[2];
-    if (pipe2(toInteractor, O_CLOEXEC) != 0) {
-        result.message = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return result;
-    }
-    if (pipe2(toSolution, O_CLOEXEC) != 0) {
-        ::close(toInteractor[0]);
-        ::close(toInteractor[1]);
-        result.message = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return result;
-    }
+// One interactive test on its way: where its programs write, the pipes between them,
+// and how each ended.
+struct Interaction {
+    std::string base, solutionErr, console;
+    Limits limits;
+    Call interactorRun;
+    bool relayed = false;  // the workbench sits in the middle: solution -> relay -> interactor and back
+    int toInteractor[2] = {-1, -1}, toSolution[2] = {-1, -1};
     int relayPipes[4] = {-1, -1, -1, -1};
-    bool relayed = !settings.transcript.empty();
-    if (relayed) {
-        // The workbench sits in the middle: solution -> relay -> interactor and back.
-        int a[2], b[2];
-        if (pipe2(a, O_CLOEXEC) != 0 || pipe2(b, O_CLOEXEC) != 0) {
-            for (int fd : {toInteractor[0], toInteractor[1], toSolution[0], toSolution[1]}) ::close(fd);
-            result.message = std::string("cannot make a pipe: ") + std::strerror(errno);
-            return result;
-        }
-        relayPipes[0] = a[0];  // relay reads the solution's output here
-        relayPipes[1] = a[1];  // the solution writes here
-        relayPipes[2] = b[0];  // relay reads the interactor's output here
-        relayPipes[3] = b[1];  // the interactor writes here
-    }
-    result.output = base + ".tout";
-    std::string interactorConsole = base + ".interactor";
+    Outcome interactor, solution;
+    std::string transcriptError;
+};
 
+// Two pipes made before either program starts: no open can block, and each program sees
+// the end of its input as soon as the other is gone.
+bool makePipes(Interaction& job, std::string& message) {
+    if (pipe2(job.toInteractor, O_CLOEXEC) != 0) {
+        message = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    if (pipe2(job.toSolution, O_CLOEXEC) != 0) {
+        ::close(job.toInteractor[0]);
+        ::close(job.toInteractor[1]);
+        message = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    if (!job.relayed) return true;
+    int a[2] = {-1, -1}, b[2] = {-1, -1};
+    if (pipe2(a, O_CLOEXEC) != 0 || pipe2(b, O_CLOEXEC) != 0) {
+        message = std::string("cannot make a pipe: ") + std::strerror(errno);
+        for (int fd : {job.toInteractor[0], job.toInteractor[1], job.toSolution[0], job.toSolution[1], a[0], a[1]})
+            if (fd >= 0) ::close(fd);
+        return false;
+    }
+    job.relayPipes[0] = a[0];  // relay reads the solution's output here
+    job.relayPipes[1] = a[1];  // the solution writes here
+    job.relayPipes[2] = b[0];  // relay reads the interactor's output here
+    job.relayPipes[3] = b[1];  // the interactor writes here
+    return true;
+}
+
+Spawn interactorSpawn(const Settings& settings, const Interaction& job) {
     Spawn inter;
-    Call interactorRun = interactorCallFor(settings, test, base, result.output);
-    inter.command = interactorRun.command;
-    inter.in = toInteractor[0];
-    inter.out = relayed ? relayPipes[3] : toSolution[1];
-    inter.err = openForWriting(interactorConsole);
+    inter.command = job.interactorRun.command;
+    inter.in = job.toInteractor[0];
+    inter.out = job.relayed ? job.relayPipes[3] : job.toSolution[1];
+    inter.err = openForWriting(job.console);
     inter.ignoreSigpipe = true;
     inter.limits.wallSeconds = settings.wall() + std::max(10.0, settings.wall());
+    return inter;
+}
 
+Spawn solutionSpawn(const Settings& settings, const Interaction& job) {
     Spawn sol;
     sol.command = settings.solution;
-    sol.in = toSolution[0];
-    sol.out = relayed ? relayPipes[1] : toInteractor[1];
-    sol.err = openForWriting(solutionErr);
-    sol.limits = limits;
+    sol.in = job.toSolution[0];
+    sol.out = job.relayed ? job.relayPipes[1] : job.toInteractor[1];
+    sol.err = openForWriting(job.solutionErr);
+    sol.limits = job.limits;
+    return sol;
+}
 
+// Runs both programs to their end, through the relay when there is a transcript.
+void runBoth(const Settings& settings, Interaction& job, Spawn& inter, Spawn& sol) {
     // The workbench keeps both ends of each pipe until it has seen the program at that end
     // end: the other side reads the end of its input, or fails to write, only afterwards,
     // so which program ended first is known.
-    int heldForSolution[2] = {relayed ? -1 : toInteractor[1], relayed ? -1 : toSolution[0]};
-    int heldForInteractor[2] = {relayed ? -1 : toSolution[1], relayed ? -1 : toInteractor[0]};
-    Outcome io, so;
-    std::string transcriptError;
+    int heldForSolution[2] = {job.relayed ? -1 : job.toInteractor[1], job.relayed ? -1 : job.toSolution[0]};
+    int heldForInteractor[2] = {job.relayed ? -1 : job.toSolution[1], job.relayed ? -1 : job.toInteractor[0]};
     {
         Running interactor(inter);
         Running solution(sol);
-        if (relayed) {
-            ::close(toInteractor[0]);
-            ::close(toSolution[0]);
-            ::close(relayPipes[3]);
-            ::close(relayPipes[1]);
+        if (job.relayed) {
+            ::close(job.toInteractor[0]);
+            ::close(job.toSolution[0]);
+            ::close(job.relayPipes[3]);
+            ::close(job.relayPipes[1]);
         }
         closeFd(inter.err);
         closeFd(sol.err);
         std::unique_ptr<Relay> relay;
-        if (relayed)
-            relay.reset(new Relay(relayPipes[0], toInteractor[1], relayPipes[2], toSolution[1], settings.transcript,
-                                  settings.transcriptFormat, kOutputLimit, settings.transcriptPass));
+        if (job.relayed)
+            relay.reset(new Relay(job.relayPipes[0], job.toInteractor[1], job.relayPipes[2], job.toSolution[1],
+                                  settings.transcript, settings.transcriptFormat, kOutputLimit,
+                                  settings.transcriptPass));
         auto release = [&](const Running& r) {
             bool isSolution = &r == &solution;
             for (int& fd : isSolution ? heldForSolution : heldForInteractor) closeFd(fd);
@@ -571,25 +582,25 @@ Result judgeInteraction(const Settings& settings, const Test& test, Result resul
         supervisor.onEnded(release);
         if (relay) supervisor.setClient(relay.get());
         supervisor.wait();
-        if (relay) transcriptError = relay->finish();
-        io = interactor.outcome();
-        so = solution.outcome();
+        if (relay) job.transcriptError = relay->finish();
+        job.interactor = interactor.outcome();
+        job.solution = solution.outcome();
     }
     for (int* held : {heldForSolution, heldForInteractor})
         for (int i = 0; i < 2; ++i) closeFd(held[i]);
-    result.cpuSeconds = so.cpuSeconds;
-    result.wallSeconds = so.wallSeconds;
-    result.peakBytes = so.peakBytes;
-    result.message = transcriptError.empty() ? files.fault(settings.outputs) : transcriptError;
-    if (!result.message.empty()) return result;
+}
 
-    Report interaction = interactorReport(settings, io, interactorRun, interactorConsole);
+// The interactor's report or the solution's run, by who ended first; an accept judged
+// again by the checker when there is one.
+Result interactionVerdict(const Settings& settings, const Test& test, const Interaction& job, Result result) {
+    Report interaction = interactorReport(settings, job.interactor, job.interactorRun, job.console);
     std::string runMessage;
-    Verdict run = classifyRun(so, limits, solutionErr, runMessage);
+    Verdict run = classifyRun(job.solution, job.limits, job.solutionErr, runMessage);
     if (run == Verdict::FAIL) {
         result.message = runMessage;
         return result;
     }
+    const Outcome &io = job.interactor, &so = job.solution;
     bool interactorFirst = io.endedAt > 0 && (so.endedAt == 0 || io.endedAt < so.endedAt);
     Decider decider = decideInteraction(interaction.verdict, run, interactorFirst, settings.hasChecker);
     if (decider == Decider::Solution) {
@@ -597,12 +608,34 @@ Result judgeInteraction(const Settings& settings, const Test& test, Result resul
         result.message = runMessage;
         return result;
     }
-    Report decided = decider == Decider::Checker ? runChecker(settings, test, result.output, base) : interaction;
+    Report decided = decider == Decider::Checker ? runChecker(settings, test, result.output, job.base) : interaction;
     result.verdict = decided.verdict;
     result.hasPoints = decided.hasPoints;
     result.points = decided.points;
     result.message = decided.message;
     return result;
+}
+
+Result judgeInteraction(const Settings& settings, const Test& test, Result result) {
+    Interaction job;
+    job.base = settings.outputs + "/" + test.name;
+    job.limits = settings.solutionLimits();
+    job.solutionErr = job.base + ".err";
+    TestFiles files(test);
+    job.relayed = !settings.transcript.empty();
+    if (!makePipes(job, result.message)) return result;
+    result.output = job.base + ".tout";
+    job.console = job.base + ".interactor";
+    job.interactorRun = interactorCallFor(settings, test, job.base, result.output);
+    Spawn inter = interactorSpawn(settings, job);
+    Spawn sol = solutionSpawn(settings, job);
+    runBoth(settings, job, inter, sol);
+    result.cpuSeconds = job.solution.cpuSeconds;
+    result.wallSeconds = job.solution.wallSeconds;
+    result.peakBytes = job.solution.peakBytes;
+    result.message = job.transcriptError.empty() ? files.fault(settings.outputs) : job.transcriptError;
+    if (!result.message.empty()) return result;
+    return interactionVerdict(settings, test, job, result);
 }
 
 }  // namespace

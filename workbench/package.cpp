@@ -167,6 +167,71 @@ struct FolderConfig {
     std::vector<std::string> requirePass;
 };
 
+// A key of a 2025-09 group settings file; false when it is none of them.
+bool readCurrentGroupKey(Reader& r, const std::string& key, const YAML::Node& v, FolderConfig& c) {
+    if (key == "max_score") {
+        std::string s;
+        if (!r.text(v, key, s)) return true;
+        if (s == "unbounded") {
+            c.unbounded = true;
+            c.hasMax = true;
+        } else if (r.number(v, key, c.maxScore)) {
+            c.hasMax = true;
+        }
+    } else if (key == "score_aggregation") {
+        std::string s;
+        if (r.text(v, key, s) && !parseAggregation(s, c.aggregation))
+            r.fault(Reader::line(v), "score_aggregation: '" + s + "' is none of pass-fail, sum, min");
+        else
+            c.hasAggregation = true;
+    } else if (key == "require_pass") {
+        r.words(v, key, c.requirePass);
+    } else if (key == "args") {
+        r.words(v, key, c.settings.args);
+    } else if (key == "input_validator_args") {
+        c.settings.inputValidatorArgs = ValidatorArgs();
+        r.validatorArgs(v, key, c.settings.inputValidatorArgs);
+    } else if (key == "output_validator_args") {
+        r.words(v, key, c.settings.outputValidatorArgs);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A key of a legacy or 2023-07 testdata.yaml; false when it is none of them.
+bool readOlderGroupKey(Reader& r, const std::string& key, const YAML::Node& v, FolderConfig& c) {
+    if (key == "input_validator_flags") {
+        c.settings.inputValidatorArgs = ValidatorArgs();
+        r.validatorArgs(v, key, c.settings.inputValidatorArgs);
+    } else if (key == "output_validator_flags") {
+        r.words(v, key, c.settings.outputValidatorArgs);
+    } else if (key == "accept_score") {
+        r.number(v, key, c.settings.acceptScore);
+    } else if (key == "reject_score") {
+        r.number(v, key, c.settings.rejectScore);
+    } else if (key == "grader_flags") {
+        std::vector<std::string> flags;
+        r.words(v, key, flags);
+        for (const std::string& f : flags) {
+            if (f == "min") {
+                c.aggregation = Aggregation::Min;
+                c.hasAggregation = true;
+            } else if (f == "sum") {
+                c.aggregation = Aggregation::Sum;
+                c.hasAggregation = true;
+            } else if (f != "ignore_sample" && f != "first_error" && f != "accept_if_any_accepted") {
+                r.notice("grader flag '" + f + "' is not supported");
+            }
+        }
+    } else if (key == "on_reject" || key == "range") {
+        // The runs judge every test; the verdict is the first that failed either way.
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Reads the settings file of a data folder over the settings inherited from above.
 FolderConfig readFolderConfig(Package& p, const std::string& relDir, const DataSettings& inherited) {
     FolderConfig c;
@@ -183,59 +248,8 @@ FolderConfig readFolderConfig(Package& p, const std::string& relDir, const DataS
     if (!r.load(y)) return c;
     for (const auto& kv : y) {
         std::string key = kv.first.Scalar();
-        const YAML::Node& v = kv.second;
-        if (current && key == "max_score") {
-            std::string s;
-            if (!r.text(v, key, s)) continue;
-            if (s == "unbounded") {
-                c.unbounded = true;
-                c.hasMax = true;
-            } else if (r.number(v, key, c.maxScore)) {
-                c.hasMax = true;
-            }
-        } else if (current && key == "score_aggregation") {
-            std::string s;
-            if (r.text(v, key, s) && !parseAggregation(s, c.aggregation))
-                r.fault(Reader::line(v), "score_aggregation: '" + s + "' is none of pass-fail, sum, min");
-            else
-                c.hasAggregation = true;
-        } else if (current && key == "require_pass") {
-            r.words(v, key, c.requirePass);
-        } else if (current && key == "args") {
-            r.words(v, key, c.settings.args);
-        } else if (current && key == "input_validator_args") {
-            c.settings.inputValidatorArgs = ValidatorArgs();
-            r.validatorArgs(v, key, c.settings.inputValidatorArgs);
-        } else if (current && key == "output_validator_args") {
-            r.words(v, key, c.settings.outputValidatorArgs);
-        } else if (!current && key == "input_validator_flags") {
-            c.settings.inputValidatorArgs = ValidatorArgs();
-            r.validatorArgs(v, key, c.settings.inputValidatorArgs);
-        } else if (!current && key == "output_validator_flags") {
-            r.words(v, key, c.settings.outputValidatorArgs);
-        } else if (!current && key == "accept_score") {
-            r.number(v, key, c.settings.acceptScore);
-        } else if (!current && key == "reject_score") {
-            r.number(v, key, c.settings.rejectScore);
-        } else if (!current && key == "grader_flags") {
-            std::vector<std::string> flags;
-            r.words(v, key, flags);
-            for (const std::string& f : flags) {
-                if (f == "min") {
-                    c.aggregation = Aggregation::Min;
-                    c.hasAggregation = true;
-                } else if (f == "sum") {
-                    c.aggregation = Aggregation::Sum;
-                    c.hasAggregation = true;
-                } else if (f != "ignore_sample" && f != "first_error" && f != "accept_if_any_accepted") {
-                    r.notice("grader flag '" + f + "' is not supported");
-                }
-            }
-        } else if (!current && (key == "on_reject" || key == "range")) {
-            // The runs judge every test; the verdict is the first that failed either way.
-        } else {
-            r.unknownKey(kv.first, " of the " + std::string(generationName(p.generation)) + " format");
-        }
+        bool read = current ? readCurrentGroupKey(r, key, kv.second, c) : readOlderGroupKey(r, key, kv.second, c);
+        if (!read) r.unknownKey(kv.first, " of the " + std::string(generationName(p.generation)) + " format");
     }
     return c;
 }
@@ -313,6 +327,137 @@ void addFolderTests(Package& p, const std::string& relDir, const DataSettings& s
     }
 }
 
+void readFormatVersion(Package& p, Reader& r, const YAML::Node& y) {
+    if (!y["problem_format_version"]) return;
+    std::string v;
+    r.text(y["problem_format_version"], "problem_format_version", v);
+    if (v == "2023-07-draft" || v == "2023-07") {
+        p.generation = Generation::Draft2023;
+    } else if (v == "2025-09") {
+        p.generation = Generation::Current2025;
+    } else if (v == "legacy") {
+        p.generation = Generation::Legacy;
+    } else {
+        r.fault(Reader::line(y["problem_format_version"]),
+                "unknown problem_format_version '" + v + "' (legacy, 2023-07-draft, 2025-09)");
+    }
+}
+
+void readName(Package& p, const YAML::Node& y) {
+    const YAML::Node n = y["name"];
+    if (!n) return;
+    if (n.IsScalar()) {
+        p.name = n.Scalar();
+    } else if (n.IsMap() && n.size() > 0) {
+        p.name = n["en"] ? n["en"].as<std::string>() : n.begin()->second.as<std::string>();
+    }
+}
+
+// Legacy: `type` says pass-fail or scoring, `validation` the kind of output validator.
+void readLegacyType(Package& p, Reader& r, const YAML::Node& y) {
+    std::string type = "pass-fail";
+    if (y["type"] && r.text(y["type"], "type", type)) {
+        if (type == "scoring")
+            p.scoring = true;
+        else if (type != "pass-fail")
+            r.fault(Reader::line(y["type"]), "unknown type '" + type + "' (pass-fail, scoring)");
+    }
+    std::string validation = "default";
+    if (y["validation"]) r.text(y["validation"], "validation", validation);
+    std::vector<std::string> words = splitBlanks(validation);
+    if (words.empty() || (words[0] != "default" && words[0] != "custom")) {
+        r.fault(Reader::line(y["validation"]), "validation: '" + validation + "' is neither default nor custom");
+    } else {
+        p.customOutputValidator = words[0] == "custom";
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (words[i] == "interactive") {
+                p.interactive = true;
+            } else if (words[i] == "score") {
+                p.scoring = true;
+            } else {
+                r.fault(Reader::line(y["validation"]), "validation: unknown word '" + words[i] + "'");
+            }
+        }
+    }
+    if (y["validator_flags"]) r.words(y["validator_flags"], "validator_flags", p.validatorFlags);
+}
+
+void readType(Package& p, Reader& r, const YAML::Node& y) {
+    std::vector<std::string> types{"pass-fail"};
+    if (y["type"]) r.words(y["type"], "type", types);
+    for (const std::string& t : types) {
+        if (t == "pass-fail") {
+        } else if (t == "scoring") {
+            p.scoring = true;
+        } else if (t == "interactive") {
+            p.interactive = true;
+        } else if (t == "multi-pass") {
+            p.multiPass = true;
+        } else {
+            r.fault(Reader::line(y["type"]), "unknown type '" + t + "' (pass-fail, scoring, interactive, multi-pass)");
+        }
+    }
+    if (std::count(types.begin(), types.end(), "pass-fail") && p.scoring)
+        r.fault(Reader::line(y["type"]), "type: pass-fail cannot be combined with scoring");
+    if (y["validation"]) r.fault(Reader::line(y["validation"]), "'validation' is legacy; this version has 'type'");
+}
+
+void readTimeMultipliers(Package& p, Reader& r, const YAML::Node& v) {
+    if (!v.IsMap()) {
+        r.fault(Reader::line(v), "time_multipliers: expected a map");
+        return;
+    }
+    for (const auto& m : v) {
+        std::string mk = m.first.Scalar();
+        if (mk == "ac_to_time_limit") {
+            r.number(m.second, mk, p.timing.acToTimeLimit);
+        } else if (mk == "time_limit_to_tle") {
+            r.number(m.second, mk, p.timing.timeLimitToTle);
+        } else {
+            r.unknownKey(m.first, " in time_multipliers");
+        }
+    }
+}
+
+void readLimits(Package& p, Reader& r, const YAML::Node& limits) {
+    if (!limits.IsMap()) {
+        r.fault(Reader::line(limits), "limits: expected a map");
+        return;
+    }
+    bool legacy = p.generation == Generation::Legacy;
+    for (const auto& kv : limits) {
+        std::string key = kv.first.Scalar();
+        const YAML::Node& v = kv.second;
+        double value = 0;
+        if (key == "time_multipliers" && !legacy) {
+            readTimeMultipliers(p, r, v);
+        } else if (key == "time_limit" && !legacy) {
+            if (r.number(v, key, value)) {
+                p.timing.given = value > 0;
+                p.timing.givenLimit = value;
+                if (value <= 0) r.fault(Reader::line(v), "time_limit must be above 0");
+            }
+        } else if (key == "time_multiplier" && legacy) {
+            r.number(v, key, p.timing.legacyMultiplier);
+        } else if (key == "time_safety_margin" && legacy) {
+            r.number(v, key, p.timing.legacySafetyMargin);
+        } else if (key == "time_resolution") {
+            if (r.number(v, key, value) && value > 0) p.timing.resolution = value;
+        } else if (key == "memory") {
+            r.number(v, key, p.memoryMb);
+        } else if (key == "output") {
+            r.number(v, key, p.outputMb);
+        } else if (key == "validation_passes") {
+            if (r.number(v, key, value)) p.validationPasses = static_cast<int>(value);
+        } else if (key == "code" || key == "compilation_time" || key == "compilation_memory" ||
+                   key == "validation_time" || key == "validation_memory" || key == "validation_output") {
+            // Limits of the judges' own machinery, not of a submission's run.
+        } else {
+            r.unknownKey(kv.first, " in limits of the " + std::string(generationName(p.generation)) + " format");
+        }
+    }
+}
+
 void readProblemYaml(Package& p) {
     Reader r(p, "problem.yaml");
     if (!isRegular(p.root + "/problem.yaml")) {
@@ -321,126 +466,45 @@ void readProblemYaml(Package& p) {
     }
     YAML::Node y;
     if (!r.load(y)) return;
-    if (y["problem_format_version"]) {
-        std::string v;
-        r.text(y["problem_format_version"], "problem_format_version", v);
-        if (v == "2023-07-draft" || v == "2023-07") {
-            p.generation = Generation::Draft2023;
-        } else if (v == "2025-09") {
-            p.generation = Generation::Current2025;
-        } else if (v == "legacy") {
-            p.generation = Generation::Legacy;
-        } else {
-            r.fault(Reader::line(y["problem_format_version"]),
-                    "unknown problem_format_version '" + v + "' (legacy, 2023-07-draft, 2025-09)");
-        }
-    }
-    bool legacy = p.generation == Generation::Legacy;
-    p.timing.legacy = legacy;
-    if (const YAML::Node n = y["name"]) {
-        if (n.IsScalar()) {
-            p.name = n.Scalar();
-        } else if (n.IsMap() && n.size() > 0) {
-            p.name = n["en"] ? n["en"].as<std::string>() : n.begin()->second.as<std::string>();
-        }
-    }
-    if (legacy) {
-        std::string type = "pass-fail";
-        if (y["type"] && r.text(y["type"], "type", type)) {
-            if (type == "scoring")
-                p.scoring = true;
-            else if (type != "pass-fail")
-                r.fault(Reader::line(y["type"]), "unknown type '" + type + "' (pass-fail, scoring)");
-        }
-        std::string validation = "default";
-        if (y["validation"]) r.text(y["validation"], "validation", validation);
-        std::vector<std::string> words = splitBlanks(validation);
-        if (words.empty() || (words[0] != "default" && words[0] != "custom")) {
-            r.fault(Reader::line(y["validation"]), "validation: '" + validation + "' is neither default nor custom");
-        } else {
-            p.customOutputValidator = words[0] == "custom";
-            for (size_t i = 1; i < words.size(); ++i) {
-                if (words[i] == "interactive") {
-                    p.interactive = true;
-                } else if (words[i] == "score") {
-                    p.scoring = true;
-                } else {
-                    r.fault(Reader::line(y["validation"]), "validation: unknown word '" + words[i] + "'");
-                }
-            }
-        }
-        if (y["validator_flags"]) r.words(y["validator_flags"], "validator_flags", p.validatorFlags);
-    } else {
-        std::vector<std::string> types{"pass-fail"};
-        if (y["type"]) r.words(y["type"], "type", types);
-        for (const std::string& t : types) {
-            if (t == "pass-fail") {
-            } else if (t == "scoring") {
-                p.scoring = true;
-            } else if (t == "interactive") {
-                p.interactive = true;
-            } else if (t == "multi-pass") {
-                p.multiPass = true;
-            } else {
-                r.fault(Reader::line(y["type"]),
-                        "unknown type '" + t + "' (pass-fail, scoring, interactive, multi-pass)");
-            }
-        }
-        if (std::count(types.begin(), types.end(), "pass-fail") && types.size() > 1)
-            r.fault(Reader::line(y["type"]), "type: pass-fail cannot be combined with scoring");
-        if (y["validation"]) r.fault(Reader::line(y["validation"]), "'validation' is legacy; this version has 'type'");
-    }
-    if (const YAML::Node limits = y["limits"]) {
-        if (!limits.IsMap()) {
-            r.fault(Reader::line(limits), "limits: expected a map");
-        } else {
-            for (const auto& kv : limits) {
-                std::string key = kv.first.Scalar();
-                const YAML::Node& v = kv.second;
-                double value = 0;
-                if (key == "time_multipliers" && !legacy) {
-                    if (!v.IsMap()) {
-                        r.fault(Reader::line(v), "time_multipliers: expected a map");
-                        continue;
-                    }
-                    for (const auto& m : v) {
-                        std::string mk = m.first.Scalar();
-                        if (mk == "ac_to_time_limit") {
-                            r.number(m.second, mk, p.timing.acToTimeLimit);
-                        } else if (mk == "time_limit_to_tle") {
-                            r.number(m.second, mk, p.timing.timeLimitToTle);
-                        } else {
-                            r.unknownKey(m.first, " in time_multipliers");
-                        }
-                    }
-                } else if (key == "time_limit" && !legacy) {
-                    if (r.number(v, key, value)) {
-                        p.timing.given = value > 0;
-                        p.timing.givenLimit = value;
-                        if (value <= 0) r.fault(Reader::line(v), "time_limit must be above 0");
-                    }
-                } else if (key == "time_multiplier" && legacy) {
-                    r.number(v, key, p.timing.legacyMultiplier);
-                } else if (key == "time_safety_margin" && legacy) {
-                    r.number(v, key, p.timing.legacySafetyMargin);
-                } else if (key == "time_resolution") {
-                    if (r.number(v, key, value) && value > 0) p.timing.resolution = value;
-                } else if (key == "memory") {
-                    r.number(v, key, p.memoryMb);
-                } else if (key == "output") {
-                    r.number(v, key, p.outputMb);
-                } else if (key == "validation_passes") {
-                    if (r.number(v, key, value)) p.validationPasses = static_cast<int>(value);
-                } else if (key == "code" || key == "compilation_time" || key == "compilation_memory" ||
-                           key == "validation_time" || key == "validation_memory" || key == "validation_output") {
-                    // Limits of the judges' own machinery, not of a submission's run.
-                } else {
-                    r.unknownKey(kv.first,
-                                 " in limits of the " + std::string(generationName(p.generation)) + " format");
-                }
-            }
-        }
-    }
+    readFormatVersion(p, r, y);
+    p.timing.legacy = p.generation == Generation::Legacy;
+    readName(p, y);
+    if (p.timing.legacy)
+        readLegacyType(p, r, y);
+    else
+        readType(p, r, y);
+    if (const YAML::Node limits = y["limits"]) readLimits(p, r, limits);
+    // What a package says about itself (credits, licence, languages...) needs no check; any
+    // other key is named, so that a misspelt one is not ignored silently.
+    static const std::set<std::string> known = {"problem_format_version",
+                                                "type",
+                                                "name",
+                                                "uuid",
+                                                "version",
+                                                "credits",
+                                                "author",
+                                                "authors",
+                                                "source",
+                                                "source_url",
+                                                "license",
+                                                "rights_owner",
+                                                "embargo_until",
+                                                "limits",
+                                                "keywords",
+                                                "languages",
+                                                "constants",
+                                                "allow_file_writing",
+                                                "validation",
+                                                "validator_flags",
+                                                "grading"};
+    for (const auto& kv : y)
+        if (!known.count(kv.first.Scalar())) r.unknownKey(kv.first, "");
+}
+
+// A file beside the programs that is none: README, notes, settings.
+bool isNote(const std::string& file) {
+    std::string ext = extensionOf(file);
+    return file.rfind("README", 0) == 0 || ext == ".md" || ext == ".txt" || ext == ".yaml" || ext == ".json";
 }
 
 PackageProgram makeProgram(Package& p, const std::string& rel) {
@@ -450,23 +514,35 @@ PackageProgram makeProgram(Package& p, const std::string& rel) {
     std::string file = rel.substr(rel.rfind('/') + 1);
     prog.folder = isDir(prog.absolute);
     prog.name = prog.folder ? file : stem(file);
-    std::vector<std::string> files;
+    std::vector<std::string> files, paths;
     if (prog.folder) {
         std::error_code error;
         for (fs::recursive_directory_iterator it(prog.absolute, error), end; !error && it != end; it.increment(error))
-            if (it->is_regular_file()) files.push_back(it->path().filename().string());
+            if (it->is_regular_file()) {
+                files.push_back(it->path().filename().string());
+                paths.push_back(it->path().string());
+            }
         if (isRegular(prog.absolute + "/build") || isRegular(prog.absolute + "/run")) {
             prog.language = "script";
             return prog;
         }
     } else {
         files.push_back(file);
+        paths.push_back(prog.absolute);
     }
     prog.language = detectLanguage(files);
+    // Old packages' Python 2 programs say so in their first line; python3 would fail them.
+    if (prog.language == "python3")
+        for (const std::string& path : paths) {
+            std::string head = readHead(path, 200);
+            if (head.rfind("#!", 0) == 0 && head.substr(0, head.find('\n')).find("python2") != std::string::npos)
+                prog.language = "python2";
+        }
     return prog;
 }
 
 void readPrograms(Package& p) {
+    bool unsupportedValidators = false;  // named in a notice; the package is not at fault
     for (const char* dirName : {"input_validators", "input_format_validators"}) {
         std::string dir = dirName;
         if (!isDir(p.root + "/" + dir)) continue;
@@ -475,10 +551,12 @@ void readPrograms(Package& p) {
         for (const std::string& n : entries(p.root + "/" + dir)) {
             std::string ext = extensionOf(n);
             if (ext == ".ctd" || ext == ".viva") {
+                unsupportedValidators = true;
                 p.notices.push_back(dir + "/" + n + ": " + ext.substr(1) +
                                     " validators are not supported; this validator was not run");
                 continue;
             }
+            if (isNote(n) || (ext == ".h" || ext == ".hpp" || ext == ".hh")) continue;  // helpers of the programs
             PackageProgram prog = makeProgram(p, dir + "/" + n);
             if (prog.language.empty())
                 p.faults.push_back({prog.path, 0, "no known language for this input validator"});
@@ -486,7 +564,8 @@ void readPrograms(Package& p) {
                 p.inputValidators.push_back(prog);
         }
     }
-    if (p.inputValidators.empty()) p.faults.push_back({"input_validators", 0, "no input validator"});
+    if (p.inputValidators.empty() && !unsupportedValidators)
+        p.faults.push_back({"input_validators", 0, "no input validator"});
 
     std::vector<std::string> outputs;
     if (p.generation != Generation::Legacy && isDir(p.root + "/output_validator"))
@@ -510,7 +589,8 @@ void readPrograms(Package& p) {
         p.notices.push_back(outputs[0] + ": not used, problem.yaml asks for the default validation");
         p.hasOutputValidator = false;
     }
-    for (const char* unsupported : {"static_validator", "input_visualizer", "output_visualizer", "visualizer"})
+    for (const char* unsupported :
+         {"static_validator", "input_visualizer", "output_visualizer", "visualizer", "graders", "answer_validators"})
         if (isDir(p.root + "/" + unsupported))
             p.notices.push_back(std::string(unsupported) + "/: not supported, not run");
 }
@@ -537,7 +617,9 @@ void readExpectationKeys(Reader& r, const YAML::Node& map, Expectation& e, Entry
                     target.insert(w);
             }
         } else if (key == "score") {
-            if (v.IsSequence() && v.size() == 2) {
+            if (v.IsSequence() && v.size() != 2) {
+                r.fault(Reader::line(v), "score: expected a number or a range of two, [low, high]");
+            } else if (v.IsSequence()) {
                 e.hasScore = r.number(v[0], key, e.scoreLow) && r.number(v[1], key, e.scoreHigh);
             } else if (r.number(v, key, e.scoreLow)) {
                 e.scoreHigh = e.scoreLow;
@@ -578,12 +660,9 @@ void readExpectationKeys(Reader& r, const YAML::Node& map, Expectation& e, Entry
     }
 }
 
-void readSubmissions(Package& p) {
+// Every program in a folder of submissions/, with its folder's default expectation.
+void collectSubmissions(Package& p) {
     std::string dir = p.root + "/submissions";
-    if (!isDir(dir)) {
-        p.notices.push_back("submissions/: none, so no submission is checked");
-        return;
-    }
     for (const std::string& folder : entries(dir)) {
         if (!isDir(dir + "/" + folder)) {
             if (folder != "submissions.yaml")
@@ -593,15 +672,36 @@ void readSubmissions(Package& p) {
         Expectation folderDefault;
         bool hasDefault = folderExpectation(folder, folderDefault);
         for (const std::string& n : entries(dir + "/" + folder)) {
-            std::string ext = extensionOf(n);
-            if (n.rfind("README", 0) == 0 || ext == ".md" || ext == ".txt" || ext == ".yaml" || ext == ".json")
-                continue;  // notes beside the submissions
+            if (isNote(n)) continue;
             PackageSubmission s;
             s.program = makeProgram(p, "submissions/" + folder + "/" + n);
             if (hasDefault) s.expectations.push_back(folderDefault);
+            // The legacy limit comes from the accepted submissions alone.
+            if (p.generation == Generation::Legacy && hasDefault && folder != "accepted" &&
+                !folderDefault.permitted.count("TLE"))
+                s.useForTimeLimit = "false";
             p.submissions.push_back(s);
         }
     }
+}
+
+void applyEntry(const Entry& entry, PackageSubmission& s) {
+    const Expectation& top = entry.top;
+    if (!top.permitted.empty() || !top.required.empty()) {
+        // Verdicts given here replace what the folder asks.
+        s.expectations.erase(std::remove_if(s.expectations.begin(), s.expectations.end(),
+                                            [](const Expectation& e) { return e.origin.rfind("the folder ", 0) == 0; }),
+                             s.expectations.end());
+    }
+    if (!top.permitted.empty() || !top.required.empty() || top.hasScore || !top.message.empty())
+        s.expectations.push_back(top);
+    s.expectations.insert(s.expectations.end(), entry.scoped.begin(), entry.scoped.end());
+    if (!entry.language.empty()) s.program.language = entry.language;
+    if (!entry.entrypoint.empty()) s.program.entrypoint = entry.entrypoint;
+    if (!entry.useForTimeLimit.empty()) s.useForTimeLimit = entry.useForTimeLimit;
+}
+
+void readSubmissionsYaml(Package& p) {
     std::string yamlFile = "submissions/submissions.yaml";
     if (!isRegular(p.root + "/" + yamlFile)) return;
     if (p.generation != Generation::Current2025) {
@@ -629,126 +729,137 @@ void readSubmissions(Package& p) {
         for (PackageSubmission& s : p.submissions) {
             if (!globCovers(glob, s.program.path.substr(std::string("submissions/").size()))) continue;
             matched = true;
-            const Expectation& top = entry.top;
-            if (!top.permitted.empty() || !top.required.empty()) {
-                // Verdicts given here replace what the folder asks.
-                s.expectations.erase(
-                    std::remove_if(s.expectations.begin(), s.expectations.end(),
-                                   [](const Expectation& e) { return e.origin.rfind("the folder ", 0) == 0; }),
-                    s.expectations.end());
-            }
-            if (!top.permitted.empty() || !top.required.empty() || top.hasScore || !top.message.empty())
-                s.expectations.push_back(top);
-            s.expectations.insert(s.expectations.end(), entry.scoped.begin(), entry.scoped.end());
-            if (!entry.language.empty()) s.program.language = entry.language;
-            if (!entry.entrypoint.empty()) s.program.entrypoint = entry.entrypoint;
-            if (!entry.useForTimeLimit.empty()) s.useForTimeLimit = entry.useForTimeLimit;
+            applyEntry(entry, s);
         }
         if (!matched) p.notices.push_back(yamlFile + ": '" + glob + "' names no submission");
     }
 }
 
-void readData(Package& p) {
-    if (!isDir(p.root + "/data")) {
-        p.faults.push_back({"data", 0, "missing"});
+void readSubmissions(Package& p) {
+    if (!isDir(p.root + "/submissions")) {
+        p.notices.push_back("submissions/: none, so no submission is checked");
         return;
     }
-    DataSettings base;
-    FolderConfig top = readFolderConfig(p, "data", base);
-    base = top.settings;
-    if (p.generation == Generation::Legacy) {
-        base.outputValidatorArgs.insert(base.outputValidatorArgs.begin(), p.validatorFlags.begin(),
-                                        p.validatorFlags.end());
-    }
-    bool current = p.generation == Generation::Current2025;
+    collectSubmissions(p);
+    readSubmissionsYaml(p);
+    // A folder named by no verdict is often a typo, and its programs are then checked against nothing.
+    std::set<std::string> unchecked;
+    for (const PackageSubmission& s : p.submissions)
+        if (s.expectations.empty()) unchecked.insert(s.program.path.substr(0, s.program.path.rfind('/')));
+    for (const std::string& folder : unchecked)
+        p.notices.push_back(folder +
+                            "/: no expectation (neither a verdict's folder nor submissions.yaml): its "
+                            "submissions run unchecked");
+}
 
-    if (isDir(p.root + "/data/sample")) {
-        FolderConfig sample = readFolderConfig(p, "data/sample", base);
+bool olderGeneration(const Package& p) {
+    return p.generation == Generation::Legacy || p.generation == Generation::Draft2023;
+}
+
+// Legacy and 2023-07 scoring: each accepted test scores accept_score (or the validator's
+// score.txt with a custom score validator); the group adds them up or takes the least.
+void olderGroupScoring(const Package& p, const FolderConfig& c, size_t tests, PackageGroup& g) {
+    g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
+    double per = c.settings.acceptScore;
+    g.unbounded = p.customOutputValidator && p.scoring;
+    g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests) : per;
+}
+
+void readSample(Package& p, const DataSettings& base) {
+    if (!isDir(p.root + "/data/sample")) return;
+    FolderConfig sample = readFolderConfig(p, "data/sample", base);
+    PackageGroup g;
+    g.name = "sample";
+    g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
+    g.maxScore = sample.hasMax ? sample.maxScore : 0;
+    addFolderTests(p, "data/sample", sample.settings, g);
+    // The older versions grade the sample as any group (it never counts towards the score).
+    if (olderGeneration(p)) olderGroupScoring(p, sample, g.tests.size(), g);
+    // An empty sample is no column and no group to pass.
+    if (!g.tests.empty()) p.groups.push_back(g);
+}
+
+// The groups of secret, each a folder, with their scores.
+void readSecretGroups(Package& p, const std::vector<std::string>& folders, const FolderConfig& secret) {
+    std::vector<FolderConfig> configs;
+    size_t withoutMax = 0;
+    double given = 0;
+    for (const std::string& f : folders) {
+        configs.push_back(readFolderConfig(p, "data/secret/" + f, secret.settings));
+        if (!configs.back().hasMax)
+            ++withoutMax;
+        else if (!configs.back().unbounded)
+            given += configs.back().maxScore;
+    }
+    bool older = olderGeneration(p);
+    for (size_t i = 0; i < folders.size(); ++i) {
         PackageGroup g;
-        g.name = "sample";
-        g.aggregation = sample.hasAggregation ? sample.aggregation : Aggregation::PassFail;
-        g.maxScore = sample.hasMax ? sample.maxScore : 0;
-        addFolderTests(p, "data/sample", sample.settings, g);
+        g.name = "secret/" + folders[i];
+        const FolderConfig& c = configs[i];
+        std::vector<PackageTest> tests;
+        collectTests(p, "data/" + g.name, g.name, c.settings, !p.interactive && !p.multiPass, tests);
+        sortByName(tests);
+        if (older) {
+            olderGroupScoring(p, c, tests.size(), g);
+        } else {
+            g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::PassFail;
+            g.unbounded = c.unbounded;
+            g.maxScore = c.hasMax ? c.maxScore : std::max(0.0, p.secretMax - given) / static_cast<double>(withoutMax);
+        }
+        g.requirePass = c.requirePass;
+        for (PackageTest& t : tests) {
+            g.tests.push_back(p.tests.size());
+            p.tests.push_back(t);
+        }
+        if (g.tests.empty()) p.faults.push_back({"data/" + g.name, 0, "a group without test cases"});
         p.groups.push_back(g);
     }
+    if (older) {
+        p.secretMax = 0;
+        for (const PackageGroup& g : p.groups)
+            if (g.name != "sample") p.secretMax += g.maxScore;
+    }
+}
+
+void readSecret(Package& p, const DataSettings& base) {
     if (!isDir(p.root + "/data/secret")) {
         p.faults.push_back({"data/secret", 0, "missing"});
-    } else {
-        FolderConfig secret = readFolderConfig(p, "data/secret", base);
-        if (secret.hasMax) p.secretMax = secret.maxScore;
-        p.secretAggregation = secret.hasAggregation ? secret.aggregation : Aggregation::Sum;
-        std::vector<std::string> names = entries(p.root + "/data/secret");
-        std::vector<std::string> folders;
-        bool looseTests = false;
-        for (const std::string& n : names) {
-            if (isDir(p.root + "/data/secret/" + n))
-                folders.push_back(n);
-            else
-                looseTests |= hasSuffix(n, ".in");
-        }
-        bool anyGroupFile = false;
-        for (const std::string& f : folders)
-            anyGroupFile |= isRegular(p.root + "/data/secret/" + f + "/test_group.yaml");
-        p.secretHasGroups = !folders.empty() && (!current || anyGroupFile || !looseTests);
-        if (p.secretHasGroups && looseTests)
-            p.faults.push_back({"data/secret", 0, "holds both groups and test cases; put every test case in a group"});
-        if (!p.secretHasGroups) {
-            PackageGroup g;
-            g.name = "secret";
-            g.aggregation = p.secretAggregation;
-            g.maxScore = p.secretMax;
-            g.unbounded = secret.unbounded;
-            addFolderTests(p, "data/secret", secret.settings, g);
-            p.groups.push_back(g);
+        return;
+    }
+    FolderConfig secret = readFolderConfig(p, "data/secret", base);
+    if (secret.hasMax) p.secretMax = secret.maxScore;
+    p.secretAggregation = secret.hasAggregation ? secret.aggregation : Aggregation::Sum;
+    std::vector<std::string> folders;
+    bool looseTests = false, anyGroupFile = false;
+    for (const std::string& n : entries(p.root + "/data/secret")) {
+        if (isDir(p.root + "/data/secret/" + n)) {
+            folders.push_back(n);
+            anyGroupFile |= isRegular(p.root + "/data/secret/" + n + "/test_group.yaml");
         } else {
-            std::vector<FolderConfig> configs;
-            size_t withoutMax = 0;
-            double given = 0;
-            for (const std::string& f : folders) {
-                configs.push_back(readFolderConfig(p, "data/secret/" + f, secret.settings));
-                if (!configs.back().hasMax)
-                    ++withoutMax;
-                else if (!configs.back().unbounded)
-                    given += configs.back().maxScore;
-            }
-            for (size_t i = 0; i < folders.size(); ++i) {
-                PackageGroup g;
-                g.name = "secret/" + folders[i];
-                const FolderConfig& c = configs[i];
-                std::vector<PackageTest> tests;
-                collectTests(p, g.name.empty() ? "" : "data/" + g.name, g.name, c.settings,
-                             !p.interactive && !p.multiPass, tests);
-                sortByName(tests);
-                if (p.generation == Generation::Legacy || p.generation == Generation::Draft2023) {
-                    // Each accepted test scores accept_score; the group adds them up or takes the least.
-                    g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::Sum;
-                    double per = c.settings.acceptScore;
-                    g.unbounded = p.customOutputValidator && p.scoring;
-                    g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests.size()) : per;
-                } else {
-                    g.aggregation = c.hasAggregation ? c.aggregation : Aggregation::PassFail;
-                    g.unbounded = c.unbounded;
-                    g.maxScore =
-                        c.hasMax ? c.maxScore : std::max(0.0, p.secretMax - given) / static_cast<double>(withoutMax);
-                }
-                g.requirePass = c.requirePass;
-                for (PackageTest& t : tests) {
-                    g.tests.push_back(p.tests.size());
-                    p.tests.push_back(t);
-                }
-                if (g.tests.empty()) p.faults.push_back({"data/" + g.name, 0, "a group without test cases"});
-                p.groups.push_back(g);
-            }
-            if (p.generation != Generation::Current2025) {
-                p.secretMax = 0;
-                for (const PackageGroup& g : p.groups)
-                    if (g.name != "sample") p.secretMax += g.maxScore;
-            }
+            looseTests |= hasSuffix(n, ".in");
         }
     }
+    bool current = p.generation == Generation::Current2025;
+    p.secretHasGroups = current ? anyGroupFile : !folders.empty();
+    if (p.secretHasGroups && looseTests)
+        p.faults.push_back({"data/secret", 0, "holds both groups and test cases; put every test case in a group"});
+    if (p.secretHasGroups) {
+        readSecretGroups(p, folders, secret);
+        return;
+    }
+    PackageGroup g;
+    g.name = "secret";
+    g.aggregation = p.secretAggregation;
+    g.maxScore = p.secretMax;
+    g.unbounded = secret.unbounded;
+    addFolderTests(p, "data/secret", secret.settings, g);
+    p.groups.push_back(g);
+}
+
+void checkRequirePass(Package& p) {
     for (const PackageGroup& g : p.groups)
         for (const std::string& req : g.requirePass) {
-            bool earlier = false;
+            bool earlier = req == "sample";  // first, or empty and so passed
             for (const PackageGroup& o : p.groups) {
                 if (o.name == g.name) break;
                 earlier |= o.name == req || o.name == "secret/" + req;
@@ -757,7 +868,10 @@ void readData(Package& p) {
                 p.faults.push_back(
                     {"data/" + g.name + "/test_group.yaml", 0, "require_pass: '" + req + "' is not an earlier group"});
         }
+}
 
+// invalid_input, valid_output and invalid_output: files the validators are checked on.
+void readValidatorData(Package& p, const DataSettings& base) {
     struct Extra {
         const char* folder;
         std::vector<PackageTest>* into;
@@ -775,6 +889,53 @@ void readData(Package& p) {
             for (const PackageTest& t : *e.into)
                 if (t.output.empty()) p.faults.push_back({"data/" + t.name + ".in", 0, "has no .out beside it"});
     }
+}
+
+// problem.yaml's validator_flags come before those of the data folders; the default
+// validator takes each flag once, so there the data folders' win.
+void addValidatorFlags(Package& p) {
+    bool defaultValidator = !p.customOutputValidator;
+    for (std::vector<PackageTest>* tests : {&p.tests, &p.validOutputs, &p.invalidOutputs})
+        for (PackageTest& t : *tests) {
+            std::vector<std::string>& args = t.settings.outputValidatorArgs;
+            if (defaultValidator) {
+                args = mergeDefaultValidatorFlags(p.validatorFlags, args);
+            } else {
+                args.insert(args.begin(), p.validatorFlags.begin(), p.validatorFlags.end());
+            }
+        }
+}
+
+void readData(Package& p) {
+    if (!isDir(p.root + "/data")) {
+        p.faults.push_back({"data", 0, "missing"});
+        return;
+    }
+    DataSettings base = readFolderConfig(p, "data", DataSettings()).settings;
+    for (const std::string& n : entries(p.root + "/data"))
+        if (isDir(p.root + "/data/" + n) && n != "sample" && n != "secret" && n != "invalid_input" &&
+            n != "valid_output" && n != "invalid_output")
+            p.notices.push_back("data/" + n + "/: not read");
+    readSample(p, base);
+    readSecret(p, base);
+    checkRequirePass(p);
+    readValidatorData(p, base);
+    if (!p.validatorFlags.empty()) addValidatorFlags(p);
+}
+
+// include/LANGUAGE/ holds files that go with every submission in that language.
+void readIncludes(Package& p) {
+    if (!isDir(p.root + "/include")) return;
+    for (const std::string& n : entries(p.root + "/include")) {
+        if (!isDir(p.root + "/include/" + n)) {
+            p.notices.push_back("include/" + n + ": not in a folder named by a language, not used");
+        } else if (!knownLanguage(n)) {
+            p.notices.push_back("include/" + n + "/: no language has this code, not used");
+        }
+    }
+    for (PackageSubmission& s : p.submissions)
+        if (!s.program.language.empty() && isDir(p.root + "/include/" + s.program.language))
+            s.program.includeFolder = p.root + "/include/" + s.program.language;
 }
 
 }  // namespace
@@ -811,14 +972,16 @@ const LanguageExtension kExtensions[] = {
     {".c", "c"},           {".cc", "cpp"},     {".cpp", "cpp"},     {".cxx", "cpp"},     {".c++", "cpp"},
     {".C", "cpp"},         {".py", "python3"}, {".py3", "python3"}, {".java", "java"},   {".kt", "kotlin"},
     {".js", "javascript"}, {".rs", "rust"},    {".sh", "bash"},     {".go", "go"},       {".hs", "haskell"},
-    {".pas", "pascal"},    {".rb", "ruby"},    {".cs", "csharp"},   {".f90", "fortran"}, {".adb", "ada"},
+    {".pas", "pascal"},    {".rb", "ruby"},    {".cs", "csharp"},   {".f90", "fortran"}, {".f", "fortran"},
+    {".for", "fortran"},   {".adb", "ada"},    {".ads", "ada"},     {".cob", "cobol"},   {".cbl", "cobol"},
+    {".pl", "perl"},       {".pm", "perl"},
 };
 }  // namespace
 
 bool knownLanguage(const std::string& code) {
     for (const LanguageExtension& l : kExtensions)
         if (code == l.code) return true;
-    return code == "script";
+    return code == "script" || code == "python2";
 }
 
 std::string detectLanguage(const std::vector<std::string>& files) {
@@ -850,6 +1013,7 @@ Package readPackage(const std::string& rootIn) {
     readData(p);
     readPrograms(p);
     readSubmissions(p);
+    readIncludes(p);
     return p;
 }
 

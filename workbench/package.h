@@ -59,8 +59,9 @@ struct PackageProgram {
     std::string absolute;  // where it is
     std::string name;      // file or folder name without the extension
     bool folder = false;
-    std::string language;    // "" when none is known
-    std::string entrypoint;  // from submissions.yaml
+    std::string language;       // "" when none is known
+    std::string entrypoint;     // from submissions.yaml
+    std::string includeFolder;  // include/LANGUAGE/ of the package: files put beside a submission's own
 };
 
 struct PackageSubmission {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "testset.h"
@@ -20,30 +22,74 @@ namespace {
 
 struct Sources {
     std::vector<std::string> relative;  // sorted
-    std::string base;                   // folder they are relative to
+    std::vector<std::string> origin;    // where each file is, in the same order
+    std::vector<bool> own;              // the program's, not the include folder's
+    std::string base;                   // the folder the tools see them in
+    bool staged = false;                // base is the copy in {dir}/src
 };
 
-Sources sourcesOf(const PackageProgram& p) {
-    Sources s;
-    if (!p.folder) {
-        size_t slash = p.absolute.rfind('/');
-        s.base = p.absolute.substr(0, slash);
-        s.relative.push_back(p.absolute.substr(slash + 1));
-        return s;
-    }
-    s.base = p.absolute;
+// Files in a folder and below, hidden ones left out, by their path under it.
+std::vector<std::string> filesUnder(const std::string& dir) {
+    std::vector<std::string> out;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(p.absolute, fs::directory_options::follow_directory_symlink, error), end;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink, error), end;
          !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         if (!name.empty() && name[0] == '.') {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) s.relative.push_back(fs::relative(it->path(), p.absolute).string());
+        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), dir).string());
     }
-    std::sort(s.relative.begin(), s.relative.end());
+    return out;
+}
+
+// The program's files, and those of the package's include folder for its language. Those
+// must sit beside the program's own, so such a program is built from a copy.
+Sources sourcesOf(const PackageProgram& p) {
+    Sources s;
+    std::string home = p.absolute;
+    if (!p.folder) {
+        size_t slash = p.absolute.rfind('/');
+        home = p.absolute.substr(0, slash);
+        s.relative.push_back(p.absolute.substr(slash + 1));
+    } else {
+        s.relative = filesUnder(home);
+    }
+    struct File {
+        std::string relative, origin;
+        bool own;
+        bool operator<(const File& o) const { return relative < o.relative; }
+    };
+    std::vector<File> files;
+    for (const std::string& f : s.relative) files.push_back({f, home + "/" + f, true});
+    if (!p.includeFolder.empty())
+        for (const std::string& f : filesUnder(p.includeFolder))
+            if (std::find(s.relative.begin(), s.relative.end(), f) == s.relative.end())
+                files.push_back({f, p.includeFolder + "/" + f, false});
+    std::sort(files.begin(), files.end());
+    s.staged = files.size() > s.relative.size();
+    s.base = s.staged ? "{dir}/src" : home;
+    s.relative.clear();
+    for (const File& f : files) {
+        s.relative.push_back(f.relative);
+        s.origin.push_back(f.origin);
+        s.own.push_back(f.own);
+    }
     return s;
+}
+
+// Where a file the tools will see (under base) is now.
+std::string originOf(const Sources& s, const std::string& path) {
+    for (size_t i = 0; i < s.relative.size(); ++i)
+        if (path == s.base + "/" + s.relative[i]) return s.origin[i];
+    return path;
+}
+
+bool isOwn(const Sources& s, const std::string& path) {
+    for (size_t i = 0; i < s.relative.size(); ++i)
+        if (path == s.base + "/" + s.relative[i]) return s.own[i];
+    return true;
 }
 
 std::string extension(const std::string& f) {
@@ -86,37 +132,49 @@ std::string firstLines(const std::string& path, size_t lines) {
 }
 
 // The file the runtime starts: the entry point, else a conventional name, else the only one.
-std::string entryFile(const PackageProgram& p, const std::vector<std::string>& files, const char* conventional) {
+std::string entryFile(const PackageProgram& p, const Sources& s, const std::vector<std::string>& all,
+                      const char* conventional) {
+    std::vector<std::string> files;  // an included file never starts a program
+    for (const std::string& f : all)
+        if (isOwn(s, f)) files.push_back(f);
     if (files.empty()) return "";
     if (!p.entrypoint.empty())
         for (const std::string& f : files)
             if (f.size() >= p.entrypoint.size() &&
                 f.compare(f.size() - p.entrypoint.size(), p.entrypoint.size(), p.entrypoint) == 0)
                 return f;
+    if (!p.folder) {
+        std::string own = s.base + p.absolute.substr(p.absolute.rfind('/'));
+        return std::find(files.begin(), files.end(), own) != files.end() ? own : files[0];
+    }
     for (const std::string& f : files)
         if (f.substr(f.rfind('/') + 1) == conventional) return f;
-    if (files.size() == 1 || !p.folder) return files[0];
-    // A folder's file named as the folder, else the one file that runs as a script.
+    if (files.size() == 1) return files[0];
+    // A folder's file named as the folder, else the only one at its top (the others are
+    // modules in subfolders), else the one file that runs as a script.
+    std::vector<std::string> top;
     for (const std::string& f : files) {
         std::string file = f.substr(f.rfind('/') + 1);
         if (file.substr(0, file.rfind('.')) == p.name) return f;
+        if (f.find('/', s.base.size() + 1) == std::string::npos) top.push_back(f);
     }
+    if (top.size() == 1) return top[0];
     std::vector<std::string> scripts;
     for (const std::string& f : files) {
         std::string text;
-        readFile(f, text);
+        readFile(originOf(s, f), text);
         if (text.find("__main__") != std::string::npos || text.rfind("#!", 0) == 0) scripts.push_back(f);
     }
     return scripts.size() == 1 ? scripts[0] : "";
 }
 
 // The class holding main: the entry point, else the one file declaring main, else Main.
-std::string javaMainClass(const PackageProgram& p, const std::vector<std::string>& files) {
+std::string javaMainClass(const PackageProgram& p, const Sources& s, const std::vector<std::string>& files) {
     if (!p.entrypoint.empty()) return p.entrypoint;
     std::vector<std::string> withMain;
     for (const std::string& f : files) {
         std::string text;
-        readFile(f, text);
+        readFile(originOf(s, f), text);
         if (text.find("static void main") != std::string::npos) withMain.push_back(f);
     }
     if (withMain.size() != 1) return "Main";
@@ -131,91 +189,130 @@ struct Step {
 struct Recipe {
     std::vector<std::string> tools;  // must all be found
     std::vector<Step> steps;
-    std::vector<std::string> run;  // "{dir}" stands for the build folder
-    std::string error;             // the program cannot be built this way
-    bool copySources = false;      // the program runs from a copy of its sources in {dir}/src
+    std::vector<std::string> run;    // "{dir}" stands for the build folder
+    std::string error;               // the program cannot be built this way
+    bool copySources = false;        // the program runs from a copy of its sources in {dir}/src
+    std::vector<std::string> probe;  // a run of the runtime that does nothing, to see that it works
 };
 
-Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
-    Recipe r;
+// One compiler call: the tool, its words before and after the files; the program is {dir}/program.
+void compileStep(Recipe& r, const char* tool, const std::vector<std::string>& pre,
+                 const std::vector<std::string>& files, const std::vector<std::string>& post) {
+    r.tools.push_back(tool);
+    Step step{{tool}};
+    step.words.insert(step.words.end(), pre.begin(), pre.end());
+    step.words.insert(step.words.end(), files.begin(), files.end());
+    step.words.insert(step.words.end(), post.begin(), post.end());
+    r.steps.push_back(step);
+    r.run = {"{dir}/program"};
+}
+
+// Languages compiled to a native program; false when the language is none of them.
+bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     const std::string& lang = p.language;
-    std::string out = "{dir}/program";
-    auto compile = [&](const char* tool, std::vector<std::string> pre, const std::vector<std::string>& files,
-                       std::vector<std::string> post) {
-        r.tools.push_back(tool);
-        Step step{{tool}};
-        step.words.insert(step.words.end(), pre.begin(), pre.end());
-        step.words.insert(step.words.end(), files.begin(), files.end());
-        step.words.insert(step.words.end(), post.begin(), post.end());
-        r.steps.push_back(step);
-        r.run = {out};
-    };
+    const std::string out = "{dir}/program";
     if (lang == "c") {
-        compile("gcc", {"-O2", "-std=gnu17", "-pipe"}, withExtensions(s, {".c"}), {"-lm", "-o", out});
+        compileStep(r, "gcc", {"-O2", "-std=gnu17", "-pipe"}, withExtensions(s, {".c"}), {"-lm", "-o", out});
     } else if (lang == "cpp") {
-        compile("g++", {"-O2", "-std=gnu++20", "-pipe"}, withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}),
-                {"-o", out});
+        compileStep(r, "g++", {"-O2", "-std=gnu++20", "-pipe"},
+                    withExtensions(s, {".cc", ".cpp", ".cxx", ".c++", ".C"}), {"-o", out});
     } else if (lang == "rust") {
-        std::string entry = entryFile(p, withExtensions(s, {".rs"}), "main.rs");
-        compile("rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
+        std::string entry = entryFile(p, s, withExtensions(s, {".rs"}), "main.rs");
+        compileStep(r, "rustc", {"-O", "--edition", "2021", "-o", out}, {entry}, {});
     } else if (lang == "go") {
-        compile("go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
+        compileStep(r, "go", {"build", "-o", out}, withExtensions(s, {".go"}), {});
     } else if (lang == "haskell") {
-        compile("ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
+        compileStep(r, "ghc", {"-O2", "-outputdir", "{dir}/objects", "-o", out}, withExtensions(s, {".hs"}), {});
     } else if (lang == "pascal") {
-        std::string entry = entryFile(p, withExtensions(s, {".pas"}), "main.pas");
-        compile("fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
+        std::string entry = entryFile(p, s, withExtensions(s, {".pas"}), "main.pas");
+        compileStep(r, "fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
     } else if (lang == "fortran") {
-        compile("gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90"}), {});
-    } else if (lang == "java") {
+        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90", ".f", ".for"}), {});
+    } else if (lang == "ada") {
+        std::string entry = entryFile(p, s, withExtensions(s, {".adb"}), "main.adb");
+        compileStep(r, "gnatmake", {"-q", "-O2", "-D", "{dir}/objects", "-o", out}, {entry}, {});
+        r.steps.insert(r.steps.begin(), Step{{"mkdir", "-p", "{dir}/objects"}});
+        r.tools.push_back("mkdir");
+    } else if (lang == "cobol") {
+        compileStep(r, "cobc", {"-x", "-O2", "-o", out}, withExtensions(s, {".cob", ".cbl"}), {});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Java and Kotlin run on the JVM, with its stack and heap set from the memory limit.
+bool jvmRecipe(const PackageProgram& p, const Sources& s, double memoryMb, Recipe& r) {
+    std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
+    if (p.language == "java") {
         std::vector<std::string> files = withExtensions(s, {".java"});
         r.tools = {"javac", "java"};
         Step step{{"javac", "-encoding", "UTF-8", "-d", "{dir}/classes"}};
         step.words.insert(step.words.end(), files.begin(), files.end());
         r.steps.push_back(step);
-        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
-        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, files)};
-    } else if (lang == "kotlin") {
+        r.run = {"java", "-Xss" + m, "-Xmx" + m, "-cp", "{dir}/classes", javaMainClass(p, s, files)};
+    } else if (p.language == "kotlin") {
         std::vector<std::string> files = withExtensions(s, {".kt"});
         r.tools = {"kotlinc", "java"};
         Step step{{"kotlinc"}};
         step.words.insert(step.words.end(), files.begin(), files.end());
         step.words.insert(step.words.end(), {"-include-runtime", "-d", "{dir}/program.jar"});
         r.steps.push_back(step);
-        std::string m = std::to_string(static_cast<long long>(memoryMb)) + "m";
         r.run = {"java", "-Xss" + m, "-Xmx" + m, "-jar", "{dir}/program.jar"};
-    } else if (lang == "python3" || lang == "javascript" || lang == "bash" || lang == "ruby") {
-        struct Interpreted {
-            const char* code;
-            const char* tool;
-            std::vector<const char*> exts;
-            const char* conventional;
-        };
-        static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py"},
-                                            {"javascript", "node", {".js"}, "main.js"},
-                                            {"bash", "bash", {".sh"}, "main.sh"},
-                                            {"ruby", "ruby", {".rb"}, "main.rb"}};
-        for (const Interpreted& k : kinds) {
-            if (lang != k.code) continue;
-            std::vector<std::string> files;
-            for (const char* e : k.exts)
-                for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
-            std::string entry = entryFile(p, files, k.conventional);
-            if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
-            r.tools = {k.tool};
-            r.run = {k.tool};
-            if (lang == "python3") r.run.push_back("-B");  // no bytecode files in the package
-            r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
-            r.copySources = true;
-        }
-    } else if (lang == "script") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Languages run by an interpreter from a copy of the sources; false when the language is none of them.
+bool interpretedRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
+    struct Interpreted {
+        const char* code;
+        const char* tool;
+        std::vector<const char*> exts;
+        const char* conventional;
+        std::vector<std::string> probe;
+    };
+    static const Interpreted kinds[] = {{"python3", "python3", {".py", ".py3"}, "main.py", {"-c", "pass"}},
+                                        {"python2", "python2", {".py"}, "main.py", {"-c", "pass"}},
+                                        {"javascript", "node", {".js"}, "main.js", {"-e", "0"}},
+                                        {"bash", "bash", {".sh"}, "main.sh", {"-c", ":"}},
+                                        {"ruby", "ruby", {".rb"}, "main.rb", {"-e", "0"}},
+                                        {"perl", "perl", {".pl", ".pm"}, "main.pl", {"-e", "0"}}};
+    for (const Interpreted& k : kinds) {
+        if (p.language != k.code) continue;
+        std::vector<std::string> files;
+        for (const char* e : k.exts)
+            for (const std::string& f : withExtensions(s, {e})) files.push_back(f);
+        std::string entry = entryFile(p, s, files, k.conventional);
+        if (entry.empty()) r.error = "cannot tell which file starts the program (give an entrypoint)";
+        r.tools = {k.tool};
+        r.probe = {k.tool};
+        r.probe.insert(r.probe.end(), k.probe.begin(), k.probe.end());
+        r.run = {k.tool};
+        if (p.language == "python3" || p.language == "python2")
+            r.run.push_back("-B");  // no bytecode files in the package
+        r.run.push_back("{dir}/src/" + entry.substr(std::min(entry.size(), s.base.size() + 1)));
+        r.copySources = true;
+        return true;
+    }
+    return false;
+}
+
+Recipe recipeFor(const PackageProgram& p, const Sources& s, double memoryMb) {
+    Recipe r;
+    r.copySources = s.staged;
+    if (nativeRecipe(p, s, r) || jvmRecipe(p, s, memoryMb, r) || interpretedRecipe(p, s, r)) return r;
+    if (p.language == "script") {
         r.tools = {"sh"};
         r.copySources = true;
         if (fs::exists(p.absolute + "/build"))
             r.steps.push_back(Step{{"sh", "-c", "cd \"$1\" && exec ./build", "sh", "{dir}/src"}});
-        r.run = {"{dir}/src/run"};
+        // Run scripts start their program as ./NAME: they run in their folder, as they were built.
+        r.run = {"sh", "-c", "cd \"${0%/*}\" && exec ./run \"$@\"", "{dir}/src/run"};
     } else {
-        r.error = lang.empty() ? "no known language" : "language " + lang + " cannot be built here";
+        r.error = p.language.empty() ? "no known language" : "language " + p.language + " cannot be built here";
     }
     return r;
 }
@@ -240,6 +337,89 @@ std::string shellQuoted(const std::string& word) {
     return out + "'";
 }
 
+// A version manager's shim may stand on PATH for a runtime it does not have; one run that
+// does nothing tells, once per runtime.
+bool runtimeWorks(const std::vector<std::string>& probe) {
+    static std::mutex lock;
+    static std::map<std::vector<std::string>, bool> known;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(probe);
+    if (it != known.end()) return it->second;
+    Limits limits;
+    limits.wallSeconds = 60;
+    Outcome o = runWithFiles(commandOf(probe, ""), "", "/dev/null", "/dev/null", limits);
+    return known[probe] = o.started && o.exited && o.code == 0;
+}
+
+// The cache key: the language, every step and run word, and every source file with its content.
+std::string cacheKey(const PackageProgram& program, const Recipe& recipe, const Sources& sources) {
+    unsigned long long h = 1469598103934665603ull;
+    // The layout of a build folder is part of the key: a new layout never reads an old one.
+    h = fnv(h, std::string("layout 3\0", 9) + program.language + '\0' + program.entrypoint + '\0');
+    for (const Step& s : recipe.steps)
+        for (const std::string& w : s.words)
+            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
+    for (const std::string& w : recipe.run)
+        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
+    for (size_t i = 0; i < sources.relative.size(); ++i) {
+        std::string content;
+        readFile(sources.origin[i], content);
+        h = fnv(fnv(h, sources.relative[i] + '\0'), content + '\x02');
+    }
+    return hex(h);
+}
+
+void copySources(const Sources& sources, const std::string& partial) {
+    std::error_code error;
+    for (size_t i = 0; i < sources.relative.size(); ++i) {
+        std::string to = partial + "/src/" + sources.relative[i];
+        fs::create_directories(fs::path(to).parent_path(), error);
+        fs::copy_file(sources.origin[i], to, error);
+    }
+    for (const char* script : {"/src/run", "/src/build"})
+        if (fs::exists(partial + script))
+            fs::permissions(partial + script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add, error);
+}
+
+// Runs the build steps in the folder; on a failure the log holds what the tool said.
+bool runSteps(const Recipe& recipe, const std::string& partial, const std::string& log) {
+    for (const Step& s : recipe.steps) {
+        Command c = commandOf(s.words, partial);
+        Limits limits;
+        limits.wallSeconds = 300;
+        Outcome o = runWithFiles(c, "", log + ".out", log, limits);
+        if (!o.started || !o.exited || o.code != 0) {
+            std::string text;
+            readFile(log, text);
+            std::string more;
+            readFile(log + ".out", more);
+            if (!o.started) text = o.startError + "\n" + text;
+            writeFile(log, text + more);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A runtime's words live in a launcher, so every program is one executable that the
+// judges' calls can put their own arguments after.
+bool writeLauncher(const Recipe& recipe, const std::string& partial, const std::string& dir) {
+    Command c = commandOf(recipe.run, dir);
+    // Paths in the build folder are named from the launcher's own place, so a copy of the
+    // folder runs where it is (a submission run as another user runs from one).
+    auto word = [&](const std::string& w) {
+        return w.rfind(dir + "/", 0) == 0 ? "\"${0%/*}\"" + shellQuoted(w.substr(dir.size())) : shellQuoted(w);
+    };
+    std::string script = "#!/bin/sh\nexec " + word(c.program);
+    for (const std::string& a : c.args) script += " " + word(a);
+    bool ok = writeFile(partial + "/launch", script + " \"$@\"\n");
+    std::error_code error;
+    fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
+    return ok;
+}
+
 }  // namespace
 
 BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& options) {
@@ -257,37 +437,22 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
             b.message = "'" + tool + "' is not on this machine";
             return b;
         }
-    // The key: the language, every step and run word, and every source file with its content.
-    unsigned long long h = 1469598103934665603ull;
-    // The layout of a build folder is part of the key: a new layout never reads an old one.
-    h = fnv(h, std::string("layout 2\0", 9) + program.language + '\0' + program.entrypoint + '\0');
-    for (const Step& s : recipe.steps)
-        for (const std::string& w : s.words)
-            h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\0');
-    for (const std::string& w : recipe.run)
-        h = fnv(h, (w.rfind(sources.base, 0) == 0 ? w.substr(sources.base.size()) : w) + '\x01');
-    for (const std::string& f : sources.relative) {
-        std::string content;
-        readFile(sources.base + "/" + f, content);
-        h = fnv(fnv(h, f + '\0'), content + '\x02');
+    if (!recipe.probe.empty() && !runtimeWorks(recipe.probe)) {
+        b.missingTool = true;
+        b.message = "'" + recipe.probe[0] + "' does not run on this machine";
+        return b;
     }
-    std::string dir = options.cacheFolder + "/" + hex(h);
+    std::string dir = options.cacheFolder + "/" + cacheKey(program, recipe, sources);
     std::string log = dir + "/build.log";
     auto finish = [&](bool ok) {
         b.ok = ok;
-        // A runtime's words live in a launcher, so every program is one executable that the
-        // judges' calls can put their own arguments after.
         if (ok) b.command.program = recipe.run.size() > 1 ? dir + "/launch" : commandOf(recipe.run, dir).program;
         if (!ok) b.message = firstLines(log, 8);
         return b;
     };
-    if (fs::exists(dir + "/ok")) {
+    if (fs::exists(dir + "/ok") || fs::exists(dir + "/failed")) {
         b.cached = true;
-        return finish(true);
-    }
-    if (fs::exists(dir + "/failed")) {
-        b.cached = true;
-        return finish(false);
+        return finish(fs::exists(dir + "/ok"));
     }
     std::error_code error;
     std::string partial = dir + ".partial-" + std::to_string(::getpid()) + "-" +
@@ -298,47 +463,14 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
         b.message = "cannot make the build folder " + partial + ": " + error.message();
         return b;
     }
-    if (recipe.copySources) {
-        for (const std::string& f : sources.relative) {
-            fs::create_directories(fs::path(partial + "/src/" + f).parent_path(), error);
-            fs::copy_file(sources.base + "/" + f, partial + "/src/" + f, error);
-        }
-        for (const char* script : {"/src/run", "/src/build"})
-            if (fs::exists(partial + script))
-                fs::permissions(partial + script,
-                                fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                                fs::perm_options::add, error);
-    }
-    bool ok = true;
+    if (recipe.copySources) copySources(sources, partial);
     std::string partialLog = partial + "/build.log";
-    for (const Step& s : recipe.steps) {
-        Command c = commandOf(s.words, partial);
-        Limits limits;
-        limits.wallSeconds = 300;
-        Outcome o = runWithFiles(c, "", partialLog + ".out", partialLog, limits);
-        if (!o.started || !o.exited || o.code != 0) {
-            std::string text;
-            readFile(partialLog, text);
-            std::string more;
-            readFile(partialLog + ".out", more);
-            if (!o.started) text = o.startError + "\n" + text;
-            writeFile(partialLog, text + more);
-            ok = false;
-            break;
-        }
-    }
+    bool ok = runSteps(recipe, partial, partialLog);
     if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
         writeFile(partialLog, "the folder has a build script but no run script\n");
         ok = false;
     }
-    if (ok && recipe.run.size() > 1) {
-        Command c = commandOf(recipe.run, dir);
-        std::string script = "#!/bin/sh\nexec " + shellQuoted(c.program);
-        for (const std::string& a : c.args) script += " " + shellQuoted(a);
-        ok = writeFile(partial + "/launch", script + " \"$@\"\n");
-        fs::permissions(partial + "/launch", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
-                        fs::perm_options::add, error);
-    }
+    if (ok && recipe.run.size() > 1) ok = writeLauncher(recipe, partial, dir);
     writeFile(partial + (ok ? "/ok" : "/failed"), "");
     // The script folder's run paths name the final folder, so move it there first.
     fs::rename(partial, dir, error);

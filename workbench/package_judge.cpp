@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "convention.h"
 #include "judge.h"
+#include "relay.h"
 #include "testset.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +54,8 @@ Limits submissionLimits(const RunSetup& s) {
     settings.timeLimit = s.cpuCap;
     settings.wallLimit = 2 * s.cpuCap + 1;
     settings.memoryLimitMb = s.memoryMb;
+    settings.uid = s.uid;
+    settings.gid = s.gid;
     Limits l = settings.solutionLimits();
     l.fileBytes = static_cast<long long>(s.outputMb * static_cast<double>(kMiB));
     return l;
@@ -75,8 +80,25 @@ struct Pass {
     Outcome solution;
 };
 
+// A pass of a problem that is not interactive, in the transcript's form: its input came
+// from the judge, its output from the submission.
+void appendPass(const std::string& transcript, int passNumber, const std::string& input, const std::string& output) {
+    std::string text = passNumber > 1 ? "---\n" : "";
+    for (const auto& [file, mark] : {std::make_pair(input, '<'), std::make_pair(output, '>')}) {
+        std::string content;
+        readFile(file, content);
+        for (size_t at = 0; at < content.size();) {
+            size_t eol = content.find('\n', at);
+            if (eol == std::string::npos) eol = content.size();
+            text += mark + content.substr(at, eol - at) + "\n";
+            at = eol + 1;
+        }
+    }
+    std::ofstream(transcript, std::ios::binary | std::ios::app) << text;
+}
+
 Pass runAlone(const RunSetup& s, const std::string& input, const std::string& answer, const std::string& feedback,
-              const std::string& base) {
+              const std::string& base, int passNumber) {
     Pass pass;
     Limits limits = submissionLimits(s);
     Spawn spawn;
@@ -89,6 +111,7 @@ Pass runAlone(const RunSetup& s, const std::string& input, const std::string& an
     closeFd(spawn.in);
     closeFd(spawn.out);
     closeFd(spawn.err);
+    if (!s.transcript.empty()) appendPass(s.transcript, passNumber, input, base + ".out");
     Verdict v = classifyRun(pass.solution, limits, base + ".err", pass.message);
     if (v != Verdict::OK) {
         pass.verdict = runVerdict(v);
@@ -98,64 +121,118 @@ Pass runAlone(const RunSetup& s, const std::string& input, const std::string& an
     return pass;
 }
 
+// The pipes of an interaction: [0] into the validator, [1] into the submission. With a
+// transcript the workbench sits between them: the submission writes into [2], the
+// validator into [3], and the relay passes each on.
+struct Wiring {
+    int pipes[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    bool relayed = false;
+    Wiring() = default;
+    Wiring(const Wiring&) = delete;
+    Wiring& operator=(const Wiring&) = delete;
+    ~Wiring() {
+        for (auto& ends : pipes)
+            for (int& fd : ends) closeFd(fd);
+    }
+    bool make(bool withRelay, std::string& error) {
+        relayed = withRelay;
+        for (int i = 0; i < (relayed ? 4 : 2); ++i)
+            if (pipe2(pipes[i], O_CLOEXEC) != 0) {
+                error = std::string("cannot make a pipe: ") + std::strerror(errno);
+                return false;
+            }
+        return true;
+    }
+    // The ends each program reads and writes.
+    int validatorIn() const { return pipes[0][0]; }
+    int validatorOut() const { return relayed ? pipes[3][1] : pipes[1][1]; }
+    int solutionIn() const { return pipes[1][0]; }
+    int solutionOut() const { return relayed ? pipes[2][1] : pipes[0][1]; }
+};
+
+struct Ended {
+    Outcome validator, solution;
+    std::string transcriptError;
+};
+
+// Runs both programs to their ends. Each end of a pipe stays open here until the program at
+// that end has been seen to end, as in the workbench's own interactions, so which side
+// ended first is known; with a relay, the relay holds them.
+Ended supervise(const Spawn& validator, const Spawn& solution, Wiring& w, const RunSetup& s, int passNumber) {
+    Ended e;
+    int* heldForSolution[2] = {&w.pipes[0][1], &w.pipes[1][0]};
+    int* heldForValidator[2] = {&w.pipes[1][1], &w.pipes[0][0]};
+    Running v(validator);
+    Running r(solution);
+    std::unique_ptr<Relay> relay;
+    if (w.relayed) {
+        for (int* fd : {&w.pipes[0][0], &w.pipes[1][0], &w.pipes[2][1], &w.pipes[3][1]}) closeFd(*fd);
+        long long limit = static_cast<long long>(s.outputMb * static_cast<double>(kMiB));
+        relay.reset(new Relay(w.pipes[2][0], w.pipes[0][1], w.pipes[3][0], w.pipes[1][1], s.transcript,
+                              TranscriptFormat::Icpc, limit, passNumber));
+        for (auto& ends : w.pipes) ends[0] = ends[1] = -1;  // the relay's now
+    }
+    auto release = [&](const Running& ended) {
+        bool isSolution = &ended == &r;
+        for (int* fd : isSolution ? heldForSolution : heldForValidator) closeFd(*fd);
+        if (relay) relay->ended(isSolution ? Relay::Solution : Relay::Interactor);
+    };
+    for (const Running* ended : {&v, &r})
+        if (ended->done()) release(*ended);
+    Supervisor supervisor;
+    supervisor.add(v);
+    supervisor.add(r);
+    supervisor.onEnded(release);
+    if (relay) supervisor.setClient(relay.get());
+    supervisor.wait();
+    if (relay) e.transcriptError = relay->finish();
+    e.validator = v.outcome();
+    e.solution = r.outcome();
+    return e;
+}
+
 Pass runInteractive(const RunSetup& s, const std::string& input, const std::string& answer, const std::string& feedback,
-                    const std::string& base) {
+                    const std::string& base, int passNumber) {
     Pass pass;
-    int toValidator[2], toSolution[2];
-    if (pipe2(toValidator, O_CLOEXEC) != 0 || pipe2(toSolution, O_CLOEXEC) != 0) {
+    Wiring w;
+    if (!w.make(!s.transcript.empty(), pass.message)) {
         pass.verdict = "JE";
-        pass.message = std::string("cannot make a pipe: ") + std::strerror(errno);
         return pass;
     }
     Limits limits = submissionLimits(s);
-    Spawn validator;
     std::string testOutput;
     Call call =
         interactorCall(Convention::Icpc, withArgs(s.validator, s.validatorArgs), input, answer, feedback, testOutput);
+    Spawn validator;
     validator.command = call.command;
-    validator.in = toValidator[0];
-    validator.out = toSolution[1];
+    validator.in = w.validatorIn();
+    validator.out = w.validatorOut();
     validator.err = openForWriting(base + ".validator");
     validator.ignoreSigpipe = true;
     validator.limits.wallSeconds = limits.wallSeconds + std::max(10.0, limits.wallSeconds);
     Spawn solution;
     solution.command = s.submission;
-    solution.in = toSolution[0];
-    solution.out = toValidator[1];
+    solution.in = w.solutionIn();
+    solution.out = w.solutionOut();
     solution.err = openForWriting(base + ".err");
     solution.limits = limits;
-    // Each end of a pipe stays open here until the program at that end has been seen to
-    // end, as in the workbench's own interactions, so which side ended first is known.
-    int heldForSolution[2] = {toValidator[1], toSolution[0]};
-    int heldForValidator[2] = {toSolution[1], toValidator[0]};
-    Outcome vo;
-    {
-        Running v(validator);
-        Running r(solution);
-        closeFd(validator.err);
-        closeFd(solution.err);
-        auto release = [&](const Running& ended) {
-            for (int& fd : &ended == &r ? heldForSolution : heldForValidator) closeFd(fd);
-        };
-        for (const Running* ended : {&v, &r})
-            if (ended->done()) release(*ended);
-        Supervisor supervisor;
-        supervisor.add(v);
-        supervisor.add(r);
-        supervisor.onEnded(release);
-        supervisor.wait();
-        vo = v.outcome();
-        pass.solution = r.outcome();
+    Ended ended = supervise(validator, solution, w, s, passNumber);
+    closeFd(validator.err);
+    closeFd(solution.err);
+    pass.solution = ended.solution;
+    if (!ended.transcriptError.empty()) {
+        pass.verdict = "JE";
+        pass.message = ended.transcriptError;
+        return pass;
     }
-    for (int* held : {heldForSolution, heldForValidator})
-        for (int i = 0; i < 2; ++i) closeFd(held[i]);
-    pass.validator =
-        fromReport(readCallReport(Convention::Icpc, vo, readConsole(base + ".validator"), call, "output validator"));
+    pass.validator = fromReport(
+        readCallReport(Convention::Icpc, ended.validator, readConsole(base + ".validator"), call, "output validator"));
     std::string runMessage;
     Verdict run = classifyRun(pass.solution, limits, base + ".err", runMessage);
     Verdict inter = pass.validator.kind == ValidatorVerdict::Accepted   ? Verdict::OK
                     : pass.validator.kind == ValidatorVerdict::Rejected ? Verdict::WA
                                                                         : Verdict::FAIL;
+    const Outcome& vo = ended.validator;
     bool validatorFirst = vo.endedAt > 0 && (pass.solution.endedAt == 0 || vo.endedAt < pass.solution.endedAt);
     if (decideInteraction(inter, run, validatorFirst, false) == Decider::Solution) {
         pass.verdict = runVerdict(run);
@@ -196,8 +273,8 @@ SubmissionRun runSubmission(const RunSetup& s, const std::string& input, const s
     for (int pass = 1;; ++pass) {
         run.passes = pass;
         std::string base = s.work + "/pass" + std::to_string(pass);
-        Pass p = s.interactive ? runInteractive(s, passInput, answer, feedback, base)
-                               : runAlone(s, passInput, answer, feedback, base);
+        Pass p = s.interactive ? runInteractive(s, passInput, answer, feedback, base, pass)
+                               : runAlone(s, passInput, answer, feedback, base, pass);
         run.time += p.solution.cpuSeconds;
         run.memory = std::max(run.memory, p.solution.peakBytes);
         std::string next = feedback + "/nextpass.in";

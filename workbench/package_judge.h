@@ -43,7 +43,12 @@ struct RunSetup {
     int maxPasses = 2;
     double cpuCap = 1;  // the run is stopped here
     double memoryMb = 2048, outputMb = 8;
-    std::string work;  // an empty folder for this run's files
+    int uid = -1, gid = -1;  // the user the submission runs as; -1: the workbench's own
+    std::string work;        // an empty folder for this run's files
+    // When set, what passed between the judge and the submission, pass by pass with "---"
+    // between: "<" and what the judge wrote (the validator, or a pass's input), ">" and what
+    // the submission wrote.
+    std::string transcript;
 };
 
 SubmissionRun runSubmission(const RunSetup& setup, const std::string& input, const std::string& answer);

@@ -140,7 +140,7 @@ std::string checkExpectation(const Expectation& e, const std::vector<JudgedTest>
     for (const JudgedTest& t : tests) {
         if (!inScope(e.scope, t.name) || t.verdict.empty()) continue;
         anyRun = true;
-        if (t.verdict == "JE") return "judge error on " + t.name;
+        if (t.verdict == "JE") return "judge error on " + t.name + (t.message.empty() ? "" : ": " + t.message);
         if (!e.permitted.empty() && !e.permitted.count(t.verdict))
             return t.name + " got " + t.verdict + ", but only " + joined(e.permitted) + " is permitted" + where;
         anyRequired |= e.required.count(t.verdict) != 0;
@@ -270,6 +270,36 @@ TimeLimit deriveTimeLimit(const TimeLimitRules& rules, const TimeBound& slowestA
                     fastestTle.submission + " on " + fastestTle.test + " took only " + number(fastestTle.time) + " s)";
     }
     return t;
+}
+
+namespace {
+// A default validator flag with the words it takes: one word, or the flag and its value.
+std::vector<std::vector<std::string>> flagItems(const std::vector<std::string>& words) {
+    std::vector<std::vector<std::string>> items;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        bool takesValue = w == "float_tolerance" || w == "float_relative_tolerance" || w == "float_absolute_tolerance";
+        if (takesValue && i + 1 < words.size())
+            items.push_back({w, words[++i]});
+        else
+            items.push_back({w});
+    }
+    return items;
+}
+}  // namespace
+
+std::vector<std::string> mergeDefaultValidatorFlags(const std::vector<std::string>& earlier,
+                                                    const std::vector<std::string>& later) {
+    std::vector<std::vector<std::string>> items = flagItems(earlier), more = flagItems(later);
+    for (const std::vector<std::string>& m : more) {
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const std::vector<std::string>& it) { return it[0] == m[0]; }),
+                    items.end());
+        items.push_back(m);
+    }
+    std::vector<std::string> out;
+    for (const std::vector<std::string>& it : items) out.insert(out.end(), it.begin(), it.end());
+    return out;
 }
 
 }  // namespace workbench

@@ -37,6 +37,7 @@ struct JudgedTest {
     std::string name;
     std::string verdict;  // AC WA TLE RTE JE, or "" when not run
     std::string judgeMessage;
+    std::string message;  // what went wrong, for a judge error
 };
 
 // Checks one expectation over the tests in its scope; score is the score of that scope
@@ -46,6 +47,11 @@ std::string checkExpectation(const Expectation& e, const std::vector<JudgedTest>
 // The tests an expectation's scope covers: a test "secret/g1/03" is in "secret", "secret/g1",
 // "secret/*" and in its own name.
 bool inScope(const std::string& scope, const std::string& testName);
+
+// Flags for the default output validator from two places, the later ones winning: a flag
+// given in both is passed once, with the later value.
+std::vector<std::string> mergeDefaultValidatorFlags(const std::vector<std::string>& earlier,
+                                                    const std::vector<std::string>& later);
 
 // Scores.
 enum class Aggregation { PassFail, Sum, Min };

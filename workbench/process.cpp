@@ -228,12 +228,11 @@ void setLimit(int resource, rlim_t value) {
     _exit(127);
 }
 
-// The keeper, forked by the workbench: starts the program, reports its end, kills what
-// it left, reports the CPU time of the whole tree. Only async-signal-safe calls.
-[[noreturn]] void becomeKeeper(const Spawn& spawn, char* const* argv, int statusFd, pid_t workbench) {
+// The keeper's own signals: SIGCHLD and SIGUSR1 are taken in turn by sigwaitinfo, the
+// others end it. Ends the keeper when the workbench is gone already.
+void settleKeeper(sigset_t& keep, pid_t workbench) {
     setpgid(0, 0);
     // Blocked before the parent-death signal is asked for, so that it is taken in turn.
-    sigset_t keep;
     sigemptyset(&keep);
     sigaddset(&keep, SIGCHLD);
     sigaddset(&keep, SIGUSR1);
@@ -248,7 +247,10 @@ void setLimit(int resource, rlim_t value) {
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1}) sigaction(s, &action, nullptr);
     action.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &action, nullptr);
+}
 
+// The program's streams on 0, 1 and 2, the status pipe on 3, nothing else open; returns 3.
+int placeDescriptors(const Spawn& spawn, int statusFd) {
     int in = spawn.in >= 0 ? spawn.in : devNull();
     int out = spawn.out >= 0 ? spawn.out : devNull();
     int err = spawn.err >= 0 ? spawn.err : devNull();
@@ -261,18 +263,21 @@ void setLimit(int resource, rlim_t value) {
     dup2(high[2], 2);
     dup2(high[3], 3);
     fcntl(3, F_SETFD, FD_CLOEXEC);
-    statusFd = 3;
     // The keeper never executes anything: it must not keep the workbench's descriptors,
     // above all the ends of other programs' pipes.
     if (syscall(SYS_close_range, 4U, ~0U, 0U) != 0)
         for (int fd = 4; fd < 65536; ++fd) ::close(fd);
+    return 3;
+}
 
+// Forks the program; returns its id and, in reportFd, the end where it says why execve
+// failed. Reports a failed fork and ends the keeper.
+pid_t forkProgram(const Spawn& spawn, char* const* argv, int statusFd, pid_t self, int& reportFd) {
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         sendRecord(statusFd, kForkError, errno);
         _exit(0);
     }
-    pid_t self = getpid();
     pid_t program = -1;
     for (int attempt = 0;; ++attempt) {
         program = fork();
@@ -285,31 +290,41 @@ void setLimit(int resource, rlim_t value) {
         _exit(0);
     }
     ::close(report[1]);
+    reportFd = report[0];
+    return program;
+}
+
+// Reports that the program runs, once its execve has succeeded; else reports why it
+// failed and ends the keeper.
+void confirmStart(pid_t program, int reportFd, int statusFd) {
     int error = 0;
     ssize_t got;
-    do got = ::read(report[0], &error, sizeof error);
+    do got = ::read(reportFd, &error, sizeof error);
     while (got < 0 && errno == EINTR);
-    ::close(report[0]);
+    ::close(reportFd);
     // The keeper holds none of the program's streams: a pipe ends when the program's tree does.
     int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
     if (null > 3) ::close(null);
 
-    int status = 0;
     if (got == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
         while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
         }
         sendRecord(statusFd, kExecError, error);
         _exit(0);
     }
     sendRecord(statusFd, kStarted, 0);
-    // Until the program has ended: orphans that come to the keeper are reaped as they end,
-    // the program itself is only looked at, so that its id, and its group's, stay its own.
+}
+
+// Until the program has ended: orphans that come to the keeper are reaped as they end,
+// the program itself is only looked at, so that its id, and its group's, stay its own.
+void awaitProgramEnd(pid_t program, const sigset_t& keep, pid_t self) {
     for (;;) {
         siginfo_t info;
         info.si_pid = 0;
         if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
-            if (info.si_pid == program) break;
+            if (info.si_pid == program) return;
             waitpid(info.si_pid, nullptr, 0);
             continue;
         }
@@ -320,12 +335,22 @@ void setLimit(int resource, rlim_t value) {
             killDescendants(self);
         }
     }
+}
+
+// The moment the program was seen to end and how it ended; its group is killed before
+// it is reaped, while the group's id is still its own.
+void reportProgramEnd(pid_t program, int statusFd) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     ::kill(-program, SIGKILL);
+    int status = 0;
     while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
     }
     sendRecord(statusFd, kEnded, status, now.tv_sec * 1000000000LL + now.tv_nsec);
+}
+
+// Kills and reaps what the program left until the keeper has no child.
+void reapTree(const sigset_t& keep, pid_t self) {
     for (;;) {
         killDescendants(self);
         pid_t r;
@@ -335,12 +360,31 @@ void setLimit(int resource, rlim_t value) {
         struct timespec ts = {0, 2000000};
         sigtimedwait(&keep, nullptr, &ts);
     }
+}
+
+void reportTreeUsage(int statusFd) {
     struct rusage usage;
     std::memset(&usage, 0, sizeof usage);
     getrusage(RUSAGE_CHILDREN, &usage);
     long long micros =
         (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     sendRecord(statusFd, kTree, 0, micros, usage.ru_maxrss);
+}
+
+// The keeper, forked by the workbench: starts the program, reports its end, kills what
+// it left, reports the CPU time of the whole tree. Only async-signal-safe calls.
+[[noreturn]] void becomeKeeper(const Spawn& spawn, char* const* argv, int statusFd, pid_t workbench) {
+    sigset_t keep;
+    settleKeeper(keep, workbench);
+    statusFd = placeDescriptors(spawn, statusFd);
+    pid_t self = getpid();
+    int reportFd = -1;
+    pid_t program = forkProgram(spawn, argv, statusFd, self, reportFd);
+    confirmStart(program, reportFd, statusFd);
+    awaitProgramEnd(program, keep, self);
+    reportProgramEnd(program, statusFd);
+    reapTree(keep, self);
+    reportTreeUsage(statusFd);
     _exit(0);
 }
 
@@ -456,6 +500,16 @@ Running::Running(const Spawn& spawn) : limits_(spawn.limits) {
         done_ = ended_ = true;
         return;
     }
+    if (!forkKeeper(spawn, argv.data(), status)) return;
+    statusFd_ = status[0];
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ >= 0) fcntl(pidfd_, F_SETFD, FD_CLOEXEC);
+    awaitStart(spawn.command.program);
+}
+
+// Forks the keeper, again while the machine is out of processes for a moment; false
+// when there is no keeper to watch.
+bool Running::forkKeeper(const Spawn& spawn, char* const* argv, int status[2]) {
     pid_t self = getpid();
     int forkError = 0;
     for (int attempt = 0;; ++attempt) {
@@ -466,11 +520,11 @@ Running::Running(const Spawn& spawn) : limits_(spawn.limits) {
                 ::close(status[1]);
                 outcome_.startError = "stopping";
                 done_ = ended_ = true;
-                return;
+                return false;
             }
             startedAt_ = monotonicSeconds();
             pid_ = fork();
-            if (pid_ == 0) becomeKeeper(spawn, argv.data(), status[1], self);
+            if (pid_ == 0) becomeKeeper(spawn, argv, status[1], self);
             forkError = errno;
             if (pid_ > 0) liveKeepers.insert(pid_);
         }
@@ -483,11 +537,13 @@ Running::Running(const Spawn& spawn) : limits_(spawn.limits) {
         outcome_.startError = std::string("the workbench cannot start a process: ") + std::strerror(forkError);
         outcome_.workbenchFailure = true;
         done_ = ended_ = true;
-        return;
+        return false;
     }
-    statusFd_ = status[0];
-    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-    if (pidfd_ >= 0) fcntl(pidfd_, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+// The keeper's first record: the program runs, or why it does not.
+void Running::awaitStart(const std::string& program) {
     Record first{0, 0, 0, 0};
     ssize_t got;
     do got = ::read(statusFd_, &first, sizeof first);
@@ -498,7 +554,7 @@ Running::Running(const Spawn& spawn) : limits_(spawn.limits) {
         return;
     }
     if (got == static_cast<ssize_t>(sizeof first) && first.type == kExecError) {
-        outcome_.startError = "cannot run " + spawn.command.program + ": " + std::strerror(first.value);
+        outcome_.startError = "cannot run " + program + ": " + std::strerror(first.value);
     } else {
         outcome_.startError = std::string("the workbench cannot start a process: ") +
                               std::strerror(got == static_cast<ssize_t>(sizeof first) ? first.value : EAGAIN);
@@ -598,8 +654,125 @@ void Running::finish() {
     }
 }
 
+// Stops the program past its wall, CPU or memory limit; else brings nextCheck down to
+// when it must be looked at again.
+void Running::enforceLimits(double now, double& nextCheck) {
+    Outcome& o = outcome_;
+    if (ended_ || o.wallKilled || o.cpuKilled || o.memoryKilled) return;
+    const Limits& l = limits_;
+    if (l.wallSeconds > 0) {
+        if (now - startedAt_ >= l.wallSeconds) {
+            o.wallKilled = true;
+            kill();
+            return;
+        }
+        nextCheck = std::min(nextCheck, startedAt_ + l.wallSeconds);
+    }
+    if (l.cpuSeconds > 0 || l.memoryBytes > 0) {
+        if (now >= nextSample_) {
+            sample(now);
+            if (l.cpuSeconds > 0 && o.cpuSeconds > l.cpuSeconds) {
+                o.cpuKilled = true;
+                kill();
+                return;
+            }
+            if (l.memoryBytes > 0 && o.peakBytes > l.memoryBytes) {
+                o.memoryKilled = true;
+                kill();
+                return;
+            }
+            double interval = l.memoryBytes > 0 ? kSampleSeconds : std::max(0.02, std::min(0.1, l.cpuSeconds * 0.05));
+            nextSample_ = now + interval;
+        }
+        nextCheck = std::min(nextCheck, nextSample_);
+    }
+}
+
 void Supervisor::ended(Running& r) {
     if (onEnded_) onEnded_(r);
+}
+
+struct Supervisor::Round {
+    double now = 0;
+    double nextCheck = 1e18;
+    bool anyRunning = false;
+    bool needPolling = false;  // a keeper without a pidfd: look again soon
+};
+
+Supervisor::Round Supervisor::checkChildren() {
+    Round round;
+    round.now = monotonicSeconds();
+    for (Running* r : children_) {
+        if (r->done_) continue;
+        round.anyRunning = true;
+        if (r->pidfd_ < 0) round.needPolling = true;
+        r->enforceLimits(round.now, round.nextCheck);
+    }
+    return round;
+}
+
+// The pidfd and the status pipe of every child not done; returns how many, the client's come after.
+size_t Supervisor::listFds(std::vector<struct pollfd>& fds, std::vector<Running*>& owners) const {
+    fds.clear();
+    owners.clear();
+    for (Running* r : children_) {
+        if (r->done_) continue;
+        if (r->pidfd_ >= 0) {
+            fds.push_back({r->pidfd_, POLLIN, 0});
+            owners.push_back(r);
+        }
+        if (r->statusFd_ >= 0) {
+            fds.push_back({r->statusFd_, POLLIN, 0});
+            owners.push_back(r);
+        }
+    }
+    return fds.size();
+}
+
+int Supervisor::pollTimeout(const Round& round) {
+    int timeout = -1;
+    if (!round.anyRunning) {
+        timeout = 0;
+    } else if (round.nextCheck < 1e17) {
+        timeout = static_cast<int>(std::ceil((round.nextCheck - round.now) * 1000.0));
+    }
+    if (round.needPolling && (timeout < 0 || timeout > 5)) timeout = 5;
+    return timeout;
+}
+
+void Supervisor::endAll() {
+    for (Running* r : children_)
+        if (!r->done_) {
+            r->kill();
+            r->finish();
+        }
+}
+
+void Supervisor::takeReady(const std::vector<struct pollfd>& fds, const std::vector<Running*>& owners, size_t first) {
+    for (size_t i = 0; i < first; ++i) {
+        Running* r = owners[i];
+        if (r->done_ || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        bool wasEnded = r->ended_;
+        if (fds[i].fd == r->statusFd_)
+            r->readStatus();
+        else if (fds[i].fd == r->pidfd_)
+            r->finish();
+        if (!wasEnded && r->ended_) ended(*r);
+    }
+}
+
+// A keeper without a pidfd is looked at in turn: ended, it is reaped.
+void Supervisor::reapWithoutPidfd() {
+    for (Running* r : children_) {
+        if (r->done_ || r->pidfd_ >= 0) continue;
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(r->pid_), &info, WEXITED | WNOWAIT | WNOHANG) == 0 && info.si_pid != 0) {
+            bool wasEnded = r->ended_;
+            r->finish();
+            if (!wasEnded) ended(*r);
+        }
+    }
 }
 
 void Supervisor::wait() {
@@ -607,105 +780,24 @@ void Supervisor::wait() {
     std::vector<Running*> owners;
     bool draining = false;
     for (;;) {
-        double now = monotonicSeconds();
-        double nextCheck = 1e18;
-        bool anyRunning = false;
-        bool needPolling = false;  // a keeper without a pidfd: look again soon
-        for (Running* r : children_) {
-            if (r->done_) continue;
-            anyRunning = true;
-            if (r->pidfd_ < 0) needPolling = true;
-            Outcome& o = r->outcome_;
-            if (r->ended_ || o.wallKilled || o.cpuKilled || o.memoryKilled) continue;
-            const Limits& l = r->limits_;
-            if (l.wallSeconds > 0) {
-                if (now - r->startedAt_ >= l.wallSeconds) {
-                    o.wallKilled = true;
-                    r->kill();
-                    continue;
-                }
-                nextCheck = std::min(nextCheck, r->startedAt_ + l.wallSeconds);
-            }
-            if (l.cpuSeconds > 0 || l.memoryBytes > 0) {
-                if (now >= r->nextSample_) {
-                    r->sample(now);
-                    if (l.cpuSeconds > 0 && o.cpuSeconds > l.cpuSeconds) {
-                        o.cpuKilled = true;
-                        r->kill();
-                        continue;
-                    }
-                    if (l.memoryBytes > 0 && o.peakBytes > l.memoryBytes) {
-                        o.memoryKilled = true;
-                        r->kill();
-                        continue;
-                    }
-                    double interval =
-                        l.memoryBytes > 0 ? kSampleSeconds : std::max(0.02, std::min(0.1, l.cpuSeconds * 0.05));
-                    r->nextSample_ = now + interval;
-                }
-                nextCheck = std::min(nextCheck, r->nextSample_);
-            }
-        }
-        fds.clear();
-        owners.clear();
-        for (Running* r : children_) {
-            if (r->done_) continue;
-            if (r->pidfd_ >= 0) {
-                fds.push_back({r->pidfd_, POLLIN, 0});
-                owners.push_back(r);
-            }
-            if (r->statusFd_ >= 0) {
-                fds.push_back({r->statusFd_, POLLIN, 0});
-                owners.push_back(r);
-            }
-        }
-        size_t first = fds.size();
+        Round round = checkChildren();
+        size_t first = listFds(fds, owners);
         if (client_) client_->addFds(fds);
         bool clientWants = fds.size() > first;
-        if (!anyRunning && !clientWants) return;
+        if (!round.anyRunning && !clientWants) return;
         // Once every program has ended, what they wrote is taken without waiting for more:
         // a descendant that escaped cannot keep the workbench waiting.
-        if (!anyRunning && draining) return;
-        int timeout = -1;
-        if (!anyRunning) {
-            timeout = 0;
-        } else if (nextCheck < 1e17) {
-            timeout = static_cast<int>(std::ceil((nextCheck - now) * 1000.0));
-        }
-        if (needPolling && (timeout < 0 || timeout > 5)) timeout = 5;
-        int ready = poll(fds.data(), fds.size(), timeout);
+        if (!round.anyRunning && draining) return;
+        int ready = poll(fds.data(), fds.size(), pollTimeout(round));
         if (ready < 0 && errno != EINTR) {
             // Nothing can be watched any more: end the children rather than wait blind.
-            for (Running* r : children_)
-                if (!r->done_) {
-                    r->kill();
-                    r->finish();
-                }
+            endAll();
             return;
         }
         if (client_ && clientWants && ready > 0) client_->handle(fds, first);
-        if (!anyRunning && ready <= 0) draining = true;
-        for (size_t i = 0; i < first; ++i) {
-            Running* r = owners[i];
-            if (r->done_ || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            bool wasEnded = r->ended_;
-            if (fds[i].fd == r->statusFd_)
-                r->readStatus();
-            else if (fds[i].fd == r->pidfd_)
-                r->finish();
-            if (!wasEnded && r->ended_) ended(*r);
-        }
-        for (Running* r : children_) {
-            if (r->done_ || r->pidfd_ >= 0) continue;
-            siginfo_t info;
-            info.si_pid = 0;
-            if (waitid(P_PID, static_cast<id_t>(r->pid_), &info, WEXITED | WNOWAIT | WNOHANG) == 0 &&
-                info.si_pid != 0) {
-                bool wasEnded = r->ended_;
-                r->finish();
-                if (!wasEnded) ended(*r);
-            }
-        }
+        if (!round.anyRunning && ready <= 0) draining = true;
+        takeReady(fds, owners, first);
+        reapWithoutPidfd();
     }
 }
 

@@ -68,6 +68,9 @@ public:
 
 private:
     friend class Supervisor;
+    bool forkKeeper(const Spawn& spawn, char* const* argv, int status[2]);
+    void awaitStart(const std::string& program);
+    void enforceLimits(double now, double& nextCheck);
     void finish();
     void kill();
     void readStatus();
@@ -104,6 +107,13 @@ public:
     void wait();
 
 private:
+    struct Round;  // what one look at the children found
+    Round checkChildren();
+    size_t listFds(std::vector<struct pollfd>& fds, std::vector<Running*>& owners) const;
+    static int pollTimeout(const Round& round);
+    void endAll();
+    void takeReady(const std::vector<struct pollfd>& fds, const std::vector<Running*>& owners, size_t first);
+    void reapWithoutPidfd();
     void ended(Running& r);
     std::vector<Running*> children_;
     PollClient* client_ = nullptr;

@@ -2,7 +2,12 @@
 // The comparison the token checkers share, offered to setters as well: the
 // rest of the output against the rest of the answer, one token at a time.
 
+// std::equal_to alone: the rest of <functional> costs every program's compile.
+#if __has_include(<bits/stl_function.h>)
+#include <bits/stl_function.h>
+#else
 #include <functional>
+#endif
 #include <string>
 #include <type_traits>
 

@@ -15,3 +15,9 @@
 #define __QUORLAX_RARE_CODE_BEGIN
 #define __QUORLAX_RARE_CODE_END
 #endif
+
+// The generators' functions are templates with one defaulted parameter, so a
+// call reads as before but a program that never calls one (every checker,
+// validator and interactor) neither instantiates what its body uses nor
+// compiles it.
+#define __QUORLAX_WHEN_CALLED template <typename = void>

@@ -4,11 +4,17 @@
 // while everything its action touches is still alive.
 
 #include <cstdio>
-#include <deque>
 #include <fstream>
+// libstdc++ declares std::function alone; the rest of <functional> (hash
+// tables, searchers, bind) costs every program's compile a few percent.
+#if __has_include(<bits/std_function.h>)
+#include <bits/std_function.h>
+#else
 #include <functional>
+#endif
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +99,9 @@ inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
 inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline std::vector<std::string> __quorlax_judgeArguments;
-/// The streams from and to the user processes after the first (CMS managers).
-inline std::deque<InStream> __quorlax_userOutputs;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
+inline int __quorlax_userOutputCount = 0;
 inline std::vector<std::FILE*> __quorlax_userInputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

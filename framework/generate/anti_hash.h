@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "number_theory.h"
@@ -20,7 +21,8 @@ struct HashParameters {
 };
 
 /// sum s[i] * base^(|s| - 1 - i) modulo modulus (at least 1), letters valued by their byte.
-inline unsigned long long polynomialHash(const std::string& s, unsigned long long base, unsigned long long modulus) {
+__QUORLAX_WHEN_CALLED inline unsigned long long polynomialHash(const std::string& s, unsigned long long base,
+                                                               unsigned long long modulus) {
     if (modulus == 0) __quorlax_fail("polynomialHash: modulus must be positive");
     unsigned long long h = 0;
     base %= modulus;
@@ -30,7 +32,7 @@ inline unsigned long long polynomialHash(const std::string& s, unsigned long lon
 }
 
 /// sum s[i] * base^(|s| - 1 - i) modulo 2^64: the hash that lets unsigned arithmetic overflow.
-inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
+__QUORLAX_WHEN_CALLED inline unsigned long long polynomialHash64(const std::string& s, unsigned long long base) {
     unsigned long long h = 0;
     for (unsigned char c : s) h = h * base + c;
     return h;
@@ -42,7 +44,7 @@ inline unsigned long long polynomialHash64(const std::string& s, unsigned long l
 /// common letters, so an even base, whose 64th power is 0, never reaches it. The common
 /// letters before it are min(64, length - 1088), then the pair, then the rest; each common
 /// letter is 'a' + rnd.next(2), drawn from the first position to the last.
-inline std::pair<std::string, std::string> hashCollision64(long long length) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> hashCollision64(long long length) {
     const long long block = 1024, minimum = block + 64;
     if (length < minimum)
         __quorlax_fail("hashCollision64: length must be at least " + std::to_string(minimum) + ", but " +
@@ -67,7 +69,7 @@ inline std::pair<std::string, std::string> hashCollision64(long long length) {
 /// = 0 modulo the values' modulus, or an empty vector. Each round sorts the nodes by value
 /// (ties by the order they were made in) and replaces each adjacent pair by the larger minus
 /// the smaller; a zero ends the search.
-inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& values) {
     struct Node {
         __quorlax_u128 value;
         int minus, plus;  // children; minus == -1 for a leaf, plus is then its position
@@ -120,7 +122,7 @@ inline std::vector<int> __quorlax_treeAttack(const std::vector<__quorlax_u128>& 
 }
 
 /// The inverse of a modulo m for a prime to m (m >= 2).
-inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned long long m) {
     long long t = 0, newT = 1;
     long long r = static_cast<long long>(m), newR = static_cast<long long>(a % m);
     while (newR != 0) {
@@ -135,7 +137,7 @@ inline unsigned long long __quorlax_inverseMod(unsigned long long a, unsigned lo
     return static_cast<unsigned long long>(t < 0 ? t + static_cast<long long>(m) : t);
 }
 
-inline int __quorlax_bitLength(__quorlax_u128 x) {
+__QUORLAX_WHEN_CALLED inline int __quorlax_bitLength(__quorlax_u128 x) {
     int bits = 0;
     while (x != 0) {
         ++bits;
@@ -154,8 +156,8 @@ inline int __quorlax_bitLength(__quorlax_u128 x) {
 /// round for -1, X in both for 0. The last blocks take the end of the strings; the common
 /// letters before them are alphabet[rnd.next(alphabet.size())], from the first on. When the
 /// blocks are longer than length, it fails with the length they need.
-inline std::pair<std::string, std::string> hashCollision(long long length, const std::string& alphabet,
-                                                         const std::vector<HashParameters>& pairs) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> hashCollision(
+    long long length, const std::string& alphabet, const std::vector<HashParameters>& pairs) {
     const size_t cap = size_t(1) << 24;
     if (length < 1) __quorlax_fail("hashCollision: length must be positive, but " + std::to_string(length) + " found");
     size_t other = alphabet.find_first_not_of(alphabet.empty() ? '\0' : alphabet[0]);

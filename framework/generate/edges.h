@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 
@@ -22,7 +23,7 @@ struct WeightedEdge {
 };
 
 /// The edges (parent[v], v) of a parent array, in the order of v; the root (parent -1) has none.
-inline EdgeList treeEdges(const std::vector<int>& parents) {
+__QUORLAX_WHEN_CALLED inline EdgeList treeEdges(const std::vector<int>& parents) {
     EdgeList edges;
     edges.reserve(parents.empty() ? 0 : parents.size() - 1);
     for (size_t v = 0; v < parents.size(); ++v)
@@ -32,7 +33,7 @@ inline EdgeList treeEdges(const std::vector<int>& parents) {
 
 /// The parent array of the tree with these n - 1 edges on n vertices, rooted at root;
 /// fails when the edges do not form a tree.
-inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) {
     if (n < 1 || root < 0 || root >= n || edges.size() != static_cast<size_t>(n) - 1)
         __quorlax_fail("treeParents: " + std::to_string(edges.size()) + " edges on " + std::to_string(n) +
                        " vertices rooted at " + std::to_string(root) + " cannot be a tree");
@@ -71,7 +72,7 @@ inline std::vector<int> treeParents(int n, const EdgeList& edges, int root = 0) 
 
 /// The same edges in uniformly random order (rnd.shuffle), then each one reversed when
 /// rnd.next(2) gives 1, drawn edge by edge in the new order.
-inline EdgeList shuffleEdges(EdgeList edges) {
+__QUORLAX_WHEN_CALLED inline EdgeList shuffleEdges(EdgeList edges) {
     rnd.shuffle(edges.begin(), edges.end());
     for (auto& e : edges)
         if (rnd.next(2) == 1) std::swap(e.first, e.second);
@@ -79,7 +80,7 @@ inline EdgeList shuffleEdges(EdgeList edges) {
 }
 
 /// The edges with vertex v renamed to p[v], p = rnd.perm(n): the same graph, labels shuffled.
-inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
+__QUORLAX_WHEN_CALLED inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
     std::vector<int> p = rnd.perm(n);
     EdgeList renamed(edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -93,7 +94,8 @@ inline EdgeList shuffleLabels(int n, const EdgeList& edges) {
 }
 
 /// Each edge with a weight rnd.next(from, to), drawn in edge order.
-inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long from, long long to) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> withWeights(const EdgeList& edges, long long from,
+                                                                   long long to) {
     if (from > to)
         __quorlax_fail("withWeights: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     std::vector<WeightedEdge> weighted(edges.size());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "number_theory.h"
@@ -23,13 +24,13 @@ struct LatticePoint {
 __extension__ typedef __int128 __quorlax_i128;
 
 /// The sign of the cross product (b - a) x (c - a), exact: 1 for a left turn, -1 for a right one.
-inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
+__QUORLAX_WHEN_CALLED inline int orientation(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
     __quorlax_i128 cross =
         static_cast<__quorlax_i128>(b.x - a.x) * (c.y - a.y) - static_cast<__quorlax_i128>(b.y - a.y) * (c.x - a.x);
     return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
 }
 
-inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkBox(const char* what, long long n, long long maxCoordinate) {
     if (n < 0) __quorlax_fail(std::string(what) + ": n must not be negative, but " + std::to_string(n) + " found");
     if (maxCoordinate < 0 || maxCoordinate > (1LL << 62))
         __quorlax_fail(std::string(what) + ": maxCoordinate must be in [0, 2^62], but " +
@@ -42,7 +43,7 @@ inline void __quorlax_checkBox(const char* what, long long n, long long maxCoord
 /// rnd.distinct(n, 0, p - 1), then a = rnd.next(1, p - 1), b and c = rnd.next(0, p - 1),
 /// then rnd.next(2) three times: swap x and y, mirror x, mirror y. Both coordinates are
 /// then shifted by -(p - 1) / 2. Fails when n > p.
-inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsInGeneralPosition", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;
@@ -83,7 +84,7 @@ inline std::vector<LatticePoint> pointsInGeneralPosition(long long n, long long 
 /// widest range that keeps the y extent within 2 maxCoordinate (rnd.next(from, to - 1),
 /// plus one from 0 on; t = 0 when the range is only 0). Last, the first vertex
 /// rnd.next(n), and the shift rnd.next over the room left on x, then on y.
-inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordinate) {
     __quorlax_checkBox("convexPolygon", n, maxCoordinate);
     if (n < 3) __quorlax_fail("convexPolygon: n must be at least 3, but " + std::to_string(n) + " found");
     if (n > 100000000) __quorlax_fail("convexPolygon: n must be at most 10^8, but " + std::to_string(n) + " found");
@@ -192,7 +193,7 @@ inline std::vector<LatticePoint> convexPolygon(long long n, long long maxCoordin
 /// clockwise: the lowest point in (x, y) order, the points below the line from it to the
 /// highest one in increasing order, the highest, then those above in decreasing order. No
 /// draws but those of the points. n >= 3.
-inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordinate) {
     __quorlax_checkBox("simplePolygon", n, maxCoordinate);
     if (n < 3) __quorlax_fail("simplePolygon: n must be at least 3, but " + std::to_string(n) + " found");
     std::vector<LatticePoint> points = pointsInGeneralPosition(n, maxCoordinate);
@@ -216,7 +217,7 @@ inline std::vector<LatticePoint> simplePolygon(long long n, long long maxCoordin
 /// by their greatest common divisor; the steps rnd.distinct(n, 0, T), T the most steps the
 /// box holds; the start x = rnd.next over the room left, then y the same. Fails when n >
 /// 2 maxCoordinate + 1.
-inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsOnLine", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;
@@ -253,8 +254,8 @@ inline std::vector<LatticePoint> pointsOnLine(long long n, long long maxCoordina
 // The smallest R <= limit, a product of primes 1 mod 4, whose circle x^2 + y^2 = R^2 has
 // at least n lattice points (4 prod (2 e + 1)), with those primes' exponents; 0 if none.
 // The smallest R puts nonincreasing exponents on the smallest primes, so only those are tried.
-inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long limit,
-                                                 std::vector<std::pair<unsigned long long, int>>& factors) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_circleRadius(
+    long long n, unsigned long long limit, std::vector<std::pair<unsigned long long, int>>& factors) {
     std::vector<unsigned long long> primes;
     for (unsigned long long p = 5; primes.size() < 20; p += 4)
         if (isPrime(p)) primes.push_back(p);
@@ -298,7 +299,7 @@ inline unsigned long long __quorlax_circleRadius(long long n, unsigned long long
 /// the draws: the scale k = rnd.next(1, maxCoordinate / R), the points rnd.distinct(n, 0,
 /// count - 1) of the circle's points in angle order, the centre x = rnd.next over the room
 /// kR leaves, then y the same. Fails when no R <= maxCoordinate has n points.
-inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordinate) {
+__QUORLAX_WHEN_CALLED inline std::vector<LatticePoint> pointsOnCircle(long long n, long long maxCoordinate) {
     __quorlax_checkBox("pointsOnCircle", n, maxCoordinate);
     std::vector<LatticePoint> points;
     if (n == 0) return points;

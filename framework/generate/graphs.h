@@ -9,18 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "edges.h"
 #include "trees.h"
 
 /// The number of unordered pairs of n vertices: n (n - 1) / 2.
-inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
+__QUORLAX_WHEN_CALLED inline long long __quorlax_pairCount(int n) { return static_cast<long long>(n) * (n - 1) / 2; }
 
 /// The unordered pair of index k in [0, n (n - 1) / 2): with h = (n - 1) / 2, an index
 /// below n h is the pair (i, (i + d) mod n) for i = k / h, d = k mod h + 1; for even n
 /// the last n / 2 indices are the pairs (j, j + n / 2).
-inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
+__QUORLAX_WHEN_CALLED inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
     long long h = (n - 1) / 2;
     if (k < n * h) {
         int i = static_cast<int>(k / h);
@@ -32,7 +33,7 @@ inline std::pair<int, int> __quorlax_pairOf(int n, long long k) {
 }
 
 /// The index of the pair {u, v}, u != v: the inverse of __quorlax_pairOf.
-inline long long __quorlax_indexOf(int n, int u, int v) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_indexOf(int n, int u, int v) {
     long long h = (n - 1) / 2;
     int d = ((v - u) % n + n) % n;
     if (d <= h) return u * h + d - 1;
@@ -40,7 +41,7 @@ inline long long __quorlax_indexOf(int n, int u, int v) {
     return n * h + std::min(u, v);
 }
 
-inline void __quorlax_checkGraph(const char* what, int n, long long m) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkGraph(const char* what, int n, long long m) {
     if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
     if (m < 0) __quorlax_fail(std::string(what) + ": m must not be negative, but " + std::to_string(m) + " found");
 }
@@ -49,7 +50,8 @@ inline void __quorlax_checkGraph(const char* what, int n, long long m) {
 /// simple graph, from m = rnd.distinct(m, 0, pairs - 1) indices (with loops allowed, the
 /// indices from n (n - 1) / 2 on are the loops (i, i)). With multiple edges allowed: each
 /// edge in turn is u = rnd.next(n), v = rnd.next(n), drawn again while a loop is not allowed.
-inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool allowMultiple = false) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomGraph(int n, long long m, bool allowLoops = false,
+                                                  bool allowMultiple = false) {
     __quorlax_checkGraph("randomGraph", n, m);
     EdgeList edges;
     if (allowMultiple) {
@@ -85,7 +87,7 @@ inline EdgeList randomGraph(int n, long long m, bool allowLoops = false, bool al
 /// randomTree(n), then m - n + 1 other edges, rnd.distinct over the indices the tree leaves
 /// free, then the whole list in rnd.shuffle order. Every edge is written as the pair its
 /// index names, so the tree's edges look like the others.
-inline EdgeList randomConnectedGraph(int n, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomConnectedGraph(int n, long long m) {
     __quorlax_checkGraph("randomConnectedGraph", n, m);
     long long pairs = __quorlax_pairCount(n);
     if (m < n - 1 || m > pairs)
@@ -117,7 +119,7 @@ inline EdgeList randomConnectedGraph(int n, long long m) {
 /// A random directed acyclic graph with m edges and no multiple edges: order = rnd.perm(n),
 /// then randomGraph(n, m); the edge {a, b}, a < b, becomes order[a] -> order[b], so
 /// order is a topological order.
-inline EdgeList randomDag(int n, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomDag(int n, long long m) {
     __quorlax_checkGraph("randomDag", n, m);
     std::vector<int> order = rnd.perm(n);
     EdgeList edges = randomGraph(n, m);
@@ -131,7 +133,7 @@ inline EdgeList randomDag(int n, long long m) {
 /// A uniformly random bipartite simple graph with m edges between the left vertices
 /// 0, ..., left - 1 and the right ones left, ..., left + right - 1: index k of
 /// rnd.distinct(m, 0, left * right - 1) is the edge (k / right, left + k mod right).
-inline EdgeList randomBipartiteGraph(int left, int right, long long m) {
+__QUORLAX_WHEN_CALLED inline EdgeList randomBipartiteGraph(int left, int right, long long m) {
     if (left < 1 || right < 1)
         __quorlax_fail("randomBipartiteGraph: both sides must have a vertex, but " + std::to_string(left) + " and " +
                        std::to_string(right) + " found");

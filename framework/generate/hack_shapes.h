@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "edges.h"
@@ -16,7 +17,7 @@
 /// A broom: the handle 0 - 1 - ... - handle - 1, and every later vertex a leaf
 /// on its last vertex, so that the depth is handle, or handle - 1 with no
 /// bristles. 1 <= handle <= n. No draws.
-inline std::vector<int> broomTree(int n, int handle) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> broomTree(int n, int handle) {
     __quorlax_checkTreeSize("broomTree", n);
     if (handle < 1 || handle > n)
         __quorlax_fail("broomTree: handle must be in [1, " + std::to_string(n) + "], but " + std::to_string(handle) +
@@ -31,7 +32,7 @@ inline std::vector<int> broomTree(int n, int handle) {
 /// children are the next k vertices, and the one that goes on is the child
 /// rnd.next(k) of them (one draw per level but the last). Its depth is ceil((n
 /// - 1) / k), against log n for a complete k-ary tree.
-inline std::vector<int> deepKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> deepKaryTree(int n, int k) {
     __quorlax_checkTreeSize("deepKaryTree", n);
     if (k < 1) __quorlax_fail("deepKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1);
@@ -52,7 +53,7 @@ inline std::vector<int> deepKaryTree(int n, int k) {
 /// j - 1 down to its distance j. A solution that keeps each vertex's edges in
 /// the reverse of the input order (a list that adds in front) needs them given
 /// in reverse. No draws; n >= 2.
-inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
     if (n < 2) __quorlax_fail("queueBellmanFordWorstCase: n must be at least 2, but " + std::to_string(n) + " found");
     std::vector<WeightedEdge> edges;
     edges.reserve(2 * static_cast<size_t>(n));
@@ -68,7 +69,7 @@ inline std::vector<WeightedEdge> queueBellmanFordWorstCase(int n) {
 /// weight 3 c + 1 - 2 i for i = 0, ..., c, so that h improves c + 1 times and
 /// every one of its entries is popped after the path, then h -> v of weight 1
 /// for the other vertices v. No draws; n >= 3.
-inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
     if (n < 3) __quorlax_fail("staleDijkstraWorstCase: n must be at least 3, but " + std::to_string(n) + " found");
     int c = (n - 2) / 2, h = c + 1;
     std::vector<WeightedEdge> edges;
@@ -83,7 +84,7 @@ inline std::vector<WeightedEdge> staleDijkstraWorstCase(int n) {
 /// vertex; each vertex joined to every vertex of the next layer by an edge of
 /// weight `weight`. Path counts overflow 64 bits once width^layers does. No
 /// draws; the vertices are 2 + width * layers <= 10^7, the edges at most 10^7.
-inline std::vector<WeightedEdge> manyShortestPaths(int layers, int width, long long weight) {
+__QUORLAX_WHEN_CALLED inline std::vector<WeightedEdge> manyShortestPaths(int layers, int width, long long weight) {
     if (layers < 1 || width < 1)
         __quorlax_fail("manyShortestPaths: layers and width must be positive, but " + std::to_string(layers) + " and " +
                        std::to_string(width) + " found");

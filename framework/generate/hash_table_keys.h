@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 
 /// {the insertion, counted from 1, that makes the table grow; the bucket count it grows to},
 /// for keys inserted one by one into a default-constructed unordered_set or unordered_map.
 /// Measured with libstdc++ of GCC 12 and libc++ 14.
-inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(const std::string& library) {
+__QUORLAX_WHEN_CALLED inline const std::vector<std::pair<long long, long long>>& __quorlax_bucketGrowth(
+    const std::string& library) {
     static const std::vector<std::pair<long long, long long>> libstdcxx = {{1, 13},
                                                                            {14, 29},
                                                                            {30, 59},
@@ -108,7 +110,8 @@ private:
 /// Q * k for k = rnd.distinct(min(stretch, maxValue / Q), 1, maxValue / Q), leaving out keys
 /// already taken, then fillers rnd.next(1, maxValue), drawn again while taken, and the
 /// stretch in rnd.shuffle order.
-inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue, const std::string& library) {
+__QUORLAX_WHEN_CALLED inline std::vector<long long> antiHashTableKeys(long long count, long long maxValue,
+                                                                      const std::string& library) {
     const std::vector<std::pair<long long, long long>>& growth = __quorlax_bucketGrowth(library);
     if (growth.empty())
         __quorlax_fail("antiHashTableKeys: library must be \"libstdc++\" or \"libc++\", but \"" + library + "\" found");

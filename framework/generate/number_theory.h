@@ -8,16 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 
 __extension__ typedef unsigned __int128 __quorlax_u128;
 
-inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_mulMod(unsigned long long a, unsigned long long b,
+                                                                 unsigned long long m) {
     return static_cast<unsigned long long>(static_cast<__quorlax_u128>(a) * b % m);
 }
 
-inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e, unsigned long long m) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long long e,
+                                                                 unsigned long long m) {
     unsigned long long result = 1 % m;
     a %= m;
     while (e != 0) {
@@ -29,7 +32,7 @@ inline unsigned long long __quorlax_powMod(unsigned long long a, unsigned long l
 }
 
 /// Whether odd n > 2 is a strong probable prime to base a (a reduced modulo n first).
-inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
+__QUORLAX_WHEN_CALLED inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long long a) {
     a %= n;
     if (a == 0) return true;
     unsigned long long d = n - 1;
@@ -47,7 +50,7 @@ inline bool __quorlax_strongProbablePrime(unsigned long long n, unsigned long lo
     return false;
 }
 
-inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long b) {
     while (b != 0) {
         unsigned long long r = a % b;
         a = b;
@@ -57,14 +60,14 @@ inline unsigned long long __quorlax_gcd(unsigned long long a, unsigned long long
 }
 
 /// a * b, or ~0 when it does not fit 64 bits.
-inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_saturatingMul(unsigned long long a, unsigned long long b) {
     unsigned long long product;
     return __builtin_mul_overflow(a, b, &product) ? ~0ULL : product;
 }
 
 /// Whether n is prime: trial division by the primes below 40, then the strong test to the
 /// twelve prime bases 2, ..., 37, which no composite below 2^64 passes.
-inline bool isPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline bool isPrime(unsigned long long n) {
     static const unsigned long long bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
     if (n < 2) return false;
     for (unsigned long long p : bases) {
@@ -78,7 +81,7 @@ inline bool isPrime(unsigned long long n) {
 }
 
 /// The smallest prime at least n; fails above the largest 64-bit prime.
-inline unsigned long long nextPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline unsigned long long nextPrime(unsigned long long n) {
     const unsigned long long largest = 18446744073709551557ULL;
     if (n > largest)
         __quorlax_fail("nextPrime: no 64-bit prime is at least n = " + std::to_string(n) + " (the largest is " +
@@ -90,7 +93,7 @@ inline unsigned long long nextPrime(unsigned long long n) {
 }
 
 /// The largest prime at most n; fails for n < 2.
-inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
     if (n < 2) __quorlax_fail("no prime is at most " + std::to_string(n));
     if (n == 2) return 2;
     if ((n & 1) == 0) --n;
@@ -101,7 +104,7 @@ inline unsigned long long __quorlax_previousPrime(unsigned long long n) {
 /// A prime of [from, to], uniform over the primes there. A range of at most 4096 values is
 /// searched whole and one of its primes taken with rnd.next(count); a wider one, which always
 /// holds a prime below 2^64, is drawn with rnd.next(from, to) until a draw is prime.
-inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomPrime(unsigned long long from, unsigned long long to) {
     if (from > to)
         __quorlax_fail("randomPrime: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     if (to - from < 4096) {
@@ -122,7 +125,7 @@ inline unsigned long long randomPrime(unsigned long long from, unsigned long lon
 }
 
 /// 10^(digits - 1) for digits in [1, 20]: the smallest number of that many digits.
-inline unsigned long long __quorlax_powerOfTen(int digits) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_powerOfTen(int digits) {
     unsigned long long value = 1;
     for (int i = 1; i < digits; ++i) value *= 10;
     return value;
@@ -130,7 +133,7 @@ inline unsigned long long __quorlax_powerOfTen(int digits) {
 
 /// randomPrime over the numbers of exactly `digits` decimal digits, 1 <= digits <= 19 (the
 /// largest 19 digits' range, up to 10^19 - 1, still fits 64 bits).
-inline unsigned long long randomPrimeWithDigits(int digits) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomPrimeWithDigits(int digits) {
     if (digits < 1 || digits > 19)
         __quorlax_fail("randomPrimeWithDigits: digits must be in [1, 19], but " + std::to_string(digits) + " found");
     return randomPrime(__quorlax_powerOfTen(digits), __quorlax_powerOfTen(digits + 1) - 1);
@@ -141,7 +144,7 @@ using Factorization = std::vector<std::pair<unsigned long long, int>>;
 
 /// The product of p^e over the factors; fails for a factor that is not prime, a repeated
 /// prime, an exponent below 1 or a product above 2^64 - 1.
-inline unsigned long long fromFactorization(const Factorization& factors) {
+__QUORLAX_WHEN_CALLED inline unsigned long long fromFactorization(const Factorization& factors) {
     unsigned long long product = 1;
     std::vector<unsigned long long> seen;
     for (const auto& f : factors) {
@@ -161,7 +164,7 @@ inline unsigned long long fromFactorization(const Factorization& factors) {
 }
 
 /// The largest x with x^e <= bound (e >= 1).
-inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
+__QUORLAX_WHEN_CALLED inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e) {
     if (e == 1) return bound;
     unsigned long long low = 1, high = e == 2 ? 4294967296ULL : (e == 3 ? 2642246ULL : 65536ULL);
     while (low < high) {
@@ -178,9 +181,10 @@ inline unsigned long long __quorlax_integerRoot(unsigned long long bound, int e)
 /// The non-increasing exponent lists e1 >= e2 >= ... with (e1 + 1)(e2 + 1)... = count whose
 /// smallest number 2^e1 3^e2 ... is at most maxValue, in the order of a depth-first search
 /// that tries the larger exponent first.
-inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue, int largest,
-                                    unsigned long long smallest, size_t primeIndex, std::vector<int>& shape,
-                                    std::vector<std::vector<int>>& shapes) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long maxValue,
+                                                          int largest, unsigned long long smallest, size_t primeIndex,
+                                                          std::vector<int>& shape,
+                                                          std::vector<std::vector<int>>& shapes) {
     static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
     if (count == 1) {
         shapes.push_back(shape);
@@ -206,7 +210,8 @@ inline void __quorlax_divisorShapes(unsigned long long count, unsigned long long
 /// the primes start as 2, 3, 5, ... in that order, then each one in turn is replaced by
 /// randomPrime(2, r), r the largest value whose power still keeps the product within
 /// maxValue, unless the prime drawn is already used.
-inline unsigned long long numberWithDivisorCount(unsigned long long count, unsigned long long maxValue) {
+__QUORLAX_WHEN_CALLED inline unsigned long long numberWithDivisorCount(unsigned long long count,
+                                                                       unsigned long long maxValue) {
     if (count < 1) __quorlax_fail("numberWithDivisorCount: count must be positive, but 0 found");
     std::vector<std::vector<int>> shapes;
     std::vector<int> shape;
@@ -238,7 +243,7 @@ inline unsigned long long numberWithDivisorCount(unsigned long long count, unsig
 
 /// The highly composite numbers up to maxValue (each has more divisors than every smaller
 /// number), increasing, starting with 1. No draws.
-inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
+__QUORLAX_WHEN_CALLED inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long maxValue) {
     static const unsigned long long primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
     // Every one has non-increasing exponents on the first primes: walk those numbers.
     std::vector<std::pair<unsigned long long, unsigned long long>> candidates;  // {value, divisors}
@@ -272,8 +277,8 @@ inline std::vector<unsigned long long> highlyCompositeNumbers(unsigned long long
 
 /// p * q for p = randomPrime(pFrom, pTo), then q = randomPrime(qFrom, qTo); fails before any
 /// draw when pTo * qTo does not fit 64 bits.
-inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo, unsigned long long qFrom,
-                                          unsigned long long qTo) {
+__QUORLAX_WHEN_CALLED inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned long long pTo,
+                                                                unsigned long long qFrom, unsigned long long qTo) {
     if (__quorlax_saturatingMul(pTo, qTo) == ~0ULL)
         __quorlax_fail("randomSemiprime: pTo * qTo = " + std::to_string(pTo) + " * " + std::to_string(qTo) +
                        " does not fit 64 bits");
@@ -286,7 +291,7 @@ inline unsigned long long randomSemiprime(unsigned long long pFrom, unsigned lon
 /// uniform over those of the range: every k that fits is tried (at most about 2.4 * 10^5
 /// below 2^64), and one of them taken with rnd.next(count). Fermat's test passes it for
 /// every base prime to it.
-inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
+__QUORLAX_WHEN_CALLED inline unsigned long long carmichaelNumber(unsigned long long from, unsigned long long to) {
     if (from > to)
         __quorlax_fail("carmichaelNumber: from " + std::to_string(from) + " is greater than to " + std::to_string(to));
     std::vector<unsigned long long> found;
@@ -304,7 +309,7 @@ inline unsigned long long carmichaelNumber(unsigned long long from, unsigned lon
 
 /// The smallest composite that passes the strong (Miller-Rabin) test to each of the first
 /// `bases` primes 2, 3, 5, ..., for bases in [1, 11]. No draws.
-inline unsigned long long strongPseudoprime(int bases) {
+__QUORLAX_WHEN_CALLED inline unsigned long long strongPseudoprime(int bases) {
     static const unsigned long long smallest[] = {2047ULL,
                                                   1373653ULL,
                                                   25326001ULL,

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/quit.h"
 #include "../core/random.h"
 #include "edges.h"
@@ -54,7 +55,7 @@ private:
 };
 
 /// One line "u v" per edge, 1-based.
-inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (const auto& e : edges) {
         w.number(e.first + 1);
@@ -65,7 +66,7 @@ inline void printEdges(const EdgeList& edges, std::FILE* out = stdout) {
 }
 
 /// One line "u v weight" per edge, vertices 1-based.
-inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (const auto& e : edges) {
         w.number(e.u + 1);
@@ -79,7 +80,7 @@ inline void printEdges(const std::vector<WeightedEdge>& edges, std::FILE* out = 
 
 /// The parents of vertices 2, ..., n on one line, 1-based, for a tree rooted at vertex 1
 /// (parents[0] == -1); a tree of one vertex gives an empty line.
-inline void printParents(const std::vector<int>& parents, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printParents(const std::vector<int>& parents, std::FILE* out = stdout) {
     if (parents.empty() || parents[0] != -1)
         __quorlax_fail("printParents: the tree must be rooted at its first vertex");
     __quorlax_TextWriter w(out);
@@ -91,7 +92,7 @@ inline void printParents(const std::vector<int>& parents, std::FILE* out = stdou
 }
 
 /// The parents of all n vertices on one line, 1-based, 0 for the root: any root.
-inline void printParentsWithRoot(const std::vector<int>& parents, std::FILE* out = stdout) {
+__QUORLAX_WHEN_CALLED inline void printParentsWithRoot(const std::vector<int>& parents, std::FILE* out = stdout) {
     __quorlax_TextWriter w(out);
     for (size_t v = 0; v < parents.size(); ++v) {
         if (v > 0) w.character(' ');

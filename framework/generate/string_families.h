@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 
 /// The different letters of alphabet, in the order they first appear; fails when empty.
-inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string __quorlax_letters(const char* what, const std::string& alphabet) {
     std::string letters;
     bool seen[256] = {};
     for (unsigned char c : alphabet)
@@ -25,7 +26,7 @@ inline std::string __quorlax_letters(const char* what, const std::string& alphab
     return letters;
 }
 
-inline void __quorlax_checkLength(const char* what, long long length) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkLength(const char* what, long long length) {
     if (length < 0)
         __quorlax_fail(std::string(what) + ": length must not be negative, but " + std::to_string(length) + " found");
 }
@@ -33,7 +34,8 @@ inline void __quorlax_checkLength(const char* what, long long length) {
 /// A string of `length` letters with period `period` (s[i] = s[i - period]): a block of
 /// `period` letters letters[rnd.next(k)], drawn again while it is a power of a shorter
 /// word, then repeated. From length >= 2 period on, period is the smallest period.
-inline std::string periodicString(long long length, long long period, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string periodicString(long long length, long long period,
+                                                        const std::string& alphabet) {
     __quorlax_checkLength("periodicString", length);
     std::string letters = __quorlax_letters("periodicString", alphabet);
     if (period < 1 || period > length)
@@ -54,7 +56,7 @@ inline std::string periodicString(long long length, long long period, const std:
 
 /// A palindrome of `length` letters: the first ceil(length / 2) letters letters[rnd.next(k)],
 /// first to last, mirrored.
-inline std::string palindrome(long long length, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string palindrome(long long length, const std::string& alphabet) {
     __quorlax_checkLength("palindrome", length);
     std::string letters = __quorlax_letters("palindrome", alphabet);
     std::string s(static_cast<size_t>(length), letters[0]);
@@ -69,7 +71,8 @@ inline std::string palindrome(long long length, const std::string& alphabet) {
 /// letters chosen = rnd.distinct(count, 0, k - 1) (indices into the alphabet's letters), their
 /// first places rnd.distinct(count, 0, length - 1), then every other place in order a chosen
 /// letter rnd.next(count).
-inline std::string stringWithDistinctLetters(long long length, long long count, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string stringWithDistinctLetters(long long length, long long count,
+                                                                   const std::string& alphabet) {
     __quorlax_checkLength("stringWithDistinctLetters", length);
     std::string letters = __quorlax_letters("stringWithDistinctLetters", alphabet);
     long long most = std::min(length, static_cast<long long>(letters.size()));
@@ -94,7 +97,7 @@ inline std::string stringWithDistinctLetters(long long length, long long count, 
 /// The first `length` letters of the Fibonacci word, the limit of "a", "ab", "aba", "abaab",
 /// ... (each the one before followed by the one before that): full of squares and runs,
 /// with no fourth power, a hard case for periodicity and suffix structures. No draws.
-inline std::string fibonacciWord(long long length) {
+__QUORLAX_WHEN_CALLED inline std::string fibonacciWord(long long length) {
     __quorlax_checkLength("fibonacciWord", length);
     std::string previous = "a", current = "ab";
     while (static_cast<long long>(current.size()) < length) {
@@ -109,7 +112,8 @@ inline std::string fibonacciWord(long long length) {
 /// The text and pattern on which naive matching compares textLength x patternLength letters
 /// and finds nothing: 'a' repeated textLength times, and patternLength - 1 letters 'a' then
 /// 'b'. No draws.
-inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength, long long patternLength) {
+__QUORLAX_WHEN_CALLED inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long textLength,
+                                                                                        long long patternLength) {
     if (patternLength < 1 || textLength < patternLength)
         __quorlax_fail("naiveMatchingWorstCase: patternLength must be in [1, textLength = " +
                        std::to_string(textLength) + "], but " + std::to_string(patternLength) + " found");
@@ -122,7 +126,7 @@ inline std::pair<std::string, std::string> naiveMatchingWorstCase(long long text
 /// read cyclically, every word of `order` letters occurs once; the least one in the
 /// alphabet's order (the Lyndon words of lengths dividing order, in increasing order,
 /// concatenated). k^order must be at most 10^8. No draws.
-inline std::string deBruijnSequence(int order, const std::string& alphabet) {
+__QUORLAX_WHEN_CALLED inline std::string deBruijnSequence(int order, const std::string& alphabet) {
     std::string letters = __quorlax_letters("deBruijnSequence", alphabet);
     if (order < 1) __quorlax_fail("deBruijnSequence: order must be positive, but " + std::to_string(order) + " found");
     long long total = 1;

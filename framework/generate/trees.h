@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "edges.h"
 
-inline void __quorlax_checkTreeSize(const char* what, int n) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_checkTreeSize(const char* what, int n) {
     if (n < 1) __quorlax_fail(std::string(what) + ": n must be positive, but " + std::to_string(n) + " found");
 }
 
 /// A uniformly random labelled tree (each of the n^(n-2) trees equally likely), rooted at 0.
 /// Draws a Pruefer sequence of n - 2 values rnd.next(n) and decodes it in linear time;
 /// vertex x of the decoded tree, rooted at its last vertex n - 1, is renamed n - 1 - x.
-inline std::vector<int> randomTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomTree(int n) {
     __quorlax_checkTreeSize("randomTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     if (n == 1) return parents;
@@ -48,7 +49,7 @@ inline std::vector<int> randomTree(int n) {
 /// A random tree whose depth one parameter steers: vertex v = 1, ..., n - 1 in turn takes
 /// the parent rnd.wnext(v, elongation). 0 gives a random recursive tree (depth of
 /// order log n), large positive values a path-like tree, large negative ones a star-like tree.
-inline std::vector<int> randomTree(int n, int elongation) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomTree(int n, int elongation) {
     __quorlax_checkTreeSize("randomTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     for (int v = 1; v < n; ++v) parents[v] = rnd.wnext(v, elongation);
@@ -56,7 +57,7 @@ inline std::vector<int> randomTree(int n, int elongation) {
 }
 
 /// The path 0 - 1 - ... - n - 1. No draws.
-inline std::vector<int> pathTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> pathTree(int n) {
     __quorlax_checkTreeSize("pathTree", n);
     std::vector<int> parents(static_cast<size_t>(n), -1);
     for (int v = 1; v < n; ++v) parents[v] = v - 1;
@@ -64,7 +65,7 @@ inline std::vector<int> pathTree(int n) {
 }
 
 /// The star with centre 0. No draws.
-inline std::vector<int> starTree(int n) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> starTree(int n) {
     __quorlax_checkTreeSize("starTree", n);
     std::vector<int> parents(static_cast<size_t>(n), 0);
     parents[0] = -1;
@@ -73,7 +74,7 @@ inline std::vector<int> starTree(int n) {
 
 /// A caterpillar: the path 0 - 1 - ... - spine - 1, and each later vertex v in turn a leaf
 /// on the spine vertex rnd.next(spine). Needs 1 <= spine <= n.
-inline std::vector<int> caterpillarTree(int n, int spine) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> caterpillarTree(int n, int spine) {
     __quorlax_checkTreeSize("caterpillarTree", n);
     if (spine < 1 || spine > n)
         __quorlax_fail("caterpillarTree: spine must be in [1, " + std::to_string(n) + "], but " +
@@ -85,7 +86,7 @@ inline std::vector<int> caterpillarTree(int n, int spine) {
 }
 
 /// The complete k-ary tree in breadth-first order: parents[v] = (v - 1) / k. No draws.
-inline std::vector<int> completeKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> completeKaryTree(int n, int k) {
     __quorlax_checkTreeSize("completeKaryTree", n);
     if (k < 1) __quorlax_fail("completeKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1);
@@ -99,7 +100,7 @@ inline std::vector<int> completeKaryTree(int n, int k) {
 /// that vertex's free places (a pair of draws per try, at most two tries expected).
 /// The open vertices are kept in a list in which a vertex with no free place left is
 /// replaced by the list's last one.
-inline std::vector<int> randomKaryTree(int n, int k) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomKaryTree(int n, int k) {
     __quorlax_checkTreeSize("randomKaryTree", n);
     if (k < 1) __quorlax_fail("randomKaryTree: k must be positive, but " + std::to_string(k) + " found");
     std::vector<int> parents(static_cast<size_t>(n), -1), freePlaces(static_cast<size_t>(n), k), open;
@@ -122,10 +123,10 @@ inline std::vector<int> randomKaryTree(int n, int k) {
 }
 
 /// randomKaryTree(n, 2).
-inline std::vector<int> randomBinaryTree(int n) { return randomKaryTree(n, 2); }
+__QUORLAX_WHEN_CALLED inline std::vector<int> randomBinaryTree(int n) { return randomKaryTree(n, 2); }
 
 /// The same tree with vertex v renamed p[v], p = rnd.perm(n); the root moves with it.
-inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
+__QUORLAX_WHEN_CALLED inline std::vector<int> shuffleLabels(const std::vector<int>& parents) {
     int n = static_cast<int>(parents.size());
     std::vector<int> p = rnd.perm(n);
     std::vector<int> renamed(parents.size(), -1);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -272,8 +271,8 @@ const int __quorlax_userConnectSeconds = 10;
 }
 
 /// Opens a FIFO to a user process once it has the reading end open, trying
-/// until deadline; -1 with ENXIO when it never did.
-inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::steady_clock::time_point deadline) {
+/// until deadline (of the monotonic clock, in milliseconds); -1 with ENXIO when it never did.
+inline int __quorlax_openUserFifoForWriting(const char* name, long long deadline) {
     for (;;) {
         int fd = open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -282,18 +281,17 @@ inline int __quorlax_openUserFifoForWriting(const char* name, std::chrono::stead
             return fd;
         }
         if (errno == EINTR) continue;
-        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) return -1;
+        if (errno != ENXIO || __quorlax_monotonicMilliseconds() >= deadline) return -1;
         usleep(10000);
     }
 }
 
 /// Waits until deadline for a user process to open the writing end of the
 /// FIFO behind f and fd (or to have opened it and gone).
-inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline) {
+    long long left = deadline - __quorlax_monotonicMilliseconds();
     int pushback = -1;
-    if (!__quorlax_waitForWriter(fd, left.count() > 0 ? static_cast<int>((left.count() + 999) / 1000) : 0, pushback))
-        return false;
+    if (!__quorlax_waitForWriter(fd, left > 0 ? static_cast<int>((left + 999) / 1000) : 0, pushback)) return false;
     if (pushback >= 0) std::ungetc(pushback, f);
     return true;
 }
@@ -313,7 +311,7 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     // A user that never connects is a verdict on its output, which is not open yet.
     ouf.name = argv[1];
     ouf.mode = OutputMode;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(__quorlax_userConnectSeconds);
+    const long long deadline = __quorlax_monotonicMilliseconds() + 1000LL * __quorlax_userConnectSeconds;
     std::vector<std::FILE*> from;
     std::vector<int> fromFds;
     for (int i = 0; i < pairs; ++i) {
@@ -344,10 +342,11 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
+    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
-        __quorlax_userOutputs.emplace_back();
-        __quorlax_openHandleForInteraction(__quorlax_userOutputs.back(), from[static_cast<size_t>(i)], argv[1 + 2 * i],
-                                           OutputMode);
+        __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
+                                           from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
         __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
     }
 }
@@ -423,7 +422,7 @@ inline void writeNextPass(const std::string& input) {
 inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
-inline int userCount() { return 1 + static_cast<int>(__quorlax_userOutputs.size()); }
+inline int userCount() { return 1 + __quorlax_userOutputCount; }
 
 /// What user process index (from 0) writes; user 0 is ouf.
 inline InStream& fromUser(int index) {

@@ -3,7 +3,6 @@
 // exit action reads and scores the results.
 
 #include <cstdio>
-#include <functional>
 #include <utility>
 #include <vector>
 

@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -111,11 +111,18 @@ inline bool __quorlax_isAnonymousPipe(const struct stat& info) {
     return same;
 }
 
+/// The monotonic clock in milliseconds, for waits that must end.
+inline long long __quorlax_monotonicMilliseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 /// Waits at most seconds until a writer has the FIFO behind fd (opened
 /// without waiting) open, or has had it. A byte read to learn it is left in
 /// pushback.
 inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    long long deadline = __quorlax_monotonicMilliseconds() + 1000LL * seconds;
     for (;;) {
         struct pollfd p = {fd, POLLIN, 0};
         // Data, or a writer that came and went; a writer that came and sends
@@ -128,7 +135,7 @@ inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
             return true;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (__quorlax_monotonicMilliseconds() >= deadline) return false;
     }
 }
 

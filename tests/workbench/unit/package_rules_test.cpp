@@ -50,7 +50,7 @@ TEST(PackageGlob, BadPatterns) {
 std::vector<JudgedTest> judged(const std::vector<std::string>& verdicts) {
     std::vector<JudgedTest> tests;
     for (size_t i = 0; i < verdicts.size(); ++i)
-        tests.push_back({(i == 0 ? "sample/" : "secret/") + std::to_string(i), verdicts[i], ""});
+        tests.push_back({(i == 0 ? "sample/" : "secret/") + std::to_string(i), verdicts[i], "", ""});
     return tests;
 }
 
@@ -87,8 +87,8 @@ TEST(PackageExpectation, FolderDefaults) {
 }
 
 TEST(PackageExpectation, ScopeScoreAndMessage) {
-    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3"},
-                                     {"secret/group2/1", "WA", "expected 9"}};
+    std::vector<JudgedTest> tests = {{"secret/group1/1", "AC", "the sum is 3", ""},
+                                     {"secret/group2/1", "WA", "expected 9", ""}};
     Expectation group1;
     group1.scope = "secret/group1";
     group1.permitted = {"AC"};
@@ -108,6 +108,11 @@ TEST(PackageExpectation, ScopeScoreAndMessage) {
     EXPECT_EQ(checkExpectation(message, tests, false, 0), "");
     message.message = "overflow";
     EXPECT_NE(checkExpectation(message, tests, false, 0), "");
+
+    // A judge error says what went wrong.
+    std::vector<JudgedTest> broken = {{"sample/1", "JE", "", "a score in a pass-fail group"}};
+    EXPECT_EQ(checkExpectation(Expectation(), broken, false, 0),
+              "judge error on sample/1: a score in a pass-fail group");
 }
 
 ScoreFiles files(bool hasScore, double score, bool hasMultiplier = false, double multiplier = 0) {
@@ -202,6 +207,25 @@ TEST(PackageTimeLimit, Legacy) {
     EXPECT_DOUBLE_EQ(t.value, 2);  // 1.5 rounded up to whole seconds
     EXPECT_TRUE(t.ok);
     EXPECT_FALSE(deriveTimeLimit(rules, bound(0.3, "ac"), bound(3.5, "tle")).ok);  // 3.5 < 2 * 2
+}
+
+TEST(PackageValidatorFlags, LaterFlagsWinForTheDefaultValidator) {
+    using Words = std::vector<std::string>;
+    struct Row {
+        Words earlier, later, want;
+    };
+    const Row rows[] = {
+        {{"float_tolerance", "1e-9"}, {"float_tolerance", "1e-3"}, {"float_tolerance", "1e-3"}},
+        {{"case_sensitive", "float_tolerance", "1e-6"}, {}, {"case_sensitive", "float_tolerance", "1e-6"}},
+        {{"case_sensitive"},
+         {"space_change_sensitive", "case_sensitive"},
+         {"space_change_sensitive", "case_sensitive"}},
+        {{"float_relative_tolerance", "1e-6"},
+         {"float_absolute_tolerance", "1e-4"},
+         {"float_relative_tolerance", "1e-6", "float_absolute_tolerance", "1e-4"}},
+        {{"float_tolerance"}, {"float_tolerance", "1e-2"}, {"float_tolerance", "1e-2"}},  // no value to drop
+    };
+    for (const Row& r : rows) EXPECT_EQ(mergeDefaultValidatorFlags(r.earlier, r.later), r.want);
 }
 
 }  // namespace

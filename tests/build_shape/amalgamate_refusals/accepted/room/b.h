@@ -4,3 +4,8 @@
 #if 1
 int b = a();
 #endif
+#if __has_include(<optional>)
+#include <optional>
+#else
+#include <vector>
+#endif
