@@ -2994,6 +2994,8 @@ public:
         }
         append(p, n);
     }
+    /// The input is known to be longer than a block.
+    void expectLong() { longInput = true; }
     /// Where the next bytes go when at least most of them fit in the current
     /// block, so that a run can be logged as it is taken; null otherwise.
     char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
@@ -3082,14 +3084,15 @@ private:
     /// Points the write position at byte byteCount, making its block if needed.
     __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(newBlock(!blocks.empty()), std::free);
+        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
         blockStart = blocks[block].get();
         blockEnd = blockStart + BLOCK_SIZE;
         writePos = blockStart + byteCount % BLOCK_SIZE;
     }
-    // Blocks after the first ask for huge pages: a long input's log then costs
-    // a page fault per block instead of one per 4 KiB (measured: a sixth of a
-    // validator's CPU time on 14 MB), while a short input's stays small.
+    // Blocks after the first, and the first of a long input's log, ask for
+    // huge pages: the log then costs a page fault per block instead of one per
+    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+    // short input's stays small.
     static char* newBlock(bool huge) {
         void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
         if (block == nullptr) throw std::bad_alloc();
@@ -3110,6 +3113,7 @@ private:
     char* blockStart = nullptr;
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
+    bool longInput = false;
 };
 // ---- stream/size_bound.h ----
 // The file-size limit on a source whose size was not known when it opened (a
@@ -3157,6 +3161,7 @@ struct __quorlax_SizeBound {
 
 
 
+
 /// Whether byte c is above the space and not 0xFF: it cannot end a token.
 inline bool __quorlax_endsNoToken(char c) {
     const unsigned char b = static_cast<unsigned char>(c);
@@ -3193,6 +3198,10 @@ public:
     FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
         : file(file), name(name), line(1), logging(logging) {
         sizeBound.stream = bounded;
+        struct stat info;
+        if (logging && file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_size) > CompactReadLog::BLOCK_SIZE)
+            readLog.expectLong();
     }
 
     void setTestCase(int testCase) override {
@@ -4327,18 +4336,29 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// s = the n characters at p. A short text that fits the string's storage is
-/// copied in place, the string first grown by the bytes it lacks or then cut:
-/// cheaper than the library's general replace (measured with tokens of
-/// random lengths).
+/// s = the n characters at p. A short text no longer than the last one is
+/// copied in place and the string cut, without the library's general
+/// replace; a longer one is assigned (growing in place was measured slower).
 __QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n > 16 || n > s.capacity()) {
+    if (n > 16 || n > s.size()) {
         s.assign(p, n);
         return;
     }
-    if (s.size() < n) s.append(n - s.size(), '\0');
     __quorlax_copyShort(&s[0], p, n);
     if (s.size() > n) s.erase(n);
+}
+
+/// s = the n characters at p where [p, limit) holds at least 16 bytes: a
+/// short text is set by one assignment of a fixed length and a cut, with no
+/// branch on its length to mispredict (a validator's words have random
+/// lengths; measured faster there, slower on numbers, which are rarely short).
+__QUORLAX_HOT void __quorlax_setTextFrom(std::string& s, const char* p, size_t n, const char* limit) {
+    if (n <= 16 && limit - p >= 16) {
+        s.assign(p, 16);
+        s.erase(n);
+        return;
+    }
+    __quorlax_setText(s, p, n);
 }
 
 /// The common case of a token read from a named file: the token lies whole
@@ -4516,12 +4536,10 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
 inline const pattern& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern != nullptr) {
-        // Up to the first difference or the end of both, whose terminating
-        // NULs stop it: never past text's end.
-        const char* a = text;
-        const char* b = __quorlax_patternText.c_str();
-        while (*a == *b && *a != '\0') ++a, ++b;
-        if (*a == *b && b == __quorlax_patternText.c_str() + __quorlax_patternText.size()) return *__quorlax_pattern;
+        // The library's two calls beat a loop by the byte on a text of ten or more.
+        const size_t n = std::strlen(text);
+        if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
+            return *__quorlax_pattern;
     }
     return __quorlax_compiled(std::string(text));
 }
@@ -4574,7 +4592,7 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
             static_cast<size_t>(after - begin) <= most) {
             n = static_cast<size_t>(after - begin);
             in.itemLine = handle->getLine();
-            __quorlax_setText(in.scratchToken, begin, n);
+            __quorlax_setTextFrom(in.scratchToken, begin, n, end);
             handle->takeHeld(n);
             return std::string(begin, n);
         }

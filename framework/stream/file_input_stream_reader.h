@@ -4,6 +4,8 @@
 // deadlock it), looking through what stdio already holds where it can, and,
 // for the validator's files, can log every consumed character.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,6 +53,10 @@ public:
     FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
         : file(file), name(name), line(1), logging(logging) {
         sizeBound.stream = bounded;
+        struct stat info;
+        if (logging && file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_size) > CompactReadLog::BLOCK_SIZE)
+            readLog.expectLong();
     }
 
     void setTestCase(int testCase) override {

@@ -2,6 +2,7 @@
 // Tokens and lines that must match a pattern. A mismatch is a wrong answer on
 // the stream read, naming the item by its name, its batch index, both or neither.
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -49,12 +50,10 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
 inline const pattern& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern != nullptr) {
-        // Up to the first difference or the end of both, whose terminating
-        // NULs stop it: never past text's end.
-        const char* a = text;
-        const char* b = __quorlax_patternText.c_str();
-        while (*a == *b && *a != '\0') ++a, ++b;
-        if (*a == *b && b == __quorlax_patternText.c_str() + __quorlax_patternText.size()) return *__quorlax_pattern;
+        // The library's two calls beat a loop by the byte on a text of ten or more.
+        const size_t n = std::strlen(text);
+        if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
+            return *__quorlax_pattern;
     }
     return __quorlax_compiled(std::string(text));
 }
@@ -107,7 +106,7 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
             static_cast<size_t>(after - begin) <= most) {
             n = static_cast<size_t>(after - begin);
             in.itemLine = handle->getLine();
-            __quorlax_setText(in.scratchToken, begin, n);
+            __quorlax_setTextFrom(in.scratchToken, begin, n, end);
             handle->takeHeld(n);
             return std::string(begin, n);
         }

@@ -68,6 +68,8 @@ public:
         }
         append(p, n);
     }
+    /// The input is known to be longer than a block.
+    void expectLong() { longInput = true; }
     /// Where the next bytes go when at least most of them fit in the current
     /// block, so that a run can be logged as it is taken; null otherwise.
     char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
@@ -156,14 +158,15 @@ private:
     /// Points the write position at byte byteCount, making its block if needed.
     __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(newBlock(!blocks.empty()), std::free);
+        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
         blockStart = blocks[block].get();
         blockEnd = blockStart + BLOCK_SIZE;
         writePos = blockStart + byteCount % BLOCK_SIZE;
     }
-    // Blocks after the first ask for huge pages: a long input's log then costs
-    // a page fault per block instead of one per 4 KiB (measured: a sixth of a
-    // validator's CPU time on 14 MB), while a short input's stays small.
+    // Blocks after the first, and the first of a long input's log, ask for
+    // huge pages: the log then costs a page fault per block instead of one per
+    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+    // short input's stays small.
     static char* newBlock(bool huge) {
         void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
         if (block == nullptr) throw std::bad_alloc();
@@ -184,4 +187,5 @@ private:
     char* blockStart = nullptr;
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
+    bool longInput = false;
 };

@@ -128,18 +128,29 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// s = the n characters at p. A short text that fits the string's storage is
-/// copied in place, the string first grown by the bytes it lacks or then cut:
-/// cheaper than the library's general replace (measured with tokens of
-/// random lengths).
+/// s = the n characters at p. A short text no longer than the last one is
+/// copied in place and the string cut, without the library's general
+/// replace; a longer one is assigned (growing in place was measured slower).
 __QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
-    if (n > 16 || n > s.capacity()) {
+    if (n > 16 || n > s.size()) {
         s.assign(p, n);
         return;
     }
-    if (s.size() < n) s.append(n - s.size(), '\0');
     __quorlax_copyShort(&s[0], p, n);
     if (s.size() > n) s.erase(n);
+}
+
+/// s = the n characters at p where [p, limit) holds at least 16 bytes: a
+/// short text is set by one assignment of a fixed length and a cut, with no
+/// branch on its length to mispredict (a validator's words have random
+/// lengths; measured faster there, slower on numbers, which are rarely short).
+__QUORLAX_HOT void __quorlax_setTextFrom(std::string& s, const char* p, size_t n, const char* limit) {
+    if (n <= 16 && limit - p >= 16) {
+        s.assign(p, 16);
+        s.erase(n);
+        return;
+    }
+    __quorlax_setText(s, p, n);
 }
 
 /// The common case of a token read from a named file: the token lies whole

@@ -135,6 +135,8 @@ PATTERNS = [("[a-z]{1,10}", "abcxyz", 1, 10, ""), ("[a-z]{0,3}", "az", 1, 3, "")
             ("[%20a-z]{1,10}", "ab", 1, 10, ""), ("[a-z]{0}", "a", 1, 1, ""), ("[a-z]{63,70}", "q", 63, 70, ""),
             ("[a-z]*", "ab", 1, 30, ""), ("a[a-z]*", "bc", 0, 8, "a"), ("x", "x", 1, 1, ""),
             ("[0-9]{1,3}|[a-z]{2}", "ab", 2, 2, "")]
+NEIGHBOURS = {"[a-z]{1,10}": ("[a-z]{1,11}", "abcxyz", 1, 11, ""), "[a-z]*": ("[a-z]+", "ab", 1, 30, ""),
+              "[ace]{1,5}": ("[acf]{1,5}", "acef", 1, 5, "")}
 WORDS = ["a", "x", "abc", "abcdefghijk", "a" * 62, "a" * 63, "a" * 64, "a" * 65, "a" * 70, "ab1", "A", "42", "~!",
          "\0a", "a\0", "a\xff", "\xff", "\x01", "a\x7f", "\xe9t\xe9"]
 OUTSIDE = "`{@[/:A0~!\x7f\x80\xe0\x00\x01\xff"
@@ -142,7 +144,7 @@ REAL_WORDS = ["-1.000", "1.000", "0.500", "0.25", "-0.125", "0", "1", "-1", "-0.
 PATTERN_OPS = ["readTokenMatching:{p}:s", "readWordMatching:{p}:t", "readWordToMatching:{p}:", "readTokenMatching:{p}:"]
 REAL_RANGED_OPS = ["readStrictReal:-1:1:3:r", "readStrictDouble:-1:1:3:~r", "readStrictReal:-1:1:3:",
                    "readStrictReal:-1:1:4:r"]
-LOOK_OPS = ["scratchToken", "itemLine", "getLine", "curChar", "getReadChars", "getReadChars", "hits"]
+LOOK_OPS = ["scratchToken", "scratchToken", "itemLine", "getLine", "curChar", "getReadChars", "getReadChars", "hits"]
 STDIO_BUFFER = 4096
 
 
@@ -156,7 +158,11 @@ def word_run(rng):
         chosen.append("inf.readLine")
     if rng.random() < 0.25:
         chosen.append("inf.tokenLimit:%d" % (rng.randint(1, 12) if rng.random() < 0.8 else rng.randint(13, 70)))
-    patterns = [rng.choice(PATTERNS) for _ in range(rng.randint(1, 2))]
+    patterns = [rng.choice(PATTERNS)]
+    if rng.random() < 0.5:
+        # A second pattern, often one whose text differs from the first in one place.
+        near = NEIGHBOURS.get(patterns[0][0])
+        patterns.append(near if near is not None and rng.random() < 0.5 else rng.choice(PATTERNS))
     for _ in range(rng.randint(1, 40)):
         roll = rng.random()
         if roll < 0.2:
