@@ -765,6 +765,13 @@ void olderGroupScoring(const Package& p, const FolderConfig& c, size_t tests, Pa
     g.maxScore = g.aggregation == Aggregation::Sum ? per * static_cast<double>(tests) : per;
 }
 
+// Packages that make their data with generators often leave it out of the repository.
+std::string generatedHint(const Package& p) {
+    return isRegular(p.root + "/generators/generators.yaml")
+               ? " (generators/generators.yaml makes the data: generate it first, verify reads it as it is)"
+               : "";
+}
+
 void readSample(Package& p, const DataSettings& base) {
     if (!isDir(p.root + "/data/sample")) return;
     FolderConfig sample = readFolderConfig(p, "data/sample", base);
@@ -823,7 +830,7 @@ void readSecretGroups(Package& p, const std::vector<std::string>& folders, const
 
 void readSecret(Package& p, const DataSettings& base) {
     if (!isDir(p.root + "/data/secret")) {
-        p.faults.push_back({"data/secret", 0, "missing"});
+        p.faults.push_back({"data/secret", 0, "missing" + generatedHint(p)});
         return;
     }
     FolderConfig secret = readFolderConfig(p, "data/secret", base);
@@ -908,7 +915,7 @@ void addValidatorFlags(Package& p) {
 
 void readData(Package& p) {
     if (!isDir(p.root + "/data")) {
-        p.faults.push_back({"data", 0, "missing"});
+        p.faults.push_back({"data", 0, "missing" + generatedHint(p)});
         return;
     }
     DataSettings base = readFolderConfig(p, "data", DataSettings()).settings;

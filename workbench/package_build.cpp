@@ -207,6 +207,28 @@ void compileStep(Recipe& r, const char* tool, const std::vector<std::string>& pr
     r.run = {"{dir}/program"};
 }
 
+// gfortran needs a module compiled before the files that use it.
+std::vector<std::string> fortranInOrder(const Sources& s) {
+    std::vector<std::string> files = withExtensions(s, {".f90", ".f", ".for"});
+    auto definesModule = [&](const std::string& f) {
+        std::string text;
+        readFile(originOf(s, f), text);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            size_t at = line.find_first_not_of(" \t");
+            if (at == std::string::npos) continue;
+            std::string word = line.substr(at, 7);
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::string rest = line.substr(at);
+            std::transform(rest.begin(), rest.end(), rest.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (word == "module " && rest.rfind("module procedure", 0) != 0) return true;
+        }
+        return false;
+    };
+    std::stable_partition(files.begin(), files.end(), definesModule);
+    return files;
+}
+
 // Languages compiled to a native program; false when the language is none of them.
 bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     const std::string& lang = p.language;
@@ -227,9 +249,13 @@ bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
         std::string entry = entryFile(p, s, withExtensions(s, {".pas"}), "main.pas");
         compileStep(r, "fpc", {"-O2", "-FU{dir}", "-o" + out}, {entry}, {});
     } else if (lang == "fortran") {
-        compileStep(r, "gfortran", {"-O2", "-o", out}, withExtensions(s, {".f90", ".f", ".for"}), {});
+        compileStep(r, "gfortran", {"-O2", "-J", "{dir}", "-o", out}, fortranInOrder(s), {});
     } else if (lang == "ada") {
-        std::string entry = entryFile(p, s, withExtensions(s, {".adb"}), "main.adb");
+        // A unit with a spec beside its body is a package; the main procedure has none.
+        std::vector<std::string> mains;
+        for (const std::string& body : withExtensions(s, {".adb"}))
+            if (!fs::exists(originOf(s, body.substr(0, body.size() - 4) + ".ads"))) mains.push_back(body);
+        std::string entry = entryFile(p, s, mains, "main.adb");
         compileStep(r, "gnatmake", {"-q", "-O2", "-D", "{dir}/objects", "-o", out}, {entry}, {});
         r.steps.insert(r.steps.begin(), Step{{"mkdir", "-p", "{dir}/objects"}});
         r.tools.push_back("mkdir");
@@ -402,6 +428,14 @@ bool runSteps(const Recipe& recipe, const std::string& partial, const std::strin
     return true;
 }
 
+// The compiler saw the copy in the build folder; its messages name the files without it.
+void unstagedNames(const std::string& log, const std::string& stage) {
+    std::string text;
+    readFile(log, text);
+    for (size_t at = text.find(stage); at != std::string::npos; at = text.find(stage, at)) text.erase(at, stage.size());
+    writeFile(log, text);
+}
+
 // A runtime's words live in a launcher, so every program is one executable that the
 // judges' calls can put their own arguments after.
 bool writeLauncher(const Recipe& recipe, const std::string& partial, const std::string& dir) {
@@ -466,6 +500,7 @@ BuiltProgram buildProgram(const PackageProgram& program, const BuildOptions& opt
     if (recipe.copySources) copySources(sources, partial);
     std::string partialLog = partial + "/build.log";
     bool ok = runSteps(recipe, partial, partialLog);
+    if (!ok && sources.staged) unstagedNames(partialLog, partial + "/src/");
     if (ok && program.language == "script" && !fs::exists(partial + "/src/run")) {
         writeFile(partialLog, "the folder has a build script but no run script\n");
         ok = false;

@@ -327,6 +327,12 @@ FORMS = {
     "add.adb": "with Ada.Text_IO; use Ada.Text_IO;\nwith Ada.Long_Integer_Text_IO; use Ada.Long_Integer_Text_IO;\n"
                "procedure Add is\n   A, B : Long_Integer;\nbegin\n   Get (A); Get (B);\n   Put (A + B, Width => 0);\n"
                "   New_Line;\nend Add;\n",
+    "ada_units/util.ads": "package Util is\n   function Plus (A, B : Long_Integer) return Long_Integer;\nend Util;\n",
+    "ada_units/util.adb": "package body Util is\n   function Plus (A, B : Long_Integer) return Long_Integer is\n"
+                          "   begin\n      return A + B;\n   end Plus;\nend Util;\n",
+    "ada_units/solve.adb": "with Ada.Long_Integer_Text_IO; use Ada.Long_Integer_Text_IO;\nwith Util;\n"
+                           "procedure Solve is\n   A, B : Long_Integer;\nbegin\n   Get (A); Get (B);\n"
+                           "   Put (Util.Plus (A, B), Width => 0);\nend Solve;\n",
     "add.pl": "my ($a, $b) = split ' ', <STDIN>;\nprint $a + $b, \"\\n\";\n",
     "add.cob": "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ADDER.\n       DATA DIVISION.\n"
                "       WORKING-STORAGE SECTION.\n       01 LINE-IN PIC X(80).\n       01 A PIC S9(12).\n"
@@ -334,11 +340,16 @@ FORMS = {
                "           ACCEPT LINE-IN\n           UNSTRING LINE-IN DELIMITED BY SPACE INTO A B\n"
                "           ADD A TO B GIVING C\n           DISPLAY FUNCTION TRIM(C)\n           STOP RUN.\n",
     "add.f": "      PROGRAM ADD\n      INTEGER*8 A, B\n      READ (*,*) A, B\n      WRITE (*,'(I0)') A + B\n      END\n",
+    "fortran_modules/main.f90": "program main\n  use summing\n  implicit none\n  integer(8) :: a, b\n"
+                                "  read(*,*) a, b\n  write(*,'(I0)') plus(a, b)\nend program main\n",
+    "fortran_modules/summing.f90": "module summing\n  implicit none\ncontains\n  function plus(a, b) result(c)\n"
+                                   "    integer(8), intent(in) :: a, b\n    integer(8) :: c\n    c = a + b\n"
+                                   "  end function plus\nend module summing\n",
     "add.pas": "program add;\nvar a, b: int64;\nbegin\n  readln(a, b);\n  writeln(a + b);\nend.\n",
     "old.py": "#!/usr/bin/env python2\nprint sum(map(int, raw_input().split()))\n",
 }
-TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
-         "add.f": "gfortran", "add.pas": "fpc", "old.py": "python2"}
+TOOLS = {"js": "node", "Adder.java": "javac", "add.adb": "gnatmake", "ada_units": "gnatmake", "add.pl": "perl", "add.cob": "cobc",
+         "add.f": "gfortran", "fortran_modules": "gfortran", "add.pas": "fpc", "old.py": "python2"}
 
 
 def runs(tool):
@@ -593,6 +604,11 @@ def run_case(args, name, work):
         assert got == want, (got, done.stdout)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "sample" not in done.stdout.split("\nsubmission ")[1].splitlines()[0], done.stdout
+        assert sorted(os.listdir(work)) == ["package", "report.json"], os.listdir(work)  # no build files left here
+        # A program built beside the include files is named as the package has it.
+        write(package, "submissions/accepted/broken.cpp", '#include "adder.h"\nint main() { return add(1); }\n')
+        done, result = verify(args, package, ["--submissions", "accepted/broken.cpp"])
+        assert "\nbroken.cpp:2:" in done.stdout and ".partial-" not in done.stdout, done.stdout
         return
     if name == "legacy_score_validator":
         legacy_score_package(package)

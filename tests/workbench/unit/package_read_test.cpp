@@ -109,6 +109,13 @@ TEST(PackageRead, KeysOfProblemYaml) {
     EXPECT_EQ(notices, "problem.yaml:12: key 'limtis' is not read\nsubmissions/: none, so no submission is checked\n");
 }
 
+TEST(PackageRead, DataLeftToGenerators) {
+    PackageFiles files({{"problem.yaml", "problem_format_version: 2025-09\n"},
+                        {"generators/generators.yaml", "solution: /submissions/accepted/a.py\n"},
+                        {"input_validators/v.py", "exit(42)\n"}});
+    EXPECT_NE(faults(files.read()).find("data: missing (generators/generators.yaml makes the data"), std::string::npos);
+}
+
 TEST(PackageRead, EmptySampleIsNoGroup) {
     PackageFiles files(with(kMinimal, {{"problem.yaml", "problem_format_version: 2025-09\n"},
                                        {"data/sample/", ""},
