@@ -197,6 +197,23 @@ QUORLAX_BENCH_LOOP unsigned long long compareLoop() {
     return sum;
 }
 
+// The token comparisons' reference, a function of its own like the loops it is
+// set against: inside main's dispatch its time moved by 15% with the layout of
+// unrelated code.
+QUORLAX_BENCH_LOOP bool limitCompare(const char* file, const char* second, unsigned long long& sum) {
+    std::vector<char> a = slurp(file), b = slurp(second);
+    size_t j = 0, nb = b.size();
+    bool equal = true;
+    forEachWord(a, [&](const char* p, size_t n) {
+        while (j < nb && blank(b[j])) ++j;
+        size_t start = j;
+        while (j < nb && !blank(b[j])) ++j;
+        if (j - start != n || std::memcmp(p, b.data() + start, n) != 0) equal = false;
+        ++sum;
+    });
+    return equal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -461,18 +478,7 @@ int main(int argc, char** argv) {
             sum = edges.size();
         }
     } else if (mode == "limit_compare") {
-        std::vector<char> a = slurp(file), b = slurp(second);
-        std::vector<std::pair<const char*, size_t>> wa;
-        size_t j = 0, nb = b.size();
-        bool equal = true;
-        forEachWord(a, [&](const char* p, size_t n) {
-            while (j < nb && blank(b[j])) ++j;
-            size_t start = j;
-            while (j < nb && !blank(b[j])) ++j;
-            if (j - start != n || std::memcmp(p, b.data() + start, n) != 0) equal = false;
-            ++sum;
-        });
-        if (!equal) return 1;
+        if (!limitCompare(file, second, sum)) return 1;
     } else if (mode == "limit_compare_lines") {
         std::vector<char> a = slurp(file), b = slurp(second);
         size_t i = 0, j = 0;

@@ -440,6 +440,12 @@ public:
     std::string readLine(const pattern& p, const std::string& itemName = "");
     std::string readString(const std::string& patternText, const std::string& itemName = "");
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
+    /// The token reads with the pattern text and the name as C strings, so that
+    /// literals cost no string per read; a null text is an empty one.
+    std::string readWord(const char* patternText, const char* itemName = "");
+    std::string readToken(const char* patternText, const char* itemName = "");
+    void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
@@ -497,6 +503,11 @@ public:
                           const std::string& variableName = "");
     double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
                             const std::string& variableName = "");
+    /// The same with the name as a C string (a null name is an empty one).
+    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                          const char* variableName);
+    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                            const char* variableName);
 
     // Counted batches of numbers: numbers/batch_numbers.h.
     std::vector<int> readInts(int size, int indexBase = 1);
@@ -536,6 +547,7 @@ private:
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
     const pattern& __quorlax_compiled(const std::string& text);
+    const pattern& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     std::shared_ptr<const pattern> __quorlax_pattern;
 };
@@ -1590,6 +1602,11 @@ public:
     bool matches(const std::string& s, size_t pos) const;
     /// A random string of this shape; draws from rnd in depth-first order.
     std::string next(random_t& rnd) const;
+    /// For one class with a positive count that holds no blank and no byte
+    /// 0xFF, so that a token read stops no earlier than the class does: where
+    /// the run of allowed bytes at the front of [p, end) stops, when its length
+    /// passes the count. Null otherwise, and for every other pattern.
+    const char* __quorlax_tokenRun(const char* p, const char* end) const;
 
 private:
     // Only the root's text is kept: a subpattern's text is never shown once
@@ -1602,6 +1619,8 @@ private:
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
     /// character in one step.
     unsigned long long allowedMask[4] = {0, 0, 0, 0};
+    /// When the class is exactly [rangeLow, rangeHigh], within '!' to 0x7F; 0, 0 otherwise.
+    unsigned char rangeLow = 0, rangeHigh = 0;
     int minCount;
     int maxCount;
 
@@ -1637,6 +1656,19 @@ private:
         for (char c : allowedChars) {
             unsigned char b = static_cast<unsigned char>(c);
             allowedMask[b >> 6] |= 1ULL << (b & 63);
+        }
+        // A class that is one range of printable bytes is also kept as its ends.
+        rangeLow = rangeHigh = 0;
+        int low = 256, high = -1, count = 0;
+        for (int b = 0; b < 256; ++b)
+            if ((allowedMask[b >> 6] >> (b & 63)) & 1) {
+                low = low < b ? low : b;
+                high = b;
+                ++count;
+            }
+        if (count > 0 && count == high - low + 1 && low > ' ' && high < 0x80) {
+            rangeLow = static_cast<unsigned char>(low);
+            rangeHigh = static_cast<unsigned char>(high);
         }
     }
     /// matches(s, pos) by walking the tree.
@@ -1756,6 +1788,39 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
         return true;
     }
     return matchesWalk(s, pos);
+}
+
+inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+    const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
+    if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
+        return nullptr;
+    const char* q = p;
+    bool stopped = false;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (rangeLow != 0) {
+        // Eight bytes at a time, exactly: with the high bit set first, each
+        // byte's subtraction borrows from no other.
+        const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        const unsigned long long low = rangeLow * ones, pastHigh = (rangeHigh + 1ULL) * ones;
+        while (end - q >= 8) {
+            unsigned long long x;
+            std::memcpy(&x, q, 8);
+            const unsigned long long atLeastLow = ((x | highs) - low) | x;
+            const unsigned long long abovePastHigh = ((x | highs) - pastHigh) | x;
+            const unsigned long long outside = (~atLeastLow | abovePastHigh) & highs;
+            if (outside != 0) {
+                q += __builtin_ctzll(outside) >> 3;
+                stopped = true;
+                break;
+            }
+            q += 8;
+        }
+    }
+#endif
+    if (!stopped)
+        while (q < end && allows(*q)) ++q;
+    const long long n = q - p;
+    return n < minCount || n > maxCount ? nullptr : q;
 }
 
 inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
@@ -2873,11 +2938,30 @@ private:
 // are not bytes (an attempt to read past the end, a test-case mark) are kept
 // aside with their positions.
 
+#include <sys/mman.h>
 
+#include <new>
+
+
+/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
+/// call; every move stays within the n bytes.
+__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
 
 class CompactReadLog {
 public:
-    static const size_t BLOCK_SIZE = size_t(1) << 20;
+    static const size_t BLOCK_SIZE = size_t(1) << 21;
 
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
     __QUORLAX_HOT void push_back(int value) {
@@ -2889,18 +2973,29 @@ public:
         }
     }
     /// Appends n characters.
-    void append(const char* p, size_t n) {
-        while (n > 0) {
-            if (writePos == blockEnd) seek();
-            size_t room = static_cast<size_t>(blockEnd - writePos);
-            size_t take = n < room ? n : room;
-            std::memcpy(writePos, p, take);
-            writePos += take;
-            byteCount += take;
-            p += take;
-            n -= take;
+    __QUORLAX_HOT void append(const char* p, size_t n) {
+        if (n <= 16 && static_cast<size_t>(blockEnd - writePos) >= n) {
+            // A token's worth, in line.
+            __quorlax_copyShort(writePos, p, n);
+            writePos += n;
+            byteCount += n;
+            return;
         }
+        appendSpread(p, n);
     }
+    /// append(p, n) where [p, limit) holds at least 16 bytes: a short run
+    /// goes in one fixed move, with no branch on its length to mispredict.
+    __QUORLAX_HOT void appendFrom(const char* p, size_t n, const char* limit) {
+        if (n <= 16 && limit - p >= 16 && blockEnd - writePos >= 16) {
+            std::memcpy(writePos, p, 16);
+            writePos += n;
+            byteCount += n;
+            return;
+        }
+        append(p, n);
+    }
+    /// The input is known to be longer than a block.
+    void expectLong() { longInput = true; }
     /// Where the next bytes go when at least most of them fit in the current
     /// block, so that a run can be logged as it is taken; null otherwise.
     char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
@@ -2963,6 +3058,18 @@ public:
     }
 
 private:
+    __QUORLAX_COLD void appendSpread(const char* p, size_t n) {
+        while (n > 0) {
+            if (writePos == blockEnd) seek();
+            size_t room = static_cast<size_t>(blockEnd - writePos);
+            size_t take = n < room ? n : room;
+            std::memcpy(writePos, p, take);
+            writePos += take;
+            byteCount += take;
+            p += take;
+            n -= take;
+        }
+    }
     __QUORLAX_COLD void pushSlow(int value) {
         if (value >= 0 && value <= 255)
             pushByte(static_cast<char>(value));
@@ -2977,20 +3084,36 @@ private:
     /// Points the write position at byte byteCount, making its block if needed.
     __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
         blockStart = blocks[block].get();
         blockEnd = blockStart + BLOCK_SIZE;
         writePos = blockStart + byteCount % BLOCK_SIZE;
     }
+    // Blocks after the first, and the first of a long input's log, ask for
+    // huge pages: the log then costs a page fault per block instead of one per
+    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+    // short input's stays small.
+    static char* newBlock(bool huge) {
+        void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+        if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
+#else
+        (void)huge;
+#endif
+        return static_cast<char*>(block);
+    }
     char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
 
-    std::vector<std::unique_ptr<char[]>> blocks;
+    // aligned_alloc made them.
+    std::vector<std::unique_ptr<char[], void (*)(void*)>> blocks;
     size_t byteCount = 0;
     // Where the next byte goes, within the block [blockStart, blockEnd).
     char* writePos = nullptr;
     char* blockStart = nullptr;
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
+    bool longInput = false;
 };
 // ---- stream/size_bound.h ----
 // The file-size limit on a source whose size was not known when it opened (a
@@ -3031,12 +3154,39 @@ struct __quorlax_SizeBound {
     }
 };
 // ---- stream/file_input_stream_reader.h ----
-// The source for standard handles. It reads one character at a time and only
-// when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and, for the validator's files, can log every consumed
-// character.
+// The source for standard handles. It takes characters from stdio only when
+// one is needed (an interactor's input is a pipe: reading ahead would
+// deadlock it), looking through what stdio already holds where it can, and,
+// for the validator's files, can log every consumed character.
 
 
+
+
+/// Whether byte c is above the space and not 0xFF: it cannot end a token.
+inline bool __quorlax_endsNoToken(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b > 0x20 && b != 0xFF;
+}
+
+/// The first byte of [p, end) that may end a token on a standard handle: a
+/// byte up to the space (the four blanks among them) or 0xFF; end if none.
+/// Eight bytes at a time where the machine allows.
+__QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        unsigned long long x;
+        std::memcpy(&x, p, 8);
+        // The lowest byte below 0x21 and the lowest 0xFF are found exactly,
+        // higher ones may be reported falsely.
+        unsigned long long found = ((x - 0x21 * ones) & ~x & highs) | ((~x - ones) & x & highs);
+        if (found != 0) return p + (__builtin_ctzll(found) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && __quorlax_endsNoToken(*p)) ++p;
+    return p;
+}
 
 class FileInputStreamReader final : public InputStreamReader {
 public:
@@ -3048,6 +3198,10 @@ public:
     FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
         : file(file), name(name), line(1), logging(logging) {
         sizeBound.stream = bounded;
+        struct stat info;
+        if (logging && file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_size) > CompactReadLog::BLOCK_SIZE)
+            readLog.expectLong();
     }
 
     void setTestCase(int testCase) override {
@@ -3146,6 +3300,57 @@ public:
     }
     size_t takeTokenRun(char* out, size_t most, int& stop) {
         return takeTokenRun(out, most, stop, [](int) {});
+    }
+
+    /// The bytes stdio read from the file and has not handed out yet, which
+    /// the next reads take: [begin, end), empty where that is not known or a
+    /// character was given back. Looking at them reads nothing more from the
+    /// file, so a pipe waits no longer than before.
+    __QUORLAX_HOT void held(const char*& begin, const char*& end) const {
+#if defined(__GLIBC__)
+        // glibc's FILE shows that part of its buffer; getc_unlocked steps through it.
+        if (file != nullptr && pushedBack.empty()) {
+            begin = file->_IO_read_ptr;
+            end = file->_IO_read_end;
+            return;
+        }
+#endif
+        begin = end = nullptr;
+    }
+    /// Takes the first n held bytes, which hold no line feed, as nextChar
+    /// would take them one by one.
+    __QUORLAX_HOT void takeHeld(size_t n) {
+#if defined(__GLIBC__)
+        if (logging) readLog.appendFrom(file->_IO_read_ptr, n, file->_IO_read_end);
+        sizeBound.add(n);
+        file->_IO_read_ptr += n;
+#else
+        (void)n;
+#endif
+    }
+    /// Takes the first held byte, which is no line feed.
+    __QUORLAX_HOT void takeHeldByte() {
+#if defined(__GLIBC__)
+        if (logging) readLog.push_back(static_cast<unsigned char>(*file->_IO_read_ptr));
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+#endif
+    }
+
+    /// A token held whole, with the blank after it: taken as takeTokenRun
+    /// takes it (the blank left unread) without a call per byte, its bytes
+    /// left at token until the next read. 0, with nothing taken, unless 1 to
+    /// most bytes above the space lie there before a blank.
+    __QUORLAX_HOT size_t takeHeldToken(const char*& token, size_t most) {
+        const char *begin, *end;
+        held(begin, end);
+        const char* p = __quorlax_findTokenStop(begin, end);
+        const size_t n = static_cast<size_t>(p - begin);
+        // A control character or 0xFF first is left to the run, which decides.
+        if (p == end || n == 0 || n > most || !__quorlax_isBlankByte(*p)) return 0;
+        takeHeld(n);
+        token = begin;
+        return n;
     }
 
     /// Skips blanks as curChar and skipChar would, taking them in a run.
@@ -3850,7 +4055,20 @@ inline char InStream::readChar(char expected) {
     __quorlax_unexpectedChar(*this, low, expected);
 }
 
-inline char InStream::readSpace() { return readChar(' '); }
+__QUORLAX_HOT char InStream::readSpace() {
+    // A validator reads one blank per number: the common case takes it where
+    // stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr) {
+        const char *begin, *end;
+        handle->held(begin, end);
+        if (begin != end && *begin == ' ') {
+            itemLine = handle->getLine();
+            handle->takeHeldByte();
+            return ' ';
+        }
+    }
+    return readChar(' ');
+}
 
 inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
@@ -3874,7 +4092,6 @@ inline void InStream::setTestCase(int testCase) {
 // keeping only what a number read decides on and what a message quotes: the
 // length, whether a NUL came by, and the last characters.
 
-#include <sys/mman.h>
 
 
 
@@ -4119,22 +4336,6 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
-/// call; every move stays within the n bytes.
-__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 /// s = the n characters at p. A short text no longer than the last one is
 /// copied in place and the string cut, without the library's general
 /// replace; a longer one is assigned (growing in place was measured slower).
@@ -4145,6 +4346,19 @@ __QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
     }
     __quorlax_copyShort(&s[0], p, n);
     if (s.size() > n) s.erase(n);
+}
+
+/// s = the n characters at p where [p, limit) holds at least 16 bytes: a
+/// short text is set by one assignment of a fixed length and a cut, with no
+/// branch on its length to mispredict (a validator's words have random
+/// lengths; measured faster there, slower on numbers, which are rarely short).
+__QUORLAX_HOT void __quorlax_setTextFrom(std::string& s, const char* p, size_t n, const char* limit) {
+    if (n <= 16 && limit - p >= 16) {
+        s.assign(p, 16);
+        s.erase(n);
+        return;
+    }
+    __quorlax_setText(s, p, n);
 }
 
 /// The common case of a token read from a named file: the token lies whole
@@ -4319,6 +4533,17 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
     return *__quorlax_pattern;
 }
 
+inline const pattern& InStream::__quorlax_compiled(const char* text) {
+    if (text == nullptr) text = "";
+    if (__quorlax_pattern != nullptr) {
+        // The library's two calls beat a loop by the byte on a text of ten or more.
+        const size_t n = std::strlen(text);
+        if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
+            return *__quorlax_pattern;
+    }
+    return __quorlax_compiled(std::string(text));
+}
+
 /// A token of a strict standard handle, as readWordTo reads it: true when it
 /// fit in [piece, piece + size) in one run (its length in n; scratchToken not
 /// yet set), false when it was longer and is in scratchToken.
@@ -4343,21 +4568,54 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+                                                                const std::string& itemName, int batchIndex) {
+    in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
+}
+
+/// readWord(p, itemName), the name given as a std::string or a C string: it
+/// is only read for a mismatch.
+template <typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
-    FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-    if (handle != nullptr && __quorlax_handleTokenPiece(*this, handle, piece, sizeof piece, n)) {
-        __quorlax_setText(scratchToken, piece, n);
-        if (!p.matches(scratchToken))
-            quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    // What the run below would take whole: 1 to 63 bytes before a blank.
+    const size_t most = in.tokenLengthLimit < sizeof piece - 1 ? in.tokenLengthLimit : sizeof piece - 1;
+    if (handle != nullptr) {
+        // A token stdio holds whole that a plain class allows is matched as it is found.
+        const char *begin, *end;
+        handle->held(begin, end);
+        const char* after = p.__quorlax_tokenRun(begin, end);
+        if (after != nullptr && after != end && after != begin && __quorlax_isBlankByte(*after) &&
+            static_cast<size_t>(after - begin) <= most) {
+            n = static_cast<size_t>(after - begin);
+            in.itemLine = handle->getLine();
+            __quorlax_setTextFrom(in.scratchToken, begin, n, end);
+            handle->takeHeld(n);
+            return std::string(begin, n);
+        }
+    }
+    const char* held;
+    if (handle != nullptr && (n = handle->takeHeldToken(held, most))) {
+        in.itemLine = handle->getLine();
+        __quorlax_setText(in.scratchToken, held, n);
+        if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
+        return std::string(held, n);
+    }
+    if (handle != nullptr && __quorlax_handleTokenPiece(in, handle, piece, sizeof piece, n)) {
+        __quorlax_setText(in.scratchToken, piece, n);
+        if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
         return std::string(piece, n);
     }
-    if (handle == nullptr) readWordTo(scratchToken);
-    if (!p.matches(scratchToken))
-        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
-    return __quorlax_takeText(scratchToken);
+    if (handle == nullptr) in.readWordTo(in.scratchToken);
+    if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
+    return __quorlax_takeText(in.scratchToken);
+}
+
+inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+    return __quorlax_readPatternWord(*this, p, itemName);
 }
 
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
@@ -4367,6 +4625,14 @@ inline std::string InStream::readWord(const std::string& patternText, const std:
 }
 
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
+    return readWord(patternText, itemName);
+}
+
+inline std::string InStream::readWord(const char* patternText, const char* itemName) {
+    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+}
+
+inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
@@ -4386,6 +4652,19 @@ inline void InStream::readWordTo(std::string& result, const std::string& pattern
 }
 
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, patternText, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
+    const pattern& p = __quorlax_compiled(patternText);
+    readWordTo(result);
+    if (!p.matches(result))
+        quit(
+            ResultWrongAnswer,
+            __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
+}
+
+inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 
@@ -5072,34 +5351,37 @@ inline double InStream::readDouble(double minv, double maxv, const std::string& 
 
 
 
-/// Whether [p, p + n) passes every test of the strict grammar with a valid
-/// count of digits after the point, converts exactly, and is a double of at
-/// most 1e300 in size without a redundant minus; value is then its value.
-/// Any other token is left to the general tests, which choose its message.
-__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
-                                             int maxAfterPointDigitCount, double& value) {
-    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount || n == 0 || n > 1000)
-        return false;
-    const bool negative = p[0] == '-';
-    size_t i = negative ? 1 : 0;
+/// The plain strict real at the front of [p, end): where its text stops (at
+/// end, or at the first byte that is neither a digit nor its one point),
+/// when that text passes every test of the strict grammar with a valid count
+/// of digits after the point, converts exactly, and is a double of at most
+/// 1e300 in size without a redundant minus; value is then its value. Null
+/// otherwise: any other token is left to the general tests, which choose
+/// its message.
+__QUORLAX_HOT const char* __quorlax_plainStrictRealStop(const char* p, const char* end, int minAfterPointDigitCount,
+                                                        int maxAfterPointDigitCount, double& value) {
+    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount) return nullptr;
+    const char* const start = p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     unsigned d;
-    if (i == n || (d = static_cast<unsigned char>(p[i]) - '0') > 9) return false;
+    if (p == end || (d = static_cast<unsigned char>(*p) - '0') > 9) return nullptr;
     // The digits as one integer, while there are at most 19 of them.
     unsigned long long digits = 0;
-    const size_t first = i;
-    for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
-    if (p[first] == '0' && i - first > 1) return false;
-    size_t count = i - first, after = 0;
-    if (i < n) {
-        if (p[i] != '.') return false;
-        const size_t point = i++;
-        for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
-        after = n - point - 1;
-        if (i != n || after == 0) return false;
+    const char* const first = p;
+    for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) digits = digits * 10 + d;
+    if (*first == '0' && p - first > 1) return nullptr;
+    size_t count = static_cast<size_t>(p - first), after = 0;
+    if (p < end && *p == '.') {
+        const char* const point = p++;
+        for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) digits = digits * 10 + d;
+        after = static_cast<size_t>(p - point - 1);
+        if (after == 0) return nullptr;
         count += after;
     }
-    if (after < static_cast<size_t>(minAfterPointDigitCount) || after > static_cast<size_t>(maxAfterPointDigitCount))
-        return false;
+    if (p - start > 1000 || after < static_cast<size_t>(minAfterPointDigitCount) ||
+        after > static_cast<size_t>(maxAfterPointDigitCount))
+        return nullptr;
     double parsed;
     // An integer below 2^53 and a power of ten up to 10^22 are both exact
     // doubles, so their quotient is the correctly rounded value.
@@ -5108,12 +5390,18 @@ __QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAft
     if (count <= 19 && digits <= (1ULL << 53) && after <= 22) {
         parsed = static_cast<double>(digits) / powersOfTen[after];
         if (negative) parsed = -parsed;
-    } else if (!__quorlax_exactReal(p, p + n, parsed)) {
-        return false;
+    } else if (!__quorlax_exactReal(start, p, parsed)) {
+        return nullptr;
     }
-    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return false;
+    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return nullptr;
     value = parsed;
-    return true;
+    return p;
+}
+
+/// Whether the token [p, p + n) is a plain strict real, as above.
+__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
+                                             int maxAfterPointDigitCount, double& value) {
+    return __quorlax_plainStrictRealStop(p, p + n, minAfterPointDigitCount, maxAfterPointDigitCount, value) == p + n;
 }
 
 /// Every test of the strict grammar, in the order that decides the message,
@@ -5203,6 +5491,20 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     char piece[64];
+    // A plain real stdio holds whole, parsed where it lies, is what the run
+    // below would take (at most 63 bytes before the blank) and accept.
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* after =
+        __quorlax_plainStrictRealStop(begin, end, minAfterPointDigitCount, maxAfterPointDigitCount, value);
+    const size_t most = in.tokenLengthLimit < 63 ? in.tokenLengthLimit : 63;
+    if (after != nullptr && after != end && __quorlax_isBlankByte(*after) &&
+        static_cast<size_t>(after - begin) <= most) {
+        const size_t n = static_cast<size_t>(after - begin);
+        __quorlax_setText(in.scratchToken, begin, n);
+        reader->takeHeld(n);
+        return true;
+    }
     int stop;
     size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
@@ -5226,27 +5528,53 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     return true;
 }
 
-inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
-                                       int maxAfterPointDigitCount, const std::string& variableName) {
+/// A strict real read whole, before its range is tested.
+__QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDigitCount, int maxAfterPointDigitCount) {
     double value;
-    if (!__quorlax_fastStrictReal(*this, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
-        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
+    if (!__quorlax_fastStrictReal(in, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
+        if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
         // Strict real text is at most 1000 characters: a longer token is kept
         // only as far as a message quotes it.
-        __quorlax_TokenText read(scratchToken, 1000, false);
-        __quorlax_readTokenInto(*this, read);
-        value = __quorlax_strictRealToken(*this, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_readTokenInto(in, read);
+        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
     }
-    if (value < minv || value > maxv)
-        quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", batchIndex, variableName, vtos(value),
-                                                                vtos(minv), vtos(maxv))
-                                    .c_str());
+    return value;
+}
+
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_strictRealOutOfRange(InStream& in, double value, double minv,
+                                                                       double maxv, const std::string& variableName) {
+    in.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", in.batchIndex, variableName,
+                                                               vtos(value), vtos(minv), vtos(maxv))
+                                   .c_str());
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const std::string& variableName) {
+    double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
+    if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     __quorlax_recordRealBoundsHit(*this, value, minv, maxv, variableName);
+    return value;
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const char* variableName) {
+    if (variableName == nullptr) variableName = "";
+    double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
+    if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
+    if (strict && variableName[0] != '\0')
+        validator.__quorlax_addBoundsHit(
+            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 
 inline double InStream::readStrictDouble(double minv, double maxv, int minAfterPointDigitCount,
                                          int maxAfterPointDigitCount, const std::string& variableName) {
+    return readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
+}
+
+inline double InStream::readStrictDouble(double minv, double maxv, int minAfterPointDigitCount,
+                                         int maxAfterPointDigitCount, const char* variableName) {
     return readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
 }
 // ---- numbers/batch_numbers.h ----

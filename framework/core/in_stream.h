@@ -135,6 +135,12 @@ public:
     std::string readLine(const pattern& p, const std::string& itemName = "");
     std::string readString(const std::string& patternText, const std::string& itemName = "");
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
+    /// The token reads with the pattern text and the name as C strings, so that
+    /// literals cost no string per read; a null text is an empty one.
+    std::string readWord(const char* patternText, const char* itemName = "");
+    std::string readToken(const char* patternText, const char* itemName = "");
+    void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
@@ -192,6 +198,11 @@ public:
                           const std::string& variableName = "");
     double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
                             const std::string& variableName = "");
+    /// The same with the name as a C string (a null name is an empty one).
+    double readStrictReal(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                          const char* variableName);
+    double readStrictDouble(double minv, double maxv, int minAfterPointDigitCount, int maxAfterPointDigitCount,
+                            const char* variableName);
 
     // Counted batches of numbers: numbers/batch_numbers.h.
     std::vector<int> readInts(int size, int indexBase = 1);
@@ -231,6 +242,7 @@ private:
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
     const pattern& __quorlax_compiled(const std::string& text);
+    const pattern& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     std::shared_ptr<const pattern> __quorlax_pattern;
 };

@@ -16,34 +16,37 @@
 #include "real.h"
 #include "real_text.h"
 
-/// Whether [p, p + n) passes every test of the strict grammar with a valid
-/// count of digits after the point, converts exactly, and is a double of at
-/// most 1e300 in size without a redundant minus; value is then its value.
-/// Any other token is left to the general tests, which choose its message.
-__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
-                                             int maxAfterPointDigitCount, double& value) {
-    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount || n == 0 || n > 1000)
-        return false;
-    const bool negative = p[0] == '-';
-    size_t i = negative ? 1 : 0;
+/// The plain strict real at the front of [p, end): where its text stops (at
+/// end, or at the first byte that is neither a digit nor its one point),
+/// when that text passes every test of the strict grammar with a valid count
+/// of digits after the point, converts exactly, and is a double of at most
+/// 1e300 in size without a redundant minus; value is then its value. Null
+/// otherwise: any other token is left to the general tests, which choose
+/// its message.
+__QUORLAX_HOT const char* __quorlax_plainStrictRealStop(const char* p, const char* end, int minAfterPointDigitCount,
+                                                        int maxAfterPointDigitCount, double& value) {
+    if (minAfterPointDigitCount < 0 || minAfterPointDigitCount > maxAfterPointDigitCount) return nullptr;
+    const char* const start = p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
     unsigned d;
-    if (i == n || (d = static_cast<unsigned char>(p[i]) - '0') > 9) return false;
+    if (p == end || (d = static_cast<unsigned char>(*p) - '0') > 9) return nullptr;
     // The digits as one integer, while there are at most 19 of them.
     unsigned long long digits = 0;
-    const size_t first = i;
-    for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
-    if (p[first] == '0' && i - first > 1) return false;
-    size_t count = i - first, after = 0;
-    if (i < n) {
-        if (p[i] != '.') return false;
-        const size_t point = i++;
-        for (; i < n && (d = static_cast<unsigned char>(p[i]) - '0') <= 9; ++i) digits = digits * 10 + d;
-        after = n - point - 1;
-        if (i != n || after == 0) return false;
+    const char* const first = p;
+    for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) digits = digits * 10 + d;
+    if (*first == '0' && p - first > 1) return nullptr;
+    size_t count = static_cast<size_t>(p - first), after = 0;
+    if (p < end && *p == '.') {
+        const char* const point = p++;
+        for (; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) digits = digits * 10 + d;
+        after = static_cast<size_t>(p - point - 1);
+        if (after == 0) return nullptr;
         count += after;
     }
-    if (after < static_cast<size_t>(minAfterPointDigitCount) || after > static_cast<size_t>(maxAfterPointDigitCount))
-        return false;
+    if (p - start > 1000 || after < static_cast<size_t>(minAfterPointDigitCount) ||
+        after > static_cast<size_t>(maxAfterPointDigitCount))
+        return nullptr;
     double parsed;
     // An integer below 2^53 and a power of ten up to 10^22 are both exact
     // doubles, so their quotient is the correctly rounded value.
@@ -52,12 +55,18 @@ __QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAft
     if (count <= 19 && digits <= (1ULL << 53) && after <= 22) {
         parsed = static_cast<double>(digits) / powersOfTen[after];
         if (negative) parsed = -parsed;
-    } else if (!__quorlax_exactReal(p, p + n, parsed)) {
-        return false;
+    } else if (!__quorlax_exactReal(start, p, parsed)) {
+        return nullptr;
     }
-    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return false;
+    if (parsed > 1e300 || parsed < -1e300 || (negative && !(parsed < 0))) return nullptr;
     value = parsed;
-    return true;
+    return p;
+}
+
+/// Whether the token [p, p + n) is a plain strict real, as above.
+__QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAfterPointDigitCount,
+                                             int maxAfterPointDigitCount, double& value) {
+    return __quorlax_plainStrictRealStop(p, p + n, minAfterPointDigitCount, maxAfterPointDigitCount, value) == p + n;
 }
 
 /// Every test of the strict grammar, in the order that decides the message,
@@ -147,6 +156,20 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     char piece[64];
+    // A plain real stdio holds whole, parsed where it lies, is what the run
+    // below would take (at most 63 bytes before the blank) and accept.
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* after =
+        __quorlax_plainStrictRealStop(begin, end, minAfterPointDigitCount, maxAfterPointDigitCount, value);
+    const size_t most = in.tokenLengthLimit < 63 ? in.tokenLengthLimit : 63;
+    if (after != nullptr && after != end && __quorlax_isBlankByte(*after) &&
+        static_cast<size_t>(after - begin) <= most) {
+        const size_t n = static_cast<size_t>(after - begin);
+        __quorlax_setText(in.scratchToken, begin, n);
+        reader->takeHeld(n);
+        return true;
+    }
     int stop;
     size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
@@ -170,26 +193,52 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     return true;
 }
 
-inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
-                                       int maxAfterPointDigitCount, const std::string& variableName) {
+/// A strict real read whole, before its range is tested.
+__QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDigitCount, int maxAfterPointDigitCount) {
     double value;
-    if (!__quorlax_fastStrictReal(*this, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
-        if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
+    if (!__quorlax_fastStrictReal(in, minAfterPointDigitCount, maxAfterPointDigitCount, value)) {
+        if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
         // Strict real text is at most 1000 characters: a longer token is kept
         // only as far as a message quotes it.
-        __quorlax_TokenText read(scratchToken, 1000, false);
-        __quorlax_readTokenInto(*this, read);
-        value = __quorlax_strictRealToken(*this, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_readTokenInto(in, read);
+        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
     }
-    if (value < minv || value > maxv)
-        quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", batchIndex, variableName, vtos(value),
-                                                                vtos(minv), vtos(maxv))
-                                    .c_str());
+    return value;
+}
+
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_strictRealOutOfRange(InStream& in, double value, double minv,
+                                                                       double maxv, const std::string& variableName) {
+    in.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", in.batchIndex, variableName,
+                                                               vtos(value), vtos(minv), vtos(maxv))
+                                   .c_str());
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const std::string& variableName) {
+    double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
+    if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     __quorlax_recordRealBoundsHit(*this, value, minv, maxv, variableName);
+    return value;
+}
+
+inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
+                                       int maxAfterPointDigitCount, const char* variableName) {
+    if (variableName == nullptr) variableName = "";
+    double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
+    if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
+    if (strict && variableName[0] != '\0')
+        validator.__quorlax_addBoundsHit(
+            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 
 inline double InStream::readStrictDouble(double minv, double maxv, int minAfterPointDigitCount,
                                          int maxAfterPointDigitCount, const std::string& variableName) {
+    return readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
+}
+
+inline double InStream::readStrictDouble(double minv, double maxv, int minAfterPointDigitCount,
+                                         int maxAfterPointDigitCount, const char* variableName) {
     return readStrictReal(minv, maxv, minAfterPointDigitCount, maxAfterPointDigitCount, variableName);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     bool matches(const std::string& s, size_t pos) const;
     /// A random string of this shape; draws from rnd in depth-first order.
     std::string next(random_t& rnd) const;
+    /// For one class with a positive count that holds no blank and no byte
+    /// 0xFF, so that a token read stops no earlier than the class does: where
+    /// the run of allowed bytes at the front of [p, end) stops, when its length
+    /// passes the count. Null otherwise, and for every other pattern.
+    const char* __quorlax_tokenRun(const char* p, const char* end) const;
 
 private:
     // Only the root's text is kept: a subpattern's text is never shown once
@@ -57,6 +63,8 @@ private:
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
     /// character in one step.
     unsigned long long allowedMask[4] = {0, 0, 0, 0};
+    /// When the class is exactly [rangeLow, rangeHigh], within '!' to 0x7F; 0, 0 otherwise.
+    unsigned char rangeLow = 0, rangeHigh = 0;
     int minCount;
     int maxCount;
 
@@ -92,6 +100,19 @@ private:
         for (char c : allowedChars) {
             unsigned char b = static_cast<unsigned char>(c);
             allowedMask[b >> 6] |= 1ULL << (b & 63);
+        }
+        // A class that is one range of printable bytes is also kept as its ends.
+        rangeLow = rangeHigh = 0;
+        int low = 256, high = -1, count = 0;
+        for (int b = 0; b < 256; ++b)
+            if ((allowedMask[b >> 6] >> (b & 63)) & 1) {
+                low = low < b ? low : b;
+                high = b;
+                ++count;
+            }
+        if (count > 0 && count == high - low + 1 && low > ' ' && high < 0x80) {
+            rangeLow = static_cast<unsigned char>(low);
+            rangeHigh = static_cast<unsigned char>(high);
         }
     }
     /// matches(s, pos) by walking the tree.
@@ -211,6 +232,39 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
         return true;
     }
     return matchesWalk(s, pos);
+}
+
+inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+    const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
+    if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
+        return nullptr;
+    const char* q = p;
+    bool stopped = false;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (rangeLow != 0) {
+        // Eight bytes at a time, exactly: with the high bit set first, each
+        // byte's subtraction borrows from no other.
+        const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        const unsigned long long low = rangeLow * ones, pastHigh = (rangeHigh + 1ULL) * ones;
+        while (end - q >= 8) {
+            unsigned long long x;
+            std::memcpy(&x, q, 8);
+            const unsigned long long atLeastLow = ((x | highs) - low) | x;
+            const unsigned long long abovePastHigh = ((x | highs) - pastHigh) | x;
+            const unsigned long long outside = (~atLeastLow | abovePastHigh) & highs;
+            if (outside != 0) {
+                q += __builtin_ctzll(outside) >> 3;
+                stopped = true;
+                break;
+            }
+            q += 8;
+        }
+    }
+#endif
+    if (!stopped)
+        while (q < end && allows(*q)) ++q;
+    const long long n = q - p;
+    return n < minCount || n > maxCount ? nullptr : q;
 }
 
 inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {

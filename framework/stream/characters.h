@@ -157,7 +157,20 @@ inline char InStream::readChar(char expected) {
     __quorlax_unexpectedChar(*this, low, expected);
 }
 
-inline char InStream::readSpace() { return readChar(' '); }
+__QUORLAX_HOT char InStream::readSpace() {
+    // A validator reads one blank per number: the common case takes it where
+    // stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr) {
+        const char *begin, *end;
+        handle->held(begin, end);
+        if (begin != end && *begin == ' ') {
+            itemLine = handle->getLine();
+            handle->takeHeldByte();
+            return ' ';
+        }
+    }
+    return readChar(' ');
+}
 
 inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)

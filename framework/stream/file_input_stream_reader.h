@@ -1,10 +1,13 @@
 #pragma once
-// The source for standard handles. It reads one character at a time and only
-// when one is needed (an interactor's input is a pipe: reading ahead would
-// deadlock it), and, for the validator's files, can log every consumed
-// character.
+// The source for standard handles. It takes characters from stdio only when
+// one is needed (an interactor's input is a pipe: reading ahead would
+// deadlock it), looking through what stdio already holds where it can, and,
+// for the validator's files, can log every consumed character.
+
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,32 @@
 #include "../text/format.h"
 #include "read_log.h"
 #include "size_bound.h"
+
+/// Whether byte c is above the space and not 0xFF: it cannot end a token.
+inline bool __quorlax_endsNoToken(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b > 0x20 && b != 0xFF;
+}
+
+/// The first byte of [p, end) that may end a token on a standard handle: a
+/// byte up to the space (the four blanks among them) or 0xFF; end if none.
+/// Eight bytes at a time where the machine allows.
+__QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned long long ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        unsigned long long x;
+        std::memcpy(&x, p, 8);
+        // The lowest byte below 0x21 and the lowest 0xFF are found exactly,
+        // higher ones may be reported falsely.
+        unsigned long long found = ((x - 0x21 * ones) & ~x & highs) | ((~x - ones) & x & highs);
+        if (found != 0) return p + (__builtin_ctzll(found) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && __quorlax_endsNoToken(*p)) ++p;
+    return p;
+}
 
 class FileInputStreamReader final : public InputStreamReader {
 public:
@@ -24,6 +53,10 @@ public:
     FileInputStreamReader(std::FILE* file, const std::string& name, bool logging = true, InStream* bounded = nullptr)
         : file(file), name(name), line(1), logging(logging) {
         sizeBound.stream = bounded;
+        struct stat info;
+        if (logging && file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_size) > CompactReadLog::BLOCK_SIZE)
+            readLog.expectLong();
     }
 
     void setTestCase(int testCase) override {
@@ -122,6 +155,57 @@ public:
     }
     size_t takeTokenRun(char* out, size_t most, int& stop) {
         return takeTokenRun(out, most, stop, [](int) {});
+    }
+
+    /// The bytes stdio read from the file and has not handed out yet, which
+    /// the next reads take: [begin, end), empty where that is not known or a
+    /// character was given back. Looking at them reads nothing more from the
+    /// file, so a pipe waits no longer than before.
+    __QUORLAX_HOT void held(const char*& begin, const char*& end) const {
+#if defined(__GLIBC__)
+        // glibc's FILE shows that part of its buffer; getc_unlocked steps through it.
+        if (file != nullptr && pushedBack.empty()) {
+            begin = file->_IO_read_ptr;
+            end = file->_IO_read_end;
+            return;
+        }
+#endif
+        begin = end = nullptr;
+    }
+    /// Takes the first n held bytes, which hold no line feed, as nextChar
+    /// would take them one by one.
+    __QUORLAX_HOT void takeHeld(size_t n) {
+#if defined(__GLIBC__)
+        if (logging) readLog.appendFrom(file->_IO_read_ptr, n, file->_IO_read_end);
+        sizeBound.add(n);
+        file->_IO_read_ptr += n;
+#else
+        (void)n;
+#endif
+    }
+    /// Takes the first held byte, which is no line feed.
+    __QUORLAX_HOT void takeHeldByte() {
+#if defined(__GLIBC__)
+        if (logging) readLog.push_back(static_cast<unsigned char>(*file->_IO_read_ptr));
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+#endif
+    }
+
+    /// A token held whole, with the blank after it: taken as takeTokenRun
+    /// takes it (the blank left unread) without a call per byte, its bytes
+    /// left at token until the next read. 0, with nothing taken, unless 1 to
+    /// most bytes above the space lie there before a blank.
+    __QUORLAX_HOT size_t takeHeldToken(const char*& token, size_t most) {
+        const char *begin, *end;
+        held(begin, end);
+        const char* p = __quorlax_findTokenStop(begin, end);
+        const size_t n = static_cast<size_t>(p - begin);
+        // A control character or 0xFF first is left to the run, which decides.
+        if (p == end || n == 0 || n > most || !__quorlax_isBlankByte(*p)) return 0;
+        takeHeld(n);
+        token = begin;
+        return n;
     }
 
     /// Skips blanks as curChar and skipChar would, taking them in a run.

@@ -2,6 +2,7 @@
 // Tokens and lines that must match a pattern. A mismatch is a wrong answer on
 // the stream read, naming the item by its name, its batch index, both or neither.
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,17 @@ inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
     return *__quorlax_pattern;
 }
 
+inline const pattern& InStream::__quorlax_compiled(const char* text) {
+    if (text == nullptr) text = "";
+    if (__quorlax_pattern != nullptr) {
+        // The library's two calls beat a loop by the byte on a text of ten or more.
+        const size_t n = std::strlen(text);
+        if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
+            return *__quorlax_pattern;
+    }
+    return __quorlax_compiled(std::string(text));
+}
+
 /// A token of a strict standard handle, as readWordTo reads it: true when it
 /// fit in [piece, piece + size) in one run (its length in n; scratchToken not
 /// yet set), false when it was longer and is in scratchToken.
@@ -70,21 +82,54 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+                                                                const std::string& itemName, int batchIndex) {
+    in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
+}
+
+/// readWord(p, itemName), the name given as a std::string or a C string: it
+/// is only read for a mismatch.
+template <typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
-    FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-    if (handle != nullptr && __quorlax_handleTokenPiece(*this, handle, piece, sizeof piece, n)) {
-        __quorlax_setText(scratchToken, piece, n);
-        if (!p.matches(scratchToken))
-            quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    // What the run below would take whole: 1 to 63 bytes before a blank.
+    const size_t most = in.tokenLengthLimit < sizeof piece - 1 ? in.tokenLengthLimit : sizeof piece - 1;
+    if (handle != nullptr) {
+        // A token stdio holds whole that a plain class allows is matched as it is found.
+        const char *begin, *end;
+        handle->held(begin, end);
+        const char* after = p.__quorlax_tokenRun(begin, end);
+        if (after != nullptr && after != end && after != begin && __quorlax_isBlankByte(*after) &&
+            static_cast<size_t>(after - begin) <= most) {
+            n = static_cast<size_t>(after - begin);
+            in.itemLine = handle->getLine();
+            __quorlax_setTextFrom(in.scratchToken, begin, n, end);
+            handle->takeHeld(n);
+            return std::string(begin, n);
+        }
+    }
+    const char* held;
+    if (handle != nullptr && (n = handle->takeHeldToken(held, most))) {
+        in.itemLine = handle->getLine();
+        __quorlax_setText(in.scratchToken, held, n);
+        if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
+        return std::string(held, n);
+    }
+    if (handle != nullptr && __quorlax_handleTokenPiece(in, handle, piece, sizeof piece, n)) {
+        __quorlax_setText(in.scratchToken, piece, n);
+        if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
         return std::string(piece, n);
     }
-    if (handle == nullptr) readWordTo(scratchToken);
-    if (!p.matches(scratchToken))
-        quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", scratchToken, p, itemName, batchIndex).c_str());
-    return __quorlax_takeText(scratchToken);
+    if (handle == nullptr) in.readWordTo(in.scratchToken);
+    if (!p.matches(in.scratchToken)) __quorlax_tokenMismatch(in, p, itemName, in.batchIndex);
+    return __quorlax_takeText(in.scratchToken);
+}
+
+inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+    return __quorlax_readPatternWord(*this, p, itemName);
 }
 
 inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
@@ -94,6 +139,14 @@ inline std::string InStream::readWord(const std::string& patternText, const std:
 }
 
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
+    return readWord(patternText, itemName);
+}
+
+inline std::string InStream::readWord(const char* patternText, const char* itemName) {
+    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+}
+
+inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
@@ -113,6 +166,19 @@ inline void InStream::readWordTo(std::string& result, const std::string& pattern
 }
 
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
+    readWordTo(result, patternText, itemName);
+}
+
+inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
+    const pattern& p = __quorlax_compiled(patternText);
+    readWordTo(result);
+    if (!p.matches(result))
+        quit(
+            ResultWrongAnswer,
+            __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
+}
+
+inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 

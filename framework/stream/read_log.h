@@ -5,17 +5,37 @@
 // are not bytes (an attempt to read past the end, a test-case mark) are kept
 // aside with their positions.
 
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "../core/input_stream_reader.h"
 
+/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
+/// call; every move stays within the n bytes.
+__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 class CompactReadLog {
 public:
-    static const size_t BLOCK_SIZE = size_t(1) << 20;
+    static const size_t BLOCK_SIZE = size_t(1) << 21;
 
     /// Entries 0..255 are characters; -1 and 256 + n are kept aside.
     __QUORLAX_HOT void push_back(int value) {
@@ -27,18 +47,29 @@ public:
         }
     }
     /// Appends n characters.
-    void append(const char* p, size_t n) {
-        while (n > 0) {
-            if (writePos == blockEnd) seek();
-            size_t room = static_cast<size_t>(blockEnd - writePos);
-            size_t take = n < room ? n : room;
-            std::memcpy(writePos, p, take);
-            writePos += take;
-            byteCount += take;
-            p += take;
-            n -= take;
+    __QUORLAX_HOT void append(const char* p, size_t n) {
+        if (n <= 16 && static_cast<size_t>(blockEnd - writePos) >= n) {
+            // A token's worth, in line.
+            __quorlax_copyShort(writePos, p, n);
+            writePos += n;
+            byteCount += n;
+            return;
         }
+        appendSpread(p, n);
     }
+    /// append(p, n) where [p, limit) holds at least 16 bytes: a short run
+    /// goes in one fixed move, with no branch on its length to mispredict.
+    __QUORLAX_HOT void appendFrom(const char* p, size_t n, const char* limit) {
+        if (n <= 16 && limit - p >= 16 && blockEnd - writePos >= 16) {
+            std::memcpy(writePos, p, 16);
+            writePos += n;
+            byteCount += n;
+            return;
+        }
+        append(p, n);
+    }
+    /// The input is known to be longer than a block.
+    void expectLong() { longInput = true; }
     /// Where the next bytes go when at least most of them fit in the current
     /// block, so that a run can be logged as it is taken; null otherwise.
     char* roomFor(size_t most) const { return static_cast<size_t>(blockEnd - writePos) >= most ? writePos : nullptr; }
@@ -101,6 +132,18 @@ public:
     }
 
 private:
+    __QUORLAX_COLD void appendSpread(const char* p, size_t n) {
+        while (n > 0) {
+            if (writePos == blockEnd) seek();
+            size_t room = static_cast<size_t>(blockEnd - writePos);
+            size_t take = n < room ? n : room;
+            std::memcpy(writePos, p, take);
+            writePos += take;
+            byteCount += take;
+            p += take;
+            n -= take;
+        }
+    }
     __QUORLAX_COLD void pushSlow(int value) {
         if (value >= 0 && value <= 255)
             pushByte(static_cast<char>(value));
@@ -115,18 +158,34 @@ private:
     /// Points the write position at byte byteCount, making its block if needed.
     __QUORLAX_COLD void seek() {
         size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(new char[BLOCK_SIZE]);
+        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
         blockStart = blocks[block].get();
         blockEnd = blockStart + BLOCK_SIZE;
         writePos = blockStart + byteCount % BLOCK_SIZE;
     }
+    // Blocks after the first, and the first of a long input's log, ask for
+    // huge pages: the log then costs a page fault per block instead of one per
+    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+    // short input's stays small.
+    static char* newBlock(bool huge) {
+        void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+        if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
+#else
+        (void)huge;
+#endif
+        return static_cast<char*>(block);
+    }
     char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
 
-    std::vector<std::unique_ptr<char[]>> blocks;
+    // aligned_alloc made them.
+    std::vector<std::unique_ptr<char[], void (*)(void*)>> blocks;
     size_t byteCount = 0;
     // Where the next byte goes, within the block [blockStart, blockEnd).
     char* writePos = nullptr;
     char* blockStart = nullptr;
     char* blockEnd = nullptr;
     std::vector<std::pair<size_t, int>> specials;
+    bool longInput = false;
 };

@@ -128,22 +128,6 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
-/// Copies n <= 16 bytes with a few fixed-size moves instead of a library
-/// call; every move stays within the n bytes.
-__QUORLAX_HOT void __quorlax_copyShort(char* to, const char* from, size_t n) {
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 /// s = the n characters at p. A short text no longer than the last one is
 /// copied in place and the string cut, without the library's general
 /// replace; a longer one is assigned (growing in place was measured slower).
@@ -154,6 +138,19 @@ __QUORLAX_HOT void __quorlax_setText(std::string& s, const char* p, size_t n) {
     }
     __quorlax_copyShort(&s[0], p, n);
     if (s.size() > n) s.erase(n);
+}
+
+/// s = the n characters at p where [p, limit) holds at least 16 bytes: a
+/// short text is set by one assignment of a fixed length and a cut, with no
+/// branch on its length to mispredict (a validator's words have random
+/// lengths; measured faster there, slower on numbers, which are rarely short).
+__QUORLAX_HOT void __quorlax_setTextFrom(std::string& s, const char* p, size_t n, const char* limit) {
+    if (n <= 16 && limit - p >= 16) {
+        s.assign(p, 16);
+        s.erase(n);
+        return;
+    }
+    __quorlax_setText(s, p, n);
 }
 
 /// The common case of a token read from a named file: the token lies whole

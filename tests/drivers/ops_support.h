@@ -29,6 +29,9 @@
 //   readWordTo readTokenTo readLineTo readStringTo   (into a string holding "old")
 //   readLines:<n>              a batch of n lines
 //   readLineMatching:<pattern> a line that must match the pattern
+//   readTokenMatching:<pattern>:<name>   a token that must match, both as C strings
+//   readWordMatching:<pattern>:<name>    the same, both as std::string
+//   readWordToMatching:<pattern>:<name>  readWordTo (into "old"), both as C strings
 //   readInteger readInt readLong readUnsignedLong readReal
 //   readReal:bits              the value in hexadecimal, every bit shown
 //   readInt:<min>:<max>:<name> readLong:<min>:<max>:<name>   ranged, the name as a C string
@@ -36,6 +39,8 @@
 //   hits                       the validator's bounds hits, "name min max" each
 //   readStrictReal:<n>         with the range of all reals and 0 to n digits after the point
 //   readStrictReal:<n>:bits    the same, the value in hexadecimal
+//   readStrictReal:<min>:<max>:<n>:<name>   ranged, 0 to n digits, the name as a C string
+//   readStrictDouble:<min>:<max>:<n>:<name> the same, the name as a std::string
 //   ints                       readLong in a seekEof loop: the count and the sum
 //   getLine itemLine name mode isOpen isStdHandle strict scratchToken
 //   tokenLimit:<n> lineLimit:<n> fileLimit:<n> messageLimit:<n>   set the stream's limit
@@ -286,6 +291,14 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
         print(raw, "[" + list + " ]");
     } else if (op == "readLineMatching") {
         print(raw, shown(s->readLine(text(f, 1))));
+    } else if (op == "readTokenMatching") {
+        print(raw, shown(s->readToken(text(f, 1).c_str(), text(f, 2).c_str())));
+    } else if (op == "readWordMatching") {
+        print(raw, shown(s->readWord(text(f, 1), text(f, 2))));
+    } else if (op == "readWordToMatching") {
+        std::string into = "old";
+        s->readWordTo(into, text(f, 1).c_str(), text(f, 2).c_str());
+        print(raw, shown(into));
     } else if (op == "readInteger" && f.size() > 1) {
         print(raw, std::to_string(s->readInteger(static_cast<int>(number(f, 1)), static_cast<int>(number(f, 2)),
                                                  std::string(text(f, 3)))));
@@ -305,6 +318,14 @@ inline bool streamOp(const std::string& raw, const std::vector<std::string>& f) 
     } else if (op == "readReal") {
         char value[64];
         std::snprintf(value, sizeof value, f.size() > 1 && f[1] == "bits" ? "%a" : "%g", s->readReal());
+        print(raw, value);
+    } else if ((op == "readStrictReal" || op == "readStrictDouble") && f.size() > 4) {
+        const double low = std::strtod(text(f, 1).c_str(), nullptr), high = std::strtod(text(f, 2).c_str(), nullptr);
+        const int digits = static_cast<int>(number(f, 3));
+        char value[64];
+        std::snprintf(value, sizeof value, "%a",
+                      op == "readStrictReal" ? s->readStrictReal(low, high, 0, digits, text(f, 4).c_str())
+                                             : s->readStrictDouble(low, high, 0, digits, std::string(text(f, 4))));
         print(raw, value);
     } else if (op == "readStrictReal") {
         char value[64];

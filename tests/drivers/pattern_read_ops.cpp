@@ -5,7 +5,8 @@
 //
 // Ops, each followed by its arguments (a pattern text and an item name):
 //   word|token|wordTo|tokenTo|string|line|stringTo|lineTo <pattern> <name>
-//     with a pattern object; add ":text" to pass the pattern text instead.
+//     with a pattern object; add ":text" to pass the pattern text instead, or
+//     ":cstring" (word, token, wordTo, tokenTo) to pass the text and the name as C strings.
 //   batch <index>    sets batchIndex, as a running batch read would
 // Every item read is printed in brackets on its own line.
 #include <cstdio>
@@ -36,15 +37,27 @@ int main(int argc, char* argv[]) {
         }
         if (i + 1 >= argc) return 100;
         std::string text = argv[i++], name = argv[i++];
-        bool byText = false;
+        bool byText = false, byCString = false;
         size_t colon = op.find(':');
         if (colon != std::string::npos) {
             byText = op.substr(colon) == ":text";
+            byCString = op.substr(colon) == ":cstring";
             op.erase(colon);
         }
         std::string got;
         InStream& s = *stream;
-        if (byText) {
+        if (byCString) {
+            if (op == "word")
+                got = s.readWord(text.c_str(), name.c_str());
+            else if (op == "token")
+                got = s.readToken(text.c_str(), name.c_str());
+            else if (op == "wordTo")
+                s.readWordTo(got, text.c_str(), name.c_str());
+            else if (op == "tokenTo")
+                s.readTokenTo(got, text.c_str(), name.c_str());
+            else
+                return 100;
+        } else if (byText) {
             if (op == "word")
                 got = s.readWord(text, name);
             else if (op == "token")

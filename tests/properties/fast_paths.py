@@ -11,7 +11,10 @@ down to the length of their tokens, and the ops give characters back between rea
 A named file (buffered), a lenient standard input and a validator's strict standard
 input (whose bounds hits and read log are printed at the end) are each read; half of the
 validator's runs read a line of numbers in range under names that repeat. Then runs of
-real texts at the grammar's edges compare every value read, bit for bit.
+real texts at the grammar's edges compare every value read, bit for bit. Last, a
+validator reads tokens by patterns (plain classes and others, the texts given as C
+strings and as strings) and ranged strict reals, some tokens across a refill of the
+standard input's stdio buffer.
 """
 
 import os
@@ -123,6 +126,72 @@ def ops(rng, pool, strict):
     return chosen
 
 
+# Patterns a validator reads tokens by: classes that are one range, classes that are not,
+# classes that hold a blank, counts of zero and past the token run, and patterns that are
+# not one class (blanks are written %20 in the ops); each with the letters, the lengths
+# and the start of the tokens that match it.
+PATTERNS = [("[a-z]{1,10}", "abcxyz", 1, 10, ""), ("[a-z]{0,3}", "az", 1, 3, ""), ("[ace]{1,5}", "ace", 1, 5, ""),
+            ("[a-z0-9]{1,70}", "a9z0", 1, 70, ""), ("[!-~]{1,64}", "!~a{", 1, 64, ""),
+            ("[%20a-z]{1,10}", "ab", 1, 10, ""), ("[a-z]{0}", "a", 1, 1, ""), ("[a-z]{63,70}", "q", 63, 70, ""),
+            ("[a-z]*", "ab", 1, 30, ""), ("a[a-z]*", "bc", 0, 8, "a"), ("x", "x", 1, 1, ""),
+            ("[0-9]{1,3}|[a-z]{2}", "ab", 2, 2, "")]
+NEIGHBOURS = {"[a-z]{1,10}": ("[a-z]{1,11}", "abcxyz", 1, 11, ""), "[a-z]*": ("[a-z]+", "ab", 1, 30, ""),
+              "[ace]{1,5}": ("[acf]{1,5}", "acef", 1, 5, "")}
+WORDS = ["a", "x", "abc", "abcdefghijk", "a" * 62, "a" * 63, "a" * 64, "a" * 65, "a" * 70, "ab1", "A", "42", "~!",
+         "\0a", "a\0", "a\xff", "\xff", "\x01", "a\x7f", "\xe9t\xe9"]
+OUTSIDE = "`{@[/:A0~!\x7f\x80\xe0\x00\x01\xff"
+REAL_WORDS = ["-1.000", "1.000", "0.500", "0.25", "-0.125", "0", "1", "-1", "-0.000", "1.5", "0.0001", "-0.0"]
+PATTERN_OPS = ["readTokenMatching:{p}:s", "readWordMatching:{p}:t", "readWordToMatching:{p}:", "readTokenMatching:{p}:"]
+REAL_RANGED_OPS = ["readStrictReal:-1:1:3:r", "readStrictDouble:-1:1:3:~r", "readStrictReal:-1:1:3:",
+                   "readStrictReal:-1:1:4:r"]
+LOOK_OPS = ["scratchToken", "scratchToken", "itemLine", "getLine", "curChar", "getReadChars", "getReadChars", "hits"]
+STDIO_BUFFER = 4096
+
+
+def word_run(rng):
+    """Pattern tokens and ranged reals on a validator's standard input, each read by a
+    fitting op and its blank by readSpace or readEoln, until an edge token or blank ends
+    the run; a first line may put a token across a refill of stdio's buffer."""
+    parts, chosen = [], []
+    if rng.random() < 0.4:
+        parts.append("p" * (STDIO_BUFFER - 1 - rng.randint(1, 12)) + "\n")
+        chosen.append("inf.readLine")
+    if rng.random() < 0.25:
+        chosen.append("inf.tokenLimit:%d" % (rng.randint(1, 12) if rng.random() < 0.8 else rng.randint(13, 70)))
+    patterns = [rng.choice(PATTERNS)]
+    if rng.random() < 0.5:
+        # A second pattern, often one whose text differs from the first in one place.
+        near = NEIGHBOURS.get(patterns[0][0])
+        patterns.append(near if near is not None and rng.random() < 0.5 else rng.choice(PATTERNS))
+    for _ in range(rng.randint(1, 40)):
+        roll = rng.random()
+        if roll < 0.2:
+            if rng.random() < 0.9:
+                parts.append(rng.choice(REAL_WORDS))
+                chosen.append("inf." + rng.choice(REAL_RANGED_OPS))
+            else:
+                parts.append(rng.choice(REALS))
+                chosen.append("inf." + rng.choice(["readStrictReal:40:bits", "readStrictReal:0:bits"]))
+        else:
+            text, letters, least, most, start = rng.choice(patterns)
+            if roll < 0.97:
+                word = list(start + "".join(rng.choice(letters) for _ in range(rng.randint(least, most))))
+                if word and rng.random() < 0.1:
+                    # One byte just outside the class, or far from it.
+                    word[rng.randrange(len(word))] = rng.choice(OUTSIDE)
+                parts.append("".join(word))
+            else:
+                parts.append(rng.choice(WORDS))
+            chosen.append("inf." + rng.choice(PATTERN_OPS).format(p=text))
+        if rng.random() < 0.3:
+            chosen.append("inf." + rng.choice(LOOK_OPS))
+        blank = rng.choice([" "] * 50 + ["\n"] * 10 + ["\t", "\r\n", "  ", ""])
+        parts.append(blank)
+        chosen.append("inf.readEoln" if blank == "\n" or (blank != " " and rng.random() < 0.5) else "inf.readSpace")
+    chosen += ["inf.readEof", "inf.hits", "inf.getReadChars"]
+    return "".join(parts), chosen
+
+
 def run(driver, workdir, setup, op_list, stdin, general):
     env = dict(os.environ, QUORLAX_SETUP=setup, QUORLAX_OPS=" ".join(op_list), LC_ALL="C")
     if general:
@@ -190,6 +259,19 @@ def main():
                 if failures <= 5:
                     print("real run %d (%s) differs: ops %s\n  input %r\n  fast    %r\n  general %r"
                           % (i, setup, " ".join(op_list), text[:200], fast, general))
+        # Pattern tokens and ranged strict reals, with their own seed as well.
+        word_rng = random.Random(20270102)
+        for i in range(runs):
+            text, op_list = word_run(word_rng)
+            stdin = text.encode("latin-1")
+            fast = run(driver, workdir, "validator", op_list, stdin, False)
+            general = run(driver, workdir, "validator", op_list, stdin, True)
+            runs_done += 1
+            if fast != general:
+                failures += 1
+                if failures <= 5:
+                    print("word run %d differs: ops %s\n  input %r\n  fast    %r\n  general %r"
+                          % (i, " ".join(op_list), stdin[:200], fast, general))
     print("%d of %d runs differ" % (failures, runs_done))
     return 1 if failures else 0
 
