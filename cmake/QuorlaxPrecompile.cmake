@@ -163,5 +163,22 @@ function(quorlax_precompile)
         # not built: each unit names the precompiled header as an input of its own too.
         add_dependencies(${target} ${owner}_ready)
         set_property(SOURCE ${absolute_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+        set_property(TARGET ${target} PROPERTY _QUORLAX_PRECOMPILED_SOURCES ${absolute_sources})
+        set_property(GLOBAL APPEND PROPERTY _QUORLAX_PRECOMPILED_TARGETS ${target})
+    endforeach()
+    # A source's dependencies are its folder's, not its target's: a source that two programs
+    # of different groups share names both headers, so each program waits for both (Make
+    # knows no rule for a file another target makes).
+    get_property(precompiled GLOBAL PROPERTY _QUORLAX_PRECOMPILED_TARGETS)
+    foreach(target IN LISTS precompiled)
+        get_target_property(sources ${target} _QUORLAX_PRECOMPILED_SOURCES)
+        foreach(source IN LISTS sources)
+            get_property(depends SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY OBJECT_DEPENDS)
+            foreach(depend IN LISTS depends)
+                if(depend MATCHES "/(quorlax_pch_[0-9a-f]+)/quorlax_pch\\.h\\.gch$")
+                    add_dependencies(${target} ${CMAKE_MATCH_1}_ready)
+                endif()
+            endforeach()
+        endforeach()
     endforeach()
 endfunction()

@@ -288,6 +288,9 @@ private:
     void checkInteractions();
     bool checkInteraction(const SubmissionState& accepted, const PackageTest& t);
     void table();
+    void readOptions();
+    void announce();
+    int finish();
     std::string tableCell(const SubmissionState& s, const PackageGroup& g) const;
     void printTable(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows);
     bool writeJson(const std::string& path);
@@ -926,7 +929,7 @@ void Verifier::jsonSubmission(std::ostream& j, const SubmissionState& s) {
     j << "]}";
 }
 
-int Verifier::run() {
+void Verifier::readOptions() {
     jobs_ = static_cast<int>(args_.count("-j", defaultJobs()));
     repeat_ = static_cast<int>(args_.count("--repeat", 1));
     cap_ = args_.positive("--time-cap", 10);
@@ -941,6 +944,10 @@ int Verifier::run() {
     for (const char* option : {"--submissions", "--data"})
         if (args_.has(option) && !globError(args_.text(option)).empty())
             throw UsageError{std::string("option ") + option + ": " + globError(args_.text(option))};
+}
+
+// The first lines: what the package is, its notices and its faults.
+void Verifier::announce() {
     std::string kinds = p_.scoring ? "scoring" : "pass-fail";
     if (p_.interactive) kinds += ", interactive";
     if (p_.multiPass) kinds += ", multi-pass";
@@ -955,16 +962,10 @@ int Verifier::run() {
     line(p_.faults.empty()
              ? "package read: no faults"
              : "package read: " + std::to_string(p_.faults.size()) + " fault" + (p_.faults.size() == 1 ? "" : "s"));
-    scratch_ = makeTemporaryFolder("verify");
-    build();
-    stage();
-    validate();
-    if (haveOutputValidator_) {
-        runAll();
-        judge();
-        checkInteractions();
-    }
-    table();
+}
+
+// The failed checks, the last line, the JSON file; the scratch folders go.
+int Verifier::finish() {
     bool ok = true;
     for (const Check& c : checks_) ok &= c.ok;
     size_t failed = 0;
@@ -988,6 +989,22 @@ int Verifier::run() {
             unregisterScratch(dir);
         }
     return status;
+}
+
+int Verifier::run() {
+    readOptions();
+    announce();
+    scratch_ = makeTemporaryFolder("verify");
+    build();
+    stage();
+    validate();
+    if (haveOutputValidator_) {
+        runAll();
+        judge();
+        checkInteractions();
+    }
+    table();
+    return finish();
 }
 
 }  // namespace
