@@ -601,7 +601,8 @@ Result interactionVerdict(const Settings& settings, const Test& test, const Inte
         return result;
     }
     const Outcome &io = job.interactor, &so = job.solution;
-    bool interactorFirst = io.endedAt > 0 && (so.endedAt == 0 || io.endedAt < so.endedAt);
+    // A solution that could not start ended before anything the interactor saw.
+    bool interactorFirst = io.endedAt > 0 && so.started && (so.endedAt == 0 || io.endedAt < so.endedAt);
     Decider decider = decideInteraction(interaction.verdict, run, interactorFirst, settings.hasChecker);
     if (decider == Decider::Solution) {
         result.verdict = run;

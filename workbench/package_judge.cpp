@@ -233,7 +233,9 @@ Pass runInteractive(const RunSetup& s, const std::string& input, const std::stri
                     : pass.validator.kind == ValidatorVerdict::Rejected ? Verdict::WA
                                                                         : Verdict::FAIL;
     const Outcome& vo = ended.validator;
-    bool validatorFirst = vo.endedAt > 0 && (pass.solution.endedAt == 0 || vo.endedAt < pass.solution.endedAt);
+    // A submission that could not start ended before anything the validator saw.
+    bool validatorFirst =
+        vo.endedAt > 0 && pass.solution.started && (pass.solution.endedAt == 0 || vo.endedAt < pass.solution.endedAt);
     if (decideInteraction(inter, run, validatorFirst, false) == Decider::Solution) {
         pass.verdict = runVerdict(run);
         pass.message = runMessage;
