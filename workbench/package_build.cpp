@@ -251,7 +251,7 @@ bool nativeRecipe(const PackageProgram& p, const Sources& s, Recipe& r) {
     } else if (lang == "fortran") {
         compileStep(r, "gfortran", {"-O2", "-J", "{dir}", "-o", out}, fortranInOrder(s), {});
     } else if (lang == "ada") {
-        // A unit with a spec beside its body is a package; the main procedure has none.
+        // A body with an .ads declaration beside it is a package; the main procedure has none.
         std::vector<std::string> mains;
         for (const std::string& body : withExtensions(s, {".adb"}))
             if (!fs::exists(originOf(s, body.substr(0, body.size() - 4) + ".ads"))) mains.push_back(body);
