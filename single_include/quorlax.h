@@ -363,6 +363,9 @@ public:
 
     // Opening and closing: stream/opening.h.
     void init(std::FILE* f, TMode mode);
+    /// init on stdin, stdout or stderr, for a caller that knows it has one of
+    /// them: it compiles without the named files' source.
+    void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
@@ -1148,7 +1151,9 @@ inline bool __quorlax_testCaseFirstCall = true;
 inline bool __quorlax_testCaseZeroBased = false;
 inline double __quorlax_points = std::numeric_limits<double>::infinity();
 inline int __quorlax_exitCode = 0;
-inline bool __quorlax_ensureNoUnusedOptsFlag = false;
+/// The exit-time unused-option test, set by has_opt: a program that never
+/// asks never compiles it.
+inline void (*__quorlax_ensureNoUnusedOptsAtExit)() = nullptr;
 inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
@@ -3799,25 +3804,45 @@ inline void __quorlax_dropReader(InStream& stream) {
     stream.reader = nullptr;
 }
 
+/// Gives a standard-handle stream its source: f read as it is needed, and
+/// logged for a validator's input.
+inline void __quorlax_attachHandle(InStream& stream, std::FILE* f) {
+    if (f == nullptr) {
+        stream.isOpen = false;
+        stream.reader = nullptr;
+        return;
+    }
+    stream.isOpen = true;
+    // Only the validator's input is logged: only it writes the log out.
+    // A checker's handle holds a file; a validator's input and an
+    // interaction are read as long as they go on.
+    stream.reader = new FileInputStreamReader(f, stream.name, quorlaxMode == RunValidator && &stream == &inf,
+                                              quorlaxMode == RunChecker ? &stream : nullptr);
+}
+
+inline void InStream::__quorlax_initHandle(std::FILE* f, TMode mode) {
+    __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
+    name = f == stdin ? "stdin" : f == stdout ? "stdout" : "stderr";
+    this->mode = mode;
+    isStdHandle = true;
+    __quorlax_attachHandle(*this, f);
+}
+
 inline void InStream::init(std::FILE* f, TMode mode) {
+    if (f == stdin || f == stdout || f == stderr) {
+        __quorlax_initHandle(f, mode);
+        return;
+    }
+    // Any other handle keeps the stream's kind: a standard handle's stream
+    // reads it as one, any other stream as a file.
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;
     isOpen = false;
     name = "untitled";
     this->mode = mode;
-    if (f == stdin) {
-        name = "stdin";
-        isStdHandle = true;
-    }
-    if (f == stdout) {
-        name = "stdout";
-        isStdHandle = true;
-    }
-    if (f == stderr) {
-        name = "stderr";
-        isStdHandle = true;
-    }
     reset(f);
 }
 
@@ -3948,17 +3973,7 @@ inline void InStream::reset(std::FILE* f) {
         close();
     }
     if (isStdHandle) {
-        if (f != nullptr) {
-            isOpen = true;
-            // Only the validator's input is logged: only it writes the log out.
-            // A checker's handle holds a file; a validator's input and an
-            // interaction are read as long as they go on.
-            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf,
-                                               quorlaxMode == RunChecker ? this : nullptr);
-        } else {
-            isOpen = false;
-            reader = nullptr;
-        }
+        __quorlax_attachHandle(*this, f);
         return;
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
@@ -6316,9 +6331,11 @@ inline void prepareOpts(int argc, char* argv[]) {
     __quorlax_argv.assign(argv, argv + argc);
 }
 
+inline void ensureNoUnusedOpts();
+
 /// Whether the key is on the command line; turns on the exit-time unused-option test.
 inline bool has_opt(const std::string& key) {
-    __quorlax_ensureNoUnusedOptsFlag = true;
+    __quorlax_ensureNoUnusedOptsAtExit = ensureNoUnusedOpts;
     return __quorlax_opts.count(key) != 0;
 }
 
@@ -6483,7 +6500,8 @@ inline void ensureNoUnusedOpts() {
 inline void suppressEnsureNoUnusedOpts() { __quorlax_ensureNoUnusedOptsSuppressed = true; }
 
 inline void QuorlaxFinalizeGuard::autoEnsureNoUnusedOpts() {
-    if (__quorlax_ensureNoUnusedOptsFlag && !__quorlax_ensureNoUnusedOptsSuppressed) ensureNoUnusedOpts();
+    if (__quorlax_ensureNoUnusedOptsAtExit != nullptr && !__quorlax_ensureNoUnusedOptsSuppressed)
+        __quorlax_ensureNoUnusedOptsAtExit();
 }
 
 // ---- Lookups ----
@@ -8930,7 +8948,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
+    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9029,7 +9047,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
     if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
-    ouf.init(stdin, OutputMode);
+    ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
@@ -9126,7 +9144,7 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
              "<fifo-from-user> <fifo-to-user> [<fifo-from-user> <fifo-to-user>...] < <input-file>");
     // A user process that dies must not take the manager with it.
     std::signal(SIGPIPE, SIG_IGN);
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     ans.name = "unopened answer stream";
 
     int pairs = (argc - 1) / 2;
@@ -9373,7 +9391,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }
 
@@ -9487,7 +9505,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (tout.fail() || !tout.is_open())
         quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
 
-    ouf.init(stdin, OutputMode);
+    ouf.__quorlax_initHandle(stdin, OutputMode);
 
     if (argc == 3)
         ans.name = "unopened answer stream";
@@ -9575,7 +9593,7 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     __quorlax_ensuresPreconditions();
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunScorer;
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
     __quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit;

@@ -57,7 +57,9 @@ inline bool __quorlax_testCaseFirstCall = true;
 inline bool __quorlax_testCaseZeroBased = false;
 inline double __quorlax_points = std::numeric_limits<double>::infinity();
 inline int __quorlax_exitCode = 0;
-inline bool __quorlax_ensureNoUnusedOptsFlag = false;
+/// The exit-time unused-option test, set by has_opt: a program that never
+/// asks never compiles it.
+inline void (*__quorlax_ensureNoUnusedOptsAtExit)() = nullptr;
 inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;

@@ -29,7 +29,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }
 
