@@ -106,14 +106,23 @@ inline bool __quorlax_writeFeedback(const char* file, const std::string& text) {
 /// The ICPC-style feedback files of a verdict; the name of the one that could
 /// not be written, or null.
 inline const char* __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
-    if (!__quorlax_writeFeedback("judgemessage.txt", verdict.judgeMessage)) return "judgemessage.txt";
-    if (verdict.judgeError && !__quorlax_writeFeedback("judgeerror.txt", verdict.judgeMessage)) return "judgeerror.txt";
-    if (verdict.hasTeamMessage && !__quorlax_writeFeedback("teammessage.txt", verdict.teamMessage))
-        return "teammessage.txt";
-    if (verdict.code != ResultPoints) return nullptr;
-    std::string score = verdict.pointsText;
-    score += '\n';
-    return __quorlax_writeFeedback("score.txt", score) ? nullptr : "score.txt";
+    bool points = verdict.code == ResultPoints;
+    std::string score;
+    if (points) {
+        score = verdict.pointsText;
+        score += '\n';
+    }
+    const struct {
+        const char* name;
+        bool wanted;
+        const std::string& text;
+    } files[] = {{"judgemessage.txt", true, verdict.judgeMessage},
+                 {"judgeerror.txt", verdict.judgeError, verdict.judgeMessage},
+                 {"teammessage.txt", verdict.hasTeamMessage, verdict.teamMessage},
+                 {"score.txt", points, score}};
+    for (const auto& file : files)
+        if (file.wanted && !__quorlax_writeFeedback(file.name, file.text)) return file.name;
+    return nullptr;
 }
 
 /// Ends the run with a failure the result file or a feedback file caused: the
