@@ -3353,31 +3353,6 @@ public:
         return n;
     }
 
-    /// Skips blanks as curChar and skipChar would, taking them in a run.
-    void skipBlanks() {
-        if (!pushedBack.empty() || !__quorlax_fastReads) {
-            while (__quorlax_isBlankChar(curChar())) skipChar();
-            return;
-        }
-        for (;;) {
-            if (file == nullptr || feof_unlocked(file)) return;
-            int ch = getc_unlocked(file);
-            if (__quorlax_isBlankChar(ch)) {
-                sizeBound.one();
-                if (ch == '\n') ++line;
-                if (logging) readLog.push_back(ch);
-                continue;
-            }
-            if (ch == -1) {
-                if (logging) readLog.push_back(ch);
-                giveBack(ch);
-            } else {
-                std::ungetc(ch, file);
-            }
-            return;
-        }
-    }
-
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
@@ -3934,13 +3909,10 @@ inline void InStream::skipChar() {
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
-    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        handle->skipBlanks();
-    } else {
+    else
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
-    }
 }
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
@@ -4109,7 +4081,8 @@ public:
         text.clear();
     }
     ~__quorlax_TokenText() {
-        for (char* block : blocks) releaseBlock(block);
+        for (size_t i = 0; i < blockCount; ++i) releaseBlock(blocks[i]);
+        delete[] blocks;
     }
     __quorlax_TokenText(const __quorlax_TokenText&) = delete;
     __quorlax_TokenText& operator=(const __quorlax_TokenText&) = delete;
@@ -4133,7 +4106,9 @@ public:
     /// The text as messages quote it (what __quorlax_part gives for the whole text).
     std::string part() const {
         if (whole()) return __quorlax_part(text);
-        std::string shown = text.substr(0, 30) + "..." + std::string(tail + TAIL - tailSize(), tailSize());
+        std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
+        shown.append("...", 3);
+        shown.append(tail + TAIL - tailSize(), tailSize());
         for (char& c : shown)
             if (c == '\0') c = '~';
         return shown;
@@ -4147,14 +4122,13 @@ public:
         all.reserve(length);
         all.append(text);
         size_t left = length - text.size();
-        for (char*& block : blocks) {
+        for (size_t i = 0; i < blockCount; ++i) {
             size_t n = left < BLOCK_SIZE ? left : BLOCK_SIZE;
-            all.append(block, n);
+            all.append(blocks[i], n);
             left -= n;
-            releaseBlock(block);
-            block = nullptr;
+            releaseBlock(blocks[i]);
         }
-        blocks.clear();
+        blockCount = 0;
         text.swap(all);
     }
 
@@ -4185,9 +4159,9 @@ private:
         size_t kept = length - head;
         while (n > 0) {
             size_t inBlock = kept % BLOCK_SIZE;
-            if (inBlock == 0) blocks.push_back(newBlock());
+            if (inBlock == 0) addBlock();
             size_t take = BLOCK_SIZE - inBlock < n ? BLOCK_SIZE - inBlock : n;
-            std::memcpy(blocks.back() + inBlock, p, take);
+            std::memcpy(blocks[blockCount - 1] + inBlock, p, take);
             p += take;
             n -= take;
             kept += take;
@@ -4198,10 +4172,18 @@ private:
 
     // Blocks are mapped directly, so that each one goes back to the system
     // the moment it is released, whatever the allocator keeps.
-    char* newBlock() {
+    void addBlock() {
         void* block = mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) __quorlax_fail("no memory for a long token");
-        return static_cast<char*>(block);
+        if (blockCount == blockRoom) {
+            // The list of blocks is private and short: a plain array grown by doubling.
+            blockRoom = blockRoom == 0 ? 8 : 2 * blockRoom;
+            char** grown = new char*[blockRoom];
+            if (blockCount != 0) std::memcpy(grown, blocks, blockCount * sizeof(char*));
+            delete[] blocks;
+            blocks = grown;
+        }
+        blocks[blockCount++] = static_cast<char*>(block);
     }
     static void releaseBlock(char* block) {
         if (block != nullptr) munmap(block, BLOCK_SIZE);
@@ -4213,7 +4195,9 @@ private:
     size_t length = 0;
     bool nulPast = false;
     char tail[TAIL] = {};
-    std::vector<char*> blocks;
+    char** blocks = nullptr;
+    size_t blockCount = 0;
+    size_t blockRoom = 0;
 };
 // ---- stream/tokens.h ----
 // Tokens (maximal runs of non-blank characters) and lines.
@@ -4304,19 +4288,6 @@ inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReade
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
-    __quorlax_readTokenRestFromHandle(in, reader, token);
-}
-
 /// The standard handle of a strict stream, when a read may take its runs
 /// straight from it (nothing given back).
 inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
@@ -4325,14 +4296,28 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// Reads one token by the rules of readWordTo into token.
+/// The token read of a validator's strict standard input, in runs: the log,
+/// the line count and the give-back of the blank after the token are done
+/// once per run instead of once per character. False, with nothing read,
+/// when it does not apply. Only the validator's registration points
+/// __quorlax_strictTokenRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictToken(InStream& in, __quorlax_TokenText& token) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    in.itemLine = handle->getLine();
+    __quorlax_readTokenRestFromHandle(in, handle, token);
+    return true;
+}
+inline bool (*__quorlax_strictTokenRead)(InStream&, __quorlax_TokenText&) = nullptr;
+
+/// Reads one token by the rules of readWordTo into token. Sources other than
+/// a named file take the loop through the source's interface: an interaction
+/// waits for its pipe far longer than that loop takes, and strings are short.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
-    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFromHandle(in, handle, token);
-    else
+    else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
@@ -4853,8 +4838,12 @@ inline double __quorlax_doubleFromBits(unsigned long long bits) {
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
-    stream.quit(ResultPresentationError,
-                (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
+    std::string message = "Expected ";
+    message += what;
+    message += ", but \"";
+    message += __quorlax_part(text);
+    message += ending;
+    stream.quit(ResultPresentationError, message.c_str());
 }
 
 /// The signed grammar: optional minus, digits without a leading zero (but
@@ -4864,24 +4853,15 @@ inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& resul
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
     if (text[start] == '0' && (n != 1)) return false;
+    // Twenty digits are above the range, and nineteen cannot overflow 64 bits unsigned.
+    if (n - start > 19) return false;
     unsigned long long value = 0;
     for (size_t i = start; i < n; ++i) {
         unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
         if (d > 9) return false;
         value = value * 10 + d;
     }
-    // Up to 18 digits cannot overflow; longer texts are checked on the way.
-    if (n - start > 18) {
-        unsigned long long check = 0;
-        for (size_t i = start; i < n; ++i) {
-            unsigned long long next;
-            if (__builtin_mul_overflow(check, 10ULL, &next) ||
-                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
-                return false;
-        }
-        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
-        value = check;
-    }
+    if (value > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
     return true;
 }
@@ -4919,10 +4899,8 @@ const size_t __QUORLAX_INTEGER_HEAD = 64;
 // that failed, to choose between the two messages.
 inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, token.part(), "integer");
-    }
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value))
+        __quorlax_notInteger(in, token.part(), "integer", token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 
@@ -4998,10 +4976,30 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     return true;
 }
 
+/// The validator's integer read of its strict standard input; false when it
+/// does not apply. Only the validator's registration points
+/// __quorlax_strictSignedRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictSigned(InStream& in, long long& value) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    value = __quorlax_handleSigned(in, handle);
+    return true;
+}
+inline bool (*__quorlax_strictSignedRead)(InStream&, long long&) = nullptr;
+
+/// What the validator's registration calls: its strict standard input is
+/// read in runs.
+inline void __quorlax_useStrictHandleReads() {
+    __quorlax_strictSignedRead = __quorlax_readStrictSigned;
+    __quorlax_strictTokenRead = __quorlax_readStrictToken;
+}
+
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
+    long long value;
+    if (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value)) return value;
+    if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(in, token);
     return __quorlax_signedToken(in, token);
@@ -5010,17 +5008,13 @@ __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const 
 __QUORLAX_HOT long long InStream::readLong() {
     long long fast;
     if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value)) {
-        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
-                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
-    }
+    if (!__quorlax_fastSigned(*this, value))
+        value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -5028,14 +5022,14 @@ __QUORLAX_HOT int InStream::readInteger() {
 __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
+        quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, token.part(), "unsigned integer");
-    }
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))
+        __quorlax_notInteger(*this, token.part(), "unsigned integer",
+                             token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 // ---- numbers/human_readable.h ----
@@ -9262,6 +9256,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
+    __quorlax_useStrictHandleReads();
     inf.init(stdin, InputMode);
     inf.strict = true;
 }

@@ -12,8 +12,12 @@
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
-    stream.quit(ResultPresentationError,
-                (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
+    std::string message = "Expected ";
+    message += what;
+    message += ", but \"";
+    message += __quorlax_part(text);
+    message += ending;
+    stream.quit(ResultPresentationError, message.c_str());
 }
 
 /// The signed grammar: optional minus, digits without a leading zero (but
@@ -23,24 +27,15 @@ inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& resul
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
     if (text[start] == '0' && (n != 1)) return false;
+    // Twenty digits are above the range, and nineteen cannot overflow 64 bits unsigned.
+    if (n - start > 19) return false;
     unsigned long long value = 0;
     for (size_t i = start; i < n; ++i) {
         unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
         if (d > 9) return false;
         value = value * 10 + d;
     }
-    // Up to 18 digits cannot overflow; longer texts are checked on the way.
-    if (n - start > 18) {
-        unsigned long long check = 0;
-        for (size_t i = start; i < n; ++i) {
-            unsigned long long next;
-            if (__builtin_mul_overflow(check, 10ULL, &next) ||
-                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
-                return false;
-        }
-        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
-        value = check;
-    }
+    if (value > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
     return true;
 }
@@ -78,10 +73,8 @@ const size_t __QUORLAX_INTEGER_HEAD = 64;
 // that failed, to choose between the two messages.
 inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, token.part(), "integer");
-    }
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value))
+        __quorlax_notInteger(in, token.part(), "integer", token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 
@@ -157,10 +150,30 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     return true;
 }
 
+/// The validator's integer read of its strict standard input; false when it
+/// does not apply. Only the validator's registration points
+/// __quorlax_strictSignedRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictSigned(InStream& in, long long& value) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    value = __quorlax_handleSigned(in, handle);
+    return true;
+}
+inline bool (*__quorlax_strictSignedRead)(InStream&, long long&) = nullptr;
+
+/// What the validator's registration calls: its strict standard input is
+/// read in runs.
+inline void __quorlax_useStrictHandleReads() {
+    __quorlax_strictSignedRead = __quorlax_readStrictSigned;
+    __quorlax_strictTokenRead = __quorlax_readStrictToken;
+}
+
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
+    long long value;
+    if (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value)) return value;
+    if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(in, token);
     return __quorlax_signedToken(in, token);
@@ -169,17 +182,13 @@ __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const 
 __QUORLAX_HOT long long InStream::readLong() {
     long long fast;
     if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value)) {
-        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
-                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
-    }
+    if (!__quorlax_fastSigned(*this, value))
+        value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -187,13 +196,13 @@ __QUORLAX_HOT int InStream::readInteger() {
 __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
+        quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
     __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, token.part(), "unsigned integer");
-    }
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))
+        __quorlax_notInteger(*this, token.part(), "unsigned integer",
+                             token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }

@@ -29,6 +29,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
+    __quorlax_useStrictHandleReads();
     inf.init(stdin, InputMode);
     inf.strict = true;
 }

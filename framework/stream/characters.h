@@ -36,13 +36,10 @@ inline void InStream::skipChar() {
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
-    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        handle->skipBlanks();
-    } else {
+    else
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
-    }
 }
 
 inline bool InStream::eof() { return reader == nullptr || reader->eof(); }

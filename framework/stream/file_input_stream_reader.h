@@ -208,31 +208,6 @@ public:
         return n;
     }
 
-    /// Skips blanks as curChar and skipChar would, taking them in a run.
-    void skipBlanks() {
-        if (!pushedBack.empty() || !__quorlax_fastReads) {
-            while (__quorlax_isBlankChar(curChar())) skipChar();
-            return;
-        }
-        for (;;) {
-            if (file == nullptr || feof_unlocked(file)) return;
-            int ch = getc_unlocked(file);
-            if (__quorlax_isBlankChar(ch)) {
-                sizeBound.one();
-                if (ch == '\n') ++line;
-                if (logging) readLog.push_back(ch);
-                continue;
-            }
-            if (ch == -1) {
-                if (logging) readLog.push_back(ch);
-                giveBack(ch);
-            } else {
-                std::ungetc(ch, file);
-            }
-            return;
-        }
-    }
-
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }

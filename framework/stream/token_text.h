@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "../core/input_stream_reader.h"
 #include "../core/quit.h"
@@ -31,7 +30,8 @@ public:
         text.clear();
     }
     ~__quorlax_TokenText() {
-        for (char* block : blocks) releaseBlock(block);
+        for (size_t i = 0; i < blockCount; ++i) releaseBlock(blocks[i]);
+        delete[] blocks;
     }
     __quorlax_TokenText(const __quorlax_TokenText&) = delete;
     __quorlax_TokenText& operator=(const __quorlax_TokenText&) = delete;
@@ -55,7 +55,9 @@ public:
     /// The text as messages quote it (what __quorlax_part gives for the whole text).
     std::string part() const {
         if (whole()) return __quorlax_part(text);
-        std::string shown = text.substr(0, 30) + "..." + std::string(tail + TAIL - tailSize(), tailSize());
+        std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
+        shown.append("...", 3);
+        shown.append(tail + TAIL - tailSize(), tailSize());
         for (char& c : shown)
             if (c == '\0') c = '~';
         return shown;
@@ -69,14 +71,13 @@ public:
         all.reserve(length);
         all.append(text);
         size_t left = length - text.size();
-        for (char*& block : blocks) {
+        for (size_t i = 0; i < blockCount; ++i) {
             size_t n = left < BLOCK_SIZE ? left : BLOCK_SIZE;
-            all.append(block, n);
+            all.append(blocks[i], n);
             left -= n;
-            releaseBlock(block);
-            block = nullptr;
+            releaseBlock(blocks[i]);
         }
-        blocks.clear();
+        blockCount = 0;
         text.swap(all);
     }
 
@@ -107,9 +108,9 @@ private:
         size_t kept = length - head;
         while (n > 0) {
             size_t inBlock = kept % BLOCK_SIZE;
-            if (inBlock == 0) blocks.push_back(newBlock());
+            if (inBlock == 0) addBlock();
             size_t take = BLOCK_SIZE - inBlock < n ? BLOCK_SIZE - inBlock : n;
-            std::memcpy(blocks.back() + inBlock, p, take);
+            std::memcpy(blocks[blockCount - 1] + inBlock, p, take);
             p += take;
             n -= take;
             kept += take;
@@ -120,10 +121,18 @@ private:
 
     // Blocks are mapped directly, so that each one goes back to the system
     // the moment it is released, whatever the allocator keeps.
-    char* newBlock() {
+    void addBlock() {
         void* block = mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) __quorlax_fail("no memory for a long token");
-        return static_cast<char*>(block);
+        if (blockCount == blockRoom) {
+            // The list of blocks is private and short: a plain array grown by doubling.
+            blockRoom = blockRoom == 0 ? 8 : 2 * blockRoom;
+            char** grown = new char*[blockRoom];
+            if (blockCount != 0) std::memcpy(grown, blocks, blockCount * sizeof(char*));
+            delete[] blocks;
+            blocks = grown;
+        }
+        blocks[blockCount++] = static_cast<char*>(block);
     }
     static void releaseBlock(char* block) {
         if (block != nullptr) munmap(block, BLOCK_SIZE);
@@ -135,5 +144,7 @@ private:
     size_t length = 0;
     bool nulPast = false;
     char tail[TAIL] = {};
-    std::vector<char*> blocks;
+    char** blocks = nullptr;
+    size_t blockCount = 0;
+    size_t blockRoom = 0;
 };

@@ -96,19 +96,6 @@ inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReade
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
-    __quorlax_readTokenRestFromHandle(in, reader, token);
-}
-
 /// The standard handle of a strict stream, when a read may take its runs
 /// straight from it (nothing given back).
 inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
@@ -117,14 +104,28 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// Reads one token by the rules of readWordTo into token.
+/// The token read of a validator's strict standard input, in runs: the log,
+/// the line count and the give-back of the blank after the token are done
+/// once per run instead of once per character. False, with nothing read,
+/// when it does not apply. Only the validator's registration points
+/// __quorlax_strictTokenRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictToken(InStream& in, __quorlax_TokenText& token) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    in.itemLine = handle->getLine();
+    __quorlax_readTokenRestFromHandle(in, handle, token);
+    return true;
+}
+inline bool (*__quorlax_strictTokenRead)(InStream&, __quorlax_TokenText&) = nullptr;
+
+/// Reads one token by the rules of readWordTo into token. Sources other than
+/// a named file take the loop through the source's interface: an interaction
+/// waits for its pipe far longer than that loop takes, and strings are short.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
-    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFromHandle(in, handle, token);
-    else
+    else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
         __quorlax_readTokenFrom(in, in.reader, token);
 }
 
