@@ -15,6 +15,18 @@
 #define __QUORLAX_COLD
 #endif
 
+// g++ compiles, for every call through InputStreamReader, each version of
+// the called method it can see, in case one can be called directly: for a
+// program that never builds a standard handle's or a string's source, that
+// is most of their code, compiled for nothing. Functions whose calls go to a
+// source of unknown type are marked so that g++ does not look (calls on a
+// final source are direct anyway).
+#if defined(__GNUC__) && !defined(__clang__)
+#define __QUORLAX_ANY_SOURCE __attribute__((optimize("no-devirtualize")))
+#else
+#define __QUORLAX_ANY_SOURCE
+#endif
+
 /// Whether reads take their fast paths; off, every read takes the general one,
 /// which a test compares them with.
 inline bool __quorlax_fastReads = true;

@@ -81,7 +81,7 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
-inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
@@ -171,23 +171,28 @@ inline void __quorlax_useStrictHandleReads() {
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    long long value;
-    if (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value)) return value;
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(in, token);
     return __quorlax_signedToken(in, token);
 }
 
+/// The common cases of a signed read: a named file's plain number, or the
+/// validator's strict standard input.
+__QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) {
+    return __quorlax_fastSigned(in, value) ||
+           (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
+}
+
 __QUORLAX_HOT long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
+    long long value;
+    if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value))
+    if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);

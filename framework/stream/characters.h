@@ -12,13 +12,13 @@
 #include "file_input_stream_reader.h"
 #include "opening.h"
 
-inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+__QUORLAX_ANY_SOURCE inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
 
-inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+__QUORLAX_ANY_SOURCE inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
-inline size_t InStream::readBytes(char* out, size_t count) {
+__QUORLAX_ANY_SOURCE inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
     size_t done = 0;
@@ -26,15 +26,15 @@ inline size_t InStream::readBytes(char* out, size_t count) {
     return done;
 }
 
-inline void InStream::unreadChar(char ch) {
+__QUORLAX_ANY_SOURCE inline void InStream::unreadChar(char ch) {
     if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
 }
 
-inline void InStream::skipChar() {
+__QUORLAX_ANY_SOURCE inline void InStream::skipChar() {
     if (reader != nullptr) reader->skipChar();
 }
 
-inline void InStream::skipBlanks() {
+__QUORLAX_ANY_SOURCE inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
@@ -42,9 +42,9 @@ inline void InStream::skipBlanks() {
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
 }
 
-inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+__QUORLAX_ANY_SOURCE inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
 
-inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+__QUORLAX_ANY_SOURCE inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
@@ -57,7 +57,7 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
-__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+__QUORLAX_ANY_SOURCE __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
     return in.reader->eof();
 }
@@ -81,7 +81,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.
 template <typename Reader>
-inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
+__QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -104,7 +104,7 @@ inline bool InStream::eoln() {
     return __quorlax_eolnOn(reader, strict);
 }
 
-inline bool InStream::seekEoln() {
+__QUORLAX_ANY_SOURCE inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
     int ch;
     do {
@@ -114,7 +114,7 @@ inline bool InStream::seekEoln() {
     return eoln();
 }
 
-inline void InStream::readEoln() {
+__QUORLAX_ANY_SOURCE inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
@@ -122,7 +122,7 @@ inline void InStream::readEoln() {
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
-inline void InStream::readEof() {
+__QUORLAX_ANY_SOURCE inline void InStream::readEof() {
     if (reader != nullptr) {
         itemLine = reader->getLine();
         if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
@@ -139,7 +139,7 @@ inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
-inline char InStream::readChar(char expected) {
+__QUORLAX_ANY_SOURCE inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
         // The step of a standard handle inlines, as a validator reads one blank per number.
@@ -169,14 +169,14 @@ __QUORLAX_HOT char InStream::readSpace() {
     return readChar(' ');
 }
 
-inline std::vector<int> InStream::getReadChars() {
+__QUORLAX_ANY_SOURCE inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
     return inf.reader->getReadChars();
 }
 
-inline void InStream::setTestCase(int testCase) {
+__QUORLAX_ANY_SOURCE inline void InStream::setTestCase(int testCase) {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "

@@ -25,7 +25,7 @@
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
+__QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
@@ -226,7 +226,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
 __QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+__QUORLAX_ANY_SOURCE inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
     const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
