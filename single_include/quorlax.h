@@ -3733,11 +3733,11 @@ inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
 
 /// Opens a named file for reading; with waitSeconds > 0 a FIFO waits that long
 /// at most for a writer, and noWriter tells that none came.
-inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeconds, bool& noWriter) {
+inline std::FILE* __quorlax_openForReading(const char* name, int waitSeconds, bool& noWriter) {
     noWriter = false;
-    if (waitSeconds <= 0) return std::fopen(name.c_str(), "rb");
+    if (waitSeconds <= 0) return std::fopen(name, "rb");
     // Opening a FIFO without O_NONBLOCK waits for a writer, for ever.
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    int fd = open(name, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info;
     int pushback = -1;
@@ -3759,6 +3759,27 @@ inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeco
     return f;
 }
 
+/// Gives a stream opened by name its source: f, or nothing when the file did
+/// not open (openError then says why).
+inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openError) {
+    if (f == nullptr) {
+        openError = errno;
+        // Only a file that is not there is the contestant's; one that is
+        // there and does not open is the judge's set-up.
+        const std::string& name = stream.name;
+        if (stream.mode == OutputMode && openError != ENOENT)
+            stream.quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(openError));
+        if (stream.mode == OutputMode)
+            stream.quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
+        if (stream.mode == AnswerMode) stream.quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
+        stream.isOpen = false;
+        stream.reader = nullptr;
+        return;
+    }
+    stream.isOpen = true;
+    stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
+}
+
 inline void InStream::init(std::string fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
@@ -3770,10 +3791,10 @@ inline void InStream::init(std::string fileName, TMode mode) {
     // One handle for the size check and the reading: a FIFO opened twice
     // would lose what its writer sent in between.
     bool noWriter = false;
-    std::FILE* f = __quorlax_openForReading(name, __quorlax_fifoWriterWaitSeconds, noWriter);
+    std::FILE* f = __quorlax_openForReading(name.c_str(), __quorlax_fifoWriterWaitSeconds, noWriter);
     if (noWriter)
         quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
-                                           std::to_string(__quorlax_fifoWriterWaitSeconds) + " seconds");
+                                           format("%d", __quorlax_fifoWriterWaitSeconds) + " seconds");
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -3784,7 +3805,10 @@ inline void InStream::init(std::string fileName, TMode mode) {
                   static_cast<unsigned long long>(fileSizeLimit), static_cast<unsigned long long>(info.st_size));
         }
     }
-    reset(f);
+    // What reset does for a closed stream that is no standard handle, without
+    // the handle sources a program reading only named files never needs.
+    if (f == nullptr) f = std::fopen(name.c_str(), "rb");
+    __quorlax_attachNamedFile(*this, f, __quorlax_openError);
 }
 
 inline void InStream::reset(std::FILE* f) {
@@ -3807,20 +3831,7 @@ inline void InStream::reset(std::FILE* f) {
         return;
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-        __quorlax_openError = errno;
-        // Only a file that is not there is the contestant's; one that is
-        // there and does not open is the judge's set-up.
-        if (mode == OutputMode && __quorlax_openError != ENOENT)
-            quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(__quorlax_openError));
-        if (mode == OutputMode) quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
-        if (mode == AnswerMode) quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
-        isOpen = false;
-        reader = nullptr;
-        return;
-    }
-    isOpen = true;
-    reader = new BufferedFileInputStreamReader(f, name, this);
+    __quorlax_attachNamedFile(*this, f, __quorlax_openError);
 }
 
 inline void InStream::skipBom() {
@@ -8742,80 +8753,72 @@ inline bool __quorlax_isDirectory(const char* path) {
     return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-/// The arguments after the program name without the test-set and group
-/// options; a missing value is not an error here.
-inline std::vector<std::string> __quorlax_positionalArguments(int argc, char* argv[]) {
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0)
-            ++i;
-        else
-            positional.push_back(argv[i]);
-    }
-    return positional;
-}
-
 /// Whether the argument is the ICPC-style feedback directory: an existing
 /// directory named with a trailing separator, as those judges pass it. Without
 /// the separator it stays the default form's (failing) answer file.
-inline bool __quorlax_isFeedbackDir(const std::string& path) {
-    return !path.empty() && path.back() == '/' && __quorlax_isDirectory(path.c_str());
+inline bool __quorlax_isFeedbackDir(const char* path) {
+    size_t length = std::strlen(path);
+    return length > 0 && path[length - 1] == '/' && __quorlax_isDirectory(path);
+}
+
+/// The third argument after the program name, not counting the test-set and
+/// group options and their values; null when there is none.
+inline const char* __quorlax_thirdPositional(int argc, char* argv[]) {
+    int seen = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0)
+            ++i;
+        else if (++seen == 3)
+            return argv[i];
+    }
+    return nullptr;
 }
 
 /// The ICPC-style form puts the feedback directory third, where the default
 /// form's answer file can never be one; a compiled-in convention is never changed.
 inline void __quorlax_recogniseJudge(int argc, char* argv[], bool positionsCountOptions) {
     if (__quorlax_compiledJudge != __quorlax_DefaultJudge) return;
-    if (positionsCountOptions) {
-        if (argc > 3 && __quorlax_isFeedbackDir(argv[3])) __quorlax_judge = __quorlax_IcpcJudge;
-    } else {
-        std::vector<std::string> positional = __quorlax_positionalArguments(argc, argv);
-        if (positional.size() >= 3 && __quorlax_isFeedbackDir(positional[2])) __quorlax_judge = __quorlax_IcpcJudge;
-    }
-}
-
-inline std::string __quorlax_readWholeFile(const std::string& name, bool& found) {
-    std::string text;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    found = f != nullptr;
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    const char* third = positionsCountOptions ? (argc > 3 ? argv[3] : nullptr) : __quorlax_thirdPositional(argc, argv);
+    if (third != nullptr && __quorlax_isFeedbackDir(third)) __quorlax_judge = __quorlax_IcpcJudge;
 }
 
 /// Where this framework keeps the pass number between the passes of a
 /// multi-pass problem; the judge keeps the feedback directory meanwhile.
 const char* const __quorlax_passFileName = "quorlax_pass.txt";
 
-inline void __quorlax_useFeedbackDir(const std::string& dir) {
+/// The pass number kept in the file f: only what writeNextPass writes, digits
+/// of a number from 1 that fits an int and one line feed at most; 0 for
+/// anything else, which would run some other pass than the judge keeps.
+inline int __quorlax_readPassNumber(std::FILE* f) {
+    long long number = 0;
+    bool digits = false, lineFeed = false;
+    for (int c; (c = std::getc(f)) != EOF;) {
+        if (lineFeed || (c == '\n' ? !digits : c < '0' || c > '9')) return 0;
+        if (c == '\n') {
+            lineFeed = true;
+            continue;
+        }
+        digits = true;
+        number = number * 10 + (c - '0');
+        if (number > 2147483647) return 0;
+    }
+    return digits ? static_cast<int>(number) : 0;
+}
+
+inline void __quorlax_useFeedbackDir(const char* dir) {
     __quorlax_feedbackDir = dir;
     if (__quorlax_feedbackDir.empty() || __quorlax_feedbackDir.back() != '/') __quorlax_feedbackDir += '/';
-    bool found = false;
-    std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
-    if (!found) return;
-    // Only what writeNextPass writes: digits of a number from 1 that fits
-    // an int, and one line feed at most. Anything else would run some other
-    // pass than the judge keeps.
-    size_t end = pass.size();
-    if (end > 0 && pass[end - 1] == '\n') --end;
-    long long number = 0;
-    bool valid = end > 0;
-    for (size_t i = 0; i < end && valid; ++i) {
-        valid = pass[i] >= '0' && pass[i] <= '9';
-        number = number * 10 + (pass[i] - '0');
-        valid = valid && number <= 2147483647;
-    }
-    if (!valid || number < 1)
-        quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
-    __quorlax_passNumber = static_cast<int>(number);
+    std::string name = __quorlax_feedbackDir + __quorlax_passFileName;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) return;
+    int number = __quorlax_readPassNumber(f);
+    std::fclose(f);
+    if (number < 1) quit(ResultFail, ("Expected a pass number in '" + name + "'").c_str());
+    __quorlax_passNumber = number;
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    __quorlax_judgeArguments.clear();
-    for (int i = first; i < argc; ++i) __quorlax_judgeArguments.push_back(argv[i]);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9175,8 +9178,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunChecker;
 
-    std::vector<std::string> args;
-    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    // The argument list without the options; only its first six entries
+    // matter, the rest is only counted.
+    const char* args[6] = {""};
+    size_t k = 1;
     checker.initialized = true;
     for (int i = 1; i < argc;) {
         if (std::strcmp(argv[i], "--testset") == 0) {
@@ -9186,13 +9191,13 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
             checker.group = argv[i + 1];
             i += 2;
         } else {
-            args.push_back(argv[i]);
+            if (k < 6) args[k] = argv[i];
+            ++k;
             ++i;
         }
     }
 
-    size_t k = args.size();
-    if (k >= 2 && args[1] == "--help") __quorlax_help();
+    if (k >= 2 && std::strcmp(args[1], "--help") == 0) __quorlax_help();
 
     if (k < 4 || k > 6)
         quit(ResultFail,
@@ -9206,7 +9211,7 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     } else if (k == 5) {
         resultName = args[4];
         olvexMode = false;
-    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
+    } else if (std::strcmp(args[5], "-OLVEX") == 0 || std::strcmp(args[5], "-olvex") == 0) {
         resultName = args[4];
         olvexMode = true;
     } else {
@@ -9302,8 +9307,8 @@ inline void registerValidation(int argc, char* argv[]) {
                                  vtos(testCase) + " found");
         validator.testCase = static_cast<int>(testCase);
     }
-    if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
-        __quorlax_registerIcpcValidator(argc, argv);
+    // A validator speaks a judge's convention only when built for it.
+    if constexpr (__quorlax_compiledJudge == __quorlax_IcpcJudge) __quorlax_registerIcpcValidator(argc, argv);
 }
 
 __QUORLAX_RARE_CODE_END

@@ -35,80 +35,72 @@ inline bool __quorlax_isDirectory(const char* path) {
     return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-/// The arguments after the program name without the test-set and group
-/// options; a missing value is not an error here.
-inline std::vector<std::string> __quorlax_positionalArguments(int argc, char* argv[]) {
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0)
-            ++i;
-        else
-            positional.push_back(argv[i]);
-    }
-    return positional;
-}
-
 /// Whether the argument is the ICPC-style feedback directory: an existing
 /// directory named with a trailing separator, as those judges pass it. Without
 /// the separator it stays the default form's (failing) answer file.
-inline bool __quorlax_isFeedbackDir(const std::string& path) {
-    return !path.empty() && path.back() == '/' && __quorlax_isDirectory(path.c_str());
+inline bool __quorlax_isFeedbackDir(const char* path) {
+    size_t length = std::strlen(path);
+    return length > 0 && path[length - 1] == '/' && __quorlax_isDirectory(path);
+}
+
+/// The third argument after the program name, not counting the test-set and
+/// group options and their values; null when there is none.
+inline const char* __quorlax_thirdPositional(int argc, char* argv[]) {
+    int seen = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0)
+            ++i;
+        else if (++seen == 3)
+            return argv[i];
+    }
+    return nullptr;
 }
 
 /// The ICPC-style form puts the feedback directory third, where the default
 /// form's answer file can never be one; a compiled-in convention is never changed.
 inline void __quorlax_recogniseJudge(int argc, char* argv[], bool positionsCountOptions) {
     if (__quorlax_compiledJudge != __quorlax_DefaultJudge) return;
-    if (positionsCountOptions) {
-        if (argc > 3 && __quorlax_isFeedbackDir(argv[3])) __quorlax_judge = __quorlax_IcpcJudge;
-    } else {
-        std::vector<std::string> positional = __quorlax_positionalArguments(argc, argv);
-        if (positional.size() >= 3 && __quorlax_isFeedbackDir(positional[2])) __quorlax_judge = __quorlax_IcpcJudge;
-    }
-}
-
-inline std::string __quorlax_readWholeFile(const std::string& name, bool& found) {
-    std::string text;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    found = f != nullptr;
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    const char* third = positionsCountOptions ? (argc > 3 ? argv[3] : nullptr) : __quorlax_thirdPositional(argc, argv);
+    if (third != nullptr && __quorlax_isFeedbackDir(third)) __quorlax_judge = __quorlax_IcpcJudge;
 }
 
 /// Where this framework keeps the pass number between the passes of a
 /// multi-pass problem; the judge keeps the feedback directory meanwhile.
 const char* const __quorlax_passFileName = "quorlax_pass.txt";
 
-inline void __quorlax_useFeedbackDir(const std::string& dir) {
+/// The pass number kept in the file f: only what writeNextPass writes, digits
+/// of a number from 1 that fits an int and one line feed at most; 0 for
+/// anything else, which would run some other pass than the judge keeps.
+inline int __quorlax_readPassNumber(std::FILE* f) {
+    long long number = 0;
+    bool digits = false, lineFeed = false;
+    for (int c; (c = std::getc(f)) != EOF;) {
+        if (lineFeed || (c == '\n' ? !digits : c < '0' || c > '9')) return 0;
+        if (c == '\n') {
+            lineFeed = true;
+            continue;
+        }
+        digits = true;
+        number = number * 10 + (c - '0');
+        if (number > 2147483647) return 0;
+    }
+    return digits ? static_cast<int>(number) : 0;
+}
+
+inline void __quorlax_useFeedbackDir(const char* dir) {
     __quorlax_feedbackDir = dir;
     if (__quorlax_feedbackDir.empty() || __quorlax_feedbackDir.back() != '/') __quorlax_feedbackDir += '/';
-    bool found = false;
-    std::string pass = __quorlax_readWholeFile(__quorlax_feedbackDir + __quorlax_passFileName, found);
-    if (!found) return;
-    // Only what writeNextPass writes: digits of a number from 1 that fits
-    // an int, and one line feed at most. Anything else would run some other
-    // pass than the judge keeps.
-    size_t end = pass.size();
-    if (end > 0 && pass[end - 1] == '\n') --end;
-    long long number = 0;
-    bool valid = end > 0;
-    for (size_t i = 0; i < end && valid; ++i) {
-        valid = pass[i] >= '0' && pass[i] <= '9';
-        number = number * 10 + (pass[i] - '0');
-        valid = valid && number <= 2147483647;
-    }
-    if (!valid || number < 1)
-        quit(ResultFail, "Expected a pass number in '" + __quorlax_feedbackDir + __quorlax_passFileName + "'");
-    __quorlax_passNumber = static_cast<int>(number);
+    std::string name = __quorlax_feedbackDir + __quorlax_passFileName;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) return;
+    int number = __quorlax_readPassNumber(f);
+    std::fclose(f);
+    if (number < 1) quit(ResultFail, ("Expected a pass number in '" + name + "'").c_str());
+    __quorlax_passNumber = number;
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    __quorlax_judgeArguments.clear();
-    for (int i = first; i < argc; ++i) __quorlax_judgeArguments.push_back(argv[i]);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block

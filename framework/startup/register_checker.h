@@ -36,8 +36,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunChecker;
 
-    std::vector<std::string> args;
-    args.push_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    // The argument list without the options; only its first six entries
+    // matter, the rest is only counted.
+    const char* args[6] = {""};
+    size_t k = 1;
     checker.initialized = true;
     for (int i = 1; i < argc;) {
         if (std::strcmp(argv[i], "--testset") == 0) {
@@ -47,13 +49,13 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
             checker.group = argv[i + 1];
             i += 2;
         } else {
-            args.push_back(argv[i]);
+            if (k < 6) args[k] = argv[i];
+            ++k;
             ++i;
         }
     }
 
-    size_t k = args.size();
-    if (k >= 2 && args[1] == "--help") __quorlax_help();
+    if (k >= 2 && std::strcmp(args[1], "--help") == 0) __quorlax_help();
 
     if (k < 4 || k > 6)
         quit(ResultFail,
@@ -67,7 +69,7 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     } else if (k == 5) {
         resultName = args[4];
         olvexMode = false;
-    } else if (args[5] == "-OLVEX" || args[5] == "-olvex") {
+    } else if (std::strcmp(args[5], "-OLVEX") == 0 || std::strcmp(args[5], "-olvex") == 0) {
         resultName = args[4];
         olvexMode = true;
     } else {

@@ -75,8 +75,8 @@ inline void registerValidation(int argc, char* argv[]) {
                                  vtos(testCase) + " found");
         validator.testCase = static_cast<int>(testCase);
     }
-    if (__quorlax_judgeOfRun(__quorlax_judge, RunValidator) == __quorlax_IcpcJudge)
-        __quorlax_registerIcpcValidator(argc, argv);
+    // A validator speaks a judge's convention only when built for it.
+    if constexpr (__quorlax_compiledJudge == __quorlax_IcpcJudge) __quorlax_registerIcpcValidator(argc, argv);
 }
 
 __QUORLAX_RARE_CODE_END

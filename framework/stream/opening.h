@@ -137,11 +137,11 @@ inline bool __quorlax_waitForWriter(int fd, int seconds, int& pushback) {
 
 /// Opens a named file for reading; with waitSeconds > 0 a FIFO waits that long
 /// at most for a writer, and noWriter tells that none came.
-inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeconds, bool& noWriter) {
+inline std::FILE* __quorlax_openForReading(const char* name, int waitSeconds, bool& noWriter) {
     noWriter = false;
-    if (waitSeconds <= 0) return std::fopen(name.c_str(), "rb");
+    if (waitSeconds <= 0) return std::fopen(name, "rb");
     // Opening a FIFO without O_NONBLOCK waits for a writer, for ever.
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    int fd = open(name, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info;
     int pushback = -1;
@@ -163,6 +163,27 @@ inline std::FILE* __quorlax_openForReading(const std::string& name, int waitSeco
     return f;
 }
 
+/// Gives a stream opened by name its source: f, or nothing when the file did
+/// not open (openError then says why).
+inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openError) {
+    if (f == nullptr) {
+        openError = errno;
+        // Only a file that is not there is the contestant's; one that is
+        // there and does not open is the judge's set-up.
+        const std::string& name = stream.name;
+        if (stream.mode == OutputMode && openError != ENOENT)
+            stream.quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(openError));
+        if (stream.mode == OutputMode)
+            stream.quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
+        if (stream.mode == AnswerMode) stream.quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
+        stream.isOpen = false;
+        stream.reader = nullptr;
+        return;
+    }
+    stream.isOpen = true;
+    stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
+}
+
 inline void InStream::init(std::string fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
@@ -174,10 +195,10 @@ inline void InStream::init(std::string fileName, TMode mode) {
     // One handle for the size check and the reading: a FIFO opened twice
     // would lose what its writer sent in between.
     bool noWriter = false;
-    std::FILE* f = __quorlax_openForReading(name, __quorlax_fifoWriterWaitSeconds, noWriter);
+    std::FILE* f = __quorlax_openForReading(name.c_str(), __quorlax_fifoWriterWaitSeconds, noWriter);
     if (noWriter)
         quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
-                                           std::to_string(__quorlax_fifoWriterWaitSeconds) + " seconds");
+                                           format("%d", __quorlax_fifoWriterWaitSeconds) + " seconds");
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -188,7 +209,10 @@ inline void InStream::init(std::string fileName, TMode mode) {
                   static_cast<unsigned long long>(fileSizeLimit), static_cast<unsigned long long>(info.st_size));
         }
     }
-    reset(f);
+    // What reset does for a closed stream that is no standard handle, without
+    // the handle sources a program reading only named files never needs.
+    if (f == nullptr) f = std::fopen(name.c_str(), "rb");
+    __quorlax_attachNamedFile(*this, f, __quorlax_openError);
 }
 
 inline void InStream::reset(std::FILE* f) {
@@ -211,20 +235,7 @@ inline void InStream::reset(std::FILE* f) {
         return;
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-        __quorlax_openError = errno;
-        // Only a file that is not there is the contestant's; one that is
-        // there and does not open is the judge's set-up.
-        if (mode == OutputMode && __quorlax_openError != ENOENT)
-            quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(__quorlax_openError));
-        if (mode == OutputMode) quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
-        if (mode == AnswerMode) quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
-        isOpen = false;
-        reader = nullptr;
-        return;
-    }
-    isOpen = true;
-    reader = new BufferedFileInputStreamReader(f, name, this);
+    __quorlax_attachNamedFile(*this, f, __quorlax_openError);
 }
 
 inline void InStream::skipBom() {
