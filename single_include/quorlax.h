@@ -233,6 +233,18 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 #define __QUORLAX_COLD
 #endif
 
+// g++ compiles, for every call through InputStreamReader, each version of
+// the called method it can see, in case one can be called directly: for a
+// program that never builds a standard handle's or a string's source, that
+// is most of their code, compiled for nothing. Functions whose calls go to a
+// source of unknown type are marked so that g++ does not look (calls on a
+// final source are direct anyway).
+#if defined(__GNUC__) && !defined(__clang__)
+#define __QUORLAX_ANY_SOURCE __attribute__((optimize("no-devirtualize")))
+#else
+#define __QUORLAX_ANY_SOURCE
+#endif
+
 /// Whether reads take their fast paths; off, every read takes the general one,
 /// which a test compares them with.
 inline bool __quorlax_fastReads = true;
@@ -3642,13 +3654,9 @@ inline InStream::InStream(const InStream& base, std::string content)
       lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
-inline InStream::~InStream() {
-    if (reader != nullptr) {
-        reader->close();
-        delete reader;
-        reader = nullptr;
-    }
-}
+// Through close: g++ looks at every source's destructor for a call in a
+// destructor, whatever marks it carries.
+inline InStream::~InStream() { close(); }
 
 inline void InStream::close() {
     if (reader != nullptr) {
@@ -3896,13 +3904,13 @@ inline FileInputStreamReader* InStream::__quorlax_handleSource() {
 
 
 
-inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+__QUORLAX_ANY_SOURCE inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
 
-inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+__QUORLAX_ANY_SOURCE inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
-inline size_t InStream::readBytes(char* out, size_t count) {
+__QUORLAX_ANY_SOURCE inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
     size_t done = 0;
@@ -3910,15 +3918,15 @@ inline size_t InStream::readBytes(char* out, size_t count) {
     return done;
 }
 
-inline void InStream::unreadChar(char ch) {
+__QUORLAX_ANY_SOURCE inline void InStream::unreadChar(char ch) {
     if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
 }
 
-inline void InStream::skipChar() {
+__QUORLAX_ANY_SOURCE inline void InStream::skipChar() {
     if (reader != nullptr) reader->skipChar();
 }
 
-inline void InStream::skipBlanks() {
+__QUORLAX_ANY_SOURCE inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
@@ -3926,9 +3934,9 @@ inline void InStream::skipBlanks() {
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
 }
 
-inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+__QUORLAX_ANY_SOURCE inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
 
-inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+__QUORLAX_ANY_SOURCE inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
@@ -3941,7 +3949,7 @@ inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned lon
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
-__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+__QUORLAX_ANY_SOURCE __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
     return in.reader->eof();
 }
@@ -3965,7 +3973,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.
 template <typename Reader>
-inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
+__QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -3988,7 +3996,7 @@ inline bool InStream::eoln() {
     return __quorlax_eolnOn(reader, strict);
 }
 
-inline bool InStream::seekEoln() {
+__QUORLAX_ANY_SOURCE inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
     int ch;
     do {
@@ -3998,7 +4006,7 @@ inline bool InStream::seekEoln() {
     return eoln();
 }
 
-inline void InStream::readEoln() {
+__QUORLAX_ANY_SOURCE inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
@@ -4006,7 +4014,7 @@ inline void InStream::readEoln() {
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
-inline void InStream::readEof() {
+__QUORLAX_ANY_SOURCE inline void InStream::readEof() {
     if (reader != nullptr) {
         itemLine = reader->getLine();
         if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
@@ -4023,7 +4031,7 @@ inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
-inline char InStream::readChar(char expected) {
+__QUORLAX_ANY_SOURCE inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
         // The step of a standard handle inlines, as a validator reads one blank per number.
@@ -4053,14 +4061,14 @@ __QUORLAX_HOT char InStream::readSpace() {
     return readChar(' ');
 }
 
-inline std::vector<int> InStream::getReadChars() {
+__QUORLAX_ANY_SOURCE inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
     return inf.reader->getReadChars();
 }
 
-inline void InStream::setTestCase(int testCase) {
+__QUORLAX_ANY_SOURCE inline void InStream::setTestCase(int testCase) {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
@@ -4228,7 +4236,7 @@ private:
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
+__QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
@@ -4429,7 +4437,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
 __QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+__QUORLAX_ANY_SOURCE inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
     const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
@@ -4918,7 +4926,7 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
-inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
@@ -5008,23 +5016,28 @@ inline void __quorlax_useStrictHandleReads() {
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    long long value;
-    if (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value)) return value;
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
     __quorlax_readTokenInto(in, token);
     return __quorlax_signedToken(in, token);
 }
 
+/// The common cases of a signed read: a named file's plain number, or the
+/// validator's strict standard input.
+__QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) {
+    return __quorlax_fastSigned(in, value) ||
+           (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
+}
+
 __QUORLAX_HOT long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
+    long long value;
+    if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value))
+    if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
