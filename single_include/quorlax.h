@@ -4094,10 +4094,14 @@ public:
     /// How many last characters a message quotes.
     static const size_t TAIL = 31;
 
-    /// Collects into text (emptied); past head characters, the rest is kept
-    /// only when keepAll is set.
-    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : text(text), head(head), keepAll(keepAll) {
-        text.clear();
+    /// Collects into text (emptied); past head characters, the rest is
+    /// dropped.
+    __quorlax_TokenText(std::string& text, size_t head) : text(text), head(head) { text.clear(); }
+    /// The same, the rest kept when keepAll is set. Only this form refers to
+    /// the blocks' code, so that a program whose reads drop the rest (numbers)
+    /// does not compile it.
+    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : __quorlax_TokenText(text, head) {
+        if (keepAll) keeper = &__quorlax_TokenText::keepInBlocks;
     }
     ~__quorlax_TokenText() {
         for (size_t i = 0; i < blockCount; ++i) releaseBlock(blocks[i]);
@@ -4136,7 +4140,7 @@ public:
     /// With keepAll, makes text the whole text: one allocation of its final
     /// size, each block released as soon as it is copied.
     void finish() {
-        if (whole() || !keepAll) return;
+        if (whole() || keeper == nullptr) return;
         std::string all;
         all.reserve(length);
         all.append(text);
@@ -4164,7 +4168,7 @@ private:
             std::memcpy(tail + TAIL - (text.size() - start), text.data() + start, text.size() - start);
         }
         if (std::memchr(p, '\0', n) != nullptr) nulPast = true;
-        if (keepAll) keep(p, n);
+        if (keeper != nullptr) keeper(*this, p, n);
         if (n >= TAIL) {
             std::memcpy(tail, p + n - TAIL, TAIL);
         } else {
@@ -4174,6 +4178,7 @@ private:
         length += n;
     }
 
+    static void keepInBlocks(__quorlax_TokenText& t, const char* p, size_t n) { t.keep(p, n); }
     void keep(const char* p, size_t n) {
         size_t kept = length - head;
         while (n > 0) {
@@ -4210,7 +4215,7 @@ private:
 
     std::string& text;
     size_t head;
-    bool keepAll;
+    void (*keeper)(__quorlax_TokenText&, const char*, size_t) = nullptr;
     size_t length = 0;
     bool nulPast = false;
     char tail[TAIL] = {};
@@ -4955,7 +4960,7 @@ __QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamRead
         __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
@@ -4963,9 +4968,8 @@ __QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamRead
 }
 
 /// The common case of an integer read from a named file: a token of at most
-/// 18 digits, which cannot overflow, lying whole in the data read with a
-/// blank after it. Anything else is left, with the blanks before it skipped,
-/// to the general read.
+/// 19 digits lying whole in the data read with a blank after it. Anything
+/// else is left, with the blanks before it skipped, to the general read.
 __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
     if (reader == nullptr) return false;
@@ -4985,13 +4989,15 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
         v = v * 10 + d;
     size_t n = static_cast<size_t>(p - digits);
-    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (n == 0 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    // Nineteen digits cannot overflow 64 bits unsigned, but may leave the range.
+    if (n == 19 && v > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     if (*digits == '0' && (n > 1 || negative)) return false;
     if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
     __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    value = negative ? static_cast<long long>(0ULL - v) : static_cast<long long>(v);
     return true;
 }
 
@@ -5017,8 +5023,11 @@ inline void __quorlax_useStrictHandleReads() {
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(in, token);
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
+    // One loop, through the source interface, for every source: of a named
+    // file only a token across a chunk, a malformed one or the end is left here.
+    __quorlax_readTokenFrom(in, in.reader, token);
     return __quorlax_signedToken(in, token);
 }
 
@@ -5048,7 +5057,7 @@ __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
         quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
     if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))
@@ -5485,7 +5494,7 @@ __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quo
 __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAfterPointDigitCount,
                                                          int maxAfterPointDigitCount) {
     std::string copy;
-    __quorlax_TokenText read(copy, 1000, false);
+    __quorlax_TokenText read(copy, 1000);
     read.append(in.scratchToken.data(), in.scratchToken.size());
     return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
 }
@@ -5533,7 +5542,7 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     }
     if (stop == 0) {
         // Longer than the piece: the rest of it the general way.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         read.append(piece, n);
         if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
         __quorlax_readTokenRestFromHandle(in, reader, read);
@@ -5553,7 +5562,7 @@ __QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDi
         if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
         // Strict real text is at most 1000 characters: a longer token is kept
         // only as far as a message quotes it.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         __quorlax_readTokenInto(in, read);
         value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
     }

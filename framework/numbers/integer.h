@@ -110,7 +110,7 @@ __QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamRead
         __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
@@ -118,9 +118,8 @@ __QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamRead
 }
 
 /// The common case of an integer read from a named file: a token of at most
-/// 18 digits, which cannot overflow, lying whole in the data read with a
-/// blank after it. Anything else is left, with the blanks before it skipped,
-/// to the general read.
+/// 19 digits lying whole in the data read with a blank after it. Anything
+/// else is left, with the blanks before it skipped, to the general read.
 __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
     if (reader == nullptr) return false;
@@ -140,13 +139,15 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
         v = v * 10 + d;
     size_t n = static_cast<size_t>(p - digits);
-    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (n == 0 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    // Nineteen digits cannot overflow 64 bits unsigned, but may leave the range.
+    if (n == 19 && v > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     if (*digits == '0' && (n > 1 || negative)) return false;
     if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
     __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    value = negative ? static_cast<long long>(0ULL - v) : static_cast<long long>(v);
     return true;
 }
 
@@ -172,8 +173,11 @@ inline void __quorlax_useStrictHandleReads() {
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(in, token);
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
+    // One loop, through the source interface, for every source: of a named
+    // file only a token across a chunk, a malformed one or the end is left here.
+    __quorlax_readTokenFrom(in, in.reader, token);
     return __quorlax_signedToken(in, token);
 }
 
@@ -203,7 +207,7 @@ __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
         quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
     if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))

@@ -24,10 +24,14 @@ public:
     /// How many last characters a message quotes.
     static const size_t TAIL = 31;
 
-    /// Collects into text (emptied); past head characters, the rest is kept
-    /// only when keepAll is set.
-    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : text(text), head(head), keepAll(keepAll) {
-        text.clear();
+    /// Collects into text (emptied); past head characters, the rest is
+    /// dropped.
+    __quorlax_TokenText(std::string& text, size_t head) : text(text), head(head) { text.clear(); }
+    /// The same, the rest kept when keepAll is set. Only this form refers to
+    /// the blocks' code, so that a program whose reads drop the rest (numbers)
+    /// does not compile it.
+    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : __quorlax_TokenText(text, head) {
+        if (keepAll) keeper = &__quorlax_TokenText::keepInBlocks;
     }
     ~__quorlax_TokenText() {
         for (size_t i = 0; i < blockCount; ++i) releaseBlock(blocks[i]);
@@ -66,7 +70,7 @@ public:
     /// With keepAll, makes text the whole text: one allocation of its final
     /// size, each block released as soon as it is copied.
     void finish() {
-        if (whole() || !keepAll) return;
+        if (whole() || keeper == nullptr) return;
         std::string all;
         all.reserve(length);
         all.append(text);
@@ -94,7 +98,7 @@ private:
             std::memcpy(tail + TAIL - (text.size() - start), text.data() + start, text.size() - start);
         }
         if (std::memchr(p, '\0', n) != nullptr) nulPast = true;
-        if (keepAll) keep(p, n);
+        if (keeper != nullptr) keeper(*this, p, n);
         if (n >= TAIL) {
             std::memcpy(tail, p + n - TAIL, TAIL);
         } else {
@@ -104,6 +108,7 @@ private:
         length += n;
     }
 
+    static void keepInBlocks(__quorlax_TokenText& t, const char* p, size_t n) { t.keep(p, n); }
     void keep(const char* p, size_t n) {
         size_t kept = length - head;
         while (n > 0) {
@@ -140,7 +145,7 @@ private:
 
     std::string& text;
     size_t head;
-    bool keepAll;
+    void (*keeper)(__quorlax_TokenText&, const char*, size_t) = nullptr;
     size_t length = 0;
     bool nulPast = false;
     char tail[TAIL] = {};
