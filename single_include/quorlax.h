@@ -236,9 +236,9 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 // g++ compiles, for every call through InputStreamReader, each version of
 // the called method it can see, in case one can be called directly: for a
 // program that never builds a standard handle's or a string's source, that
-// is most of their code, compiled for nothing. Functions whose calls go to a
-// source of unknown type are marked so that g++ does not look (calls on a
-// final source are direct anyway).
+// is most of their code, compiled for nothing. Calls to a source of unknown
+// type therefore go through __quorlax_AnySource, whose steps are marked so
+// that g++ does not look (calls on a final source are direct anyway).
 #if defined(__GNUC__) && !defined(__clang__)
 #define __QUORLAX_ANY_SOURCE __attribute__((optimize("no-devirtualize")))
 #else
@@ -321,6 +321,22 @@ public:
     /// Counted in 64 bits: a pipe can carry more than 2^31 line feeds.
     virtual long long getLine() = 0;
     virtual ~InputStreamReader() {}
+};
+
+/// A source of unknown type, called through the interface by marked steps
+/// only; the loops over it stay unmarked, since a mark on a function also
+/// changes how g++ optimizes it.
+struct __quorlax_AnySource {
+    InputStreamReader* reader;
+
+    __QUORLAX_ANY_SOURCE int curChar() { return reader->curChar(); }
+    __QUORLAX_ANY_SOURCE int nextChar() { return reader->nextChar(); }
+    __QUORLAX_ANY_SOURCE void skipChar() { reader->skipChar(); }
+    __QUORLAX_ANY_SOURCE void unreadChar(int ch) { reader->unreadChar(ch); }
+    __QUORLAX_ANY_SOURCE bool eof() { return reader->eof(); }
+    __QUORLAX_ANY_SOURCE long long getLine() { return reader->getLine(); }
+    __QUORLAX_ANY_SOURCE void setTestCase(int testCase) { reader->setTestCase(testCase); }
+    __QUORLAX_ANY_SOURCE std::vector<int> getReadChars() { return reader->getReadChars(); }
 };
 // ---- core/in_stream.h ----
 // One input stream: the record, and every read it offers. The reads are
@@ -3063,9 +3079,9 @@ public:
         }
     }
     std::vector<int> toVector() const {
-        std::vector<int> result;
-        result.reserve(size());
-        forEach([&](int v) { result.push_back(v); });
+        std::vector<int> result(size());
+        size_t i = 0;
+        forEach([&](int v) { result[i++] = v; });
         return result;
     }
 
@@ -3199,6 +3215,37 @@ __QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end
     while (p < end && __quorlax_endsNoToken(*p)) ++p;
     return p;
 }
+
+/// The characters given back, and their raw values: private and rarely more
+/// than one deep, so a plain array grown by doubling.
+class __quorlax_GivenBack {
+public:
+    __quorlax_GivenBack() = default;
+    ~__quorlax_GivenBack() { delete[] items; }
+    __quorlax_GivenBack(const __quorlax_GivenBack&) = delete;
+    __quorlax_GivenBack& operator=(const __quorlax_GivenBack&) = delete;
+
+    bool empty() const { return count == 0; }
+    int back() const { return items[count - 1]; }
+    void pop_back() { --count; }
+    void push_back(int value) {
+        if (count == room) grow();
+        items[count++] = value;
+    }
+
+private:
+    void grow() {
+        room = room == 0 ? 16 : 2 * room;
+        int* grown = new int[room];
+        if (count != 0) std::memcpy(grown, items, count * sizeof(int));
+        delete[] items;
+        items = grown;
+    }
+
+    int* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+};
 
 class FileInputStreamReader final : public InputStreamReader {
 public:
@@ -3402,9 +3449,9 @@ private:
     std::string name;
     long long line;
     bool logging;
-    std::vector<int> pushedBack;
+    __quorlax_GivenBack pushedBack;
     CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
+    __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
 // ---- stream/buffered_file_input_stream_reader.h ----
@@ -3904,54 +3951,56 @@ inline FileInputStreamReader* InStream::__quorlax_handleSource() {
 
 
 
-__QUORLAX_ANY_SOURCE inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.curChar(); }
 
-__QUORLAX_ANY_SOURCE inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
-__QUORLAX_ANY_SOURCE inline size_t InStream::readBytes(char* out, size_t count) {
+inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    __quorlax_AnySource any{reader};
     size_t done = 0;
-    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    while (done < count && any.curChar() != END_OF_FILE) out[done++] = static_cast<char>(any.nextChar());
     return done;
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::unreadChar(char ch) {
-    if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
+inline void InStream::unreadChar(char ch) {
+    if (reader != nullptr) __quorlax_AnySource{reader}.unreadChar(static_cast<signed char>(ch));
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::skipChar() {
-    if (reader != nullptr) reader->skipChar();
+inline void InStream::skipChar() {
+    if (reader != nullptr) __quorlax_AnySource{reader}.skipChar();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::skipBlanks() {
+inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
     else
-        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+        for (__quorlax_AnySource any{reader}; __quorlax_isBlankChar(any.curChar());) any.skipChar();
 }
 
-__QUORLAX_ANY_SOURCE inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+inline bool InStream::eof() { return reader == nullptr || __quorlax_AnySource{reader}.eof(); }
 
-__QUORLAX_ANY_SOURCE inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
+    __quorlax_AnySource any{reader};
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         skipped = buffered->skipBlanks(most);
     } else {
-        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+        for (; skipped < most && __quorlax_isBlankChar(any.curChar()); ++skipped) any.skipChar();
     }
-    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
-    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+    if (skipped == most && __quorlax_isBlankChar(any.curChar())) return __quorlax_Rest::TooLong;
+    return any.eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
-__QUORLAX_ANY_SOURCE __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
-    return in.reader->eof();
+    return __quorlax_AnySource{in.reader}.eof();
 }
 
 __QUORLAX_HOT bool InStream::seekEof() {
@@ -3973,7 +4022,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
+inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -3993,34 +4042,39 @@ __QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
-    return __quorlax_eolnOn(reader, strict);
+    __quorlax_AnySource any{reader};
+    return __quorlax_eolnOn(&any, strict);
 }
 
-__QUORLAX_ANY_SOURCE inline bool InStream::seekEoln() {
+inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
+    __quorlax_AnySource any{reader};
     int ch;
     do {
-        ch = reader->nextChar();
+        ch = any.nextChar();
     } while (ch == ' ' || ch == '\t');
-    reader->unreadChar(ch);
+    any.unreadChar(ch);
     return eoln();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::readEoln() {
+inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
-        itemLine = reader->getLine();
+        itemLine = __quorlax_AnySource{reader}.getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::readEof() {
+inline void InStream::readEof() {
     if (reader != nullptr) {
-        itemLine = reader->getLine();
-        if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
+        __quorlax_AnySource any{reader};
+        itemLine = any.getLine();
+        if (!any.eof()) quit(ResultPresentationError, "Expected EOF");
     }
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
     std::string message;
@@ -4031,14 +4085,16 @@ __QUORLAX_ANY_SOURCE inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
-__QUORLAX_ANY_SOURCE inline char InStream::readChar(char expected) {
+__QUORLAX_RARE_CODE_END
+
+inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
         // The step of a standard handle inlines, as a validator reads one blank per number.
         itemLine = handle->getLine();
         found = handle->nextChar();
     } else {
-        if (reader != nullptr) itemLine = reader->getLine();
+        if (reader != nullptr) itemLine = __quorlax_AnySource{reader}.getLine();
         found = nextChar();
     }
     char low = static_cast<char>(found);
@@ -4061,19 +4117,19 @@ __QUORLAX_HOT char InStream::readSpace() {
     return readChar(' ');
 }
 
-__QUORLAX_ANY_SOURCE inline std::vector<int> InStream::getReadChars() {
+inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
-    return inf.reader->getReadChars();
+    return __quorlax_AnySource{inf.reader}.getReadChars();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::setTestCase(int testCase) {
+inline void InStream::setTestCase(int testCase) {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
             "function instead of InStream member");
-    inf.reader->setTestCase(testCase);
+    __quorlax_AnySource{inf.reader}.setTestCase(testCase);
 }
 // ---- stream/token_text.h ----
 // What a token or line read collects. Short texts go straight into the
@@ -4127,15 +4183,7 @@ public:
     bool hasNul() const { return nulPast || std::memchr(text.data(), '\0', text.size()) != nullptr; }
 
     /// The text as messages quote it (what __quorlax_part gives for the whole text).
-    std::string part() const {
-        if (whole()) return __quorlax_part(text);
-        std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
-        shown.append("...", 3);
-        shown.append(tail + TAIL - tailSize(), tailSize());
-        for (char& c : shown)
-            if (c == '\0') c = '~';
-        return shown;
-    }
+    std::string part() const;
 
     /// With keepAll, makes text the whole text: one allocation of its final
     /// size, each block released as soon as it is copied.
@@ -4223,10 +4271,27 @@ private:
     size_t blockCount = 0;
     size_t blockRoom = 0;
 };
+
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
+
+inline std::string __quorlax_TokenText::part() const {
+    if (whole()) return __quorlax_part(text);
+    std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
+    shown.append("...", 3);
+    shown.append(tail + TAIL - tailSize(), tailSize());
+    for (char& c : shown)
+        if (c == '\0') c = '~';
+    return shown;
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/tokens.h ----
 // Tokens (maximal runs of non-blank characters) and lines.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
     in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
@@ -4238,10 +4303,12 @@ private:
              static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
 }
 
+__QUORLAX_RARE_CODE_END
+
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
+inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
@@ -4264,6 +4331,12 @@ __QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* r
     token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
+}
+
+/// The token loop over a source of unknown type.
+inline void __quorlax_readTokenFromAny(InStream& in, __quorlax_TokenText& token) {
+    __quorlax_AnySource any{in.reader};
+    __quorlax_readTokenFrom(in, &any, token);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
@@ -4342,7 +4415,7 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
     else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
-        __quorlax_readTokenFrom(in, in.reader, token);
+        __quorlax_readTokenFromAny(in, token);
 }
 
 /// s = the n characters at p. A short text no longer than the last one is
@@ -4442,7 +4515,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
 __QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
     const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
@@ -4481,8 +4554,10 @@ inline void InStream::readStringTo(std::string& result) {
             __quorlax_readLineChars(*this, buffered, line);
         else if (FileInputStreamReader* handle = __quorlax_handleSource())
             __quorlax_readLineChars(*this, handle, line);
-        else
-            __quorlax_readLineChars(*this, reader, line);
+        else {
+            __quorlax_AnySource any{reader};
+            __quorlax_readLineChars(*this, &any, line);
+        }
         line.finish();
     }
     if (strict)
@@ -4860,6 +4935,8 @@ inline double __quorlax_doubleFromBits(unsigned long long bits) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
     std::string message = "Expected ";
@@ -4869,6 +4946,8 @@ inline double __quorlax_doubleFromBits(unsigned long long bits) {
     message += ending;
     stream.quit(ResultPresentationError, message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The signed grammar: optional minus, digits without a leading zero (but
 /// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
@@ -5027,7 +5106,7 @@ __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const 
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     // One loop, through the source interface, for every source: of a named
     // file only a token across a chunk, a malformed one or the end is left here.
-    __quorlax_readTokenFrom(in, in.reader, token);
+    __quorlax_readTokenFromAny(in, token);
     return __quorlax_signedToken(in, token);
 }
 
@@ -5071,6 +5150,9 @@ inline unsigned long long InStream::readUnsignedLong() {
 
 
 
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
+
 // One body for both overloads; only the signed one looks for -10^k.
 template <typename T, bool isUnsigned>
 inline std::string __quorlax_toHumanReadableString(const T& n, std::integral_constant<bool, isUnsigned>) {
@@ -5104,12 +5186,16 @@ template <typename T>
 inline std::string toHumanReadableString(const T& n) {
     return toHumanReadableString(n, std::integral_constant<bool, std::is_unsigned<T>::value>());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- numbers/ranged_integer.h ----
 // Integers read together with their inclusive range and a variable name. On
 // the validator's input the reads also tell the validator which ends of the
 // range the test reaches.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The range-violation message shared by every ranged reader; kind is
 /// "Integer", "Unsigned integer", "Double" or "Strict double".
@@ -5132,6 +5218,8 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     message += minText + ", " + maxText + "]";
     return message;
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
@@ -5280,10 +5368,14 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
     return __quorlax_convertReal(token.data(), token.data() + token.size(), token, value);
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
                                              const std::string& token, const char* after) {
     stream.quit(result, (before + __quorlax_part(token) + after).c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// doubleDelta(expected, result) < ValidatorBoundsHit::EPS. A difference of
 /// twice the tolerance, absolute and relative, is far on both tests, without

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../stream/token_text.h"
 #include "../stream/tokens.h"
 #include "../text/message.h"
 #include "../verdict/delivery.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
@@ -19,6 +22,8 @@
     message += ending;
     stream.quit(ResultPresentationError, message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The signed grammar: optional minus, digits without a leading zero (but
 /// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
@@ -177,7 +182,7 @@ __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const 
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     // One loop, through the source interface, for every source: of a named
     // file only a token across a chunk, a malformed one or the end is left here.
-    __quorlax_readTokenFrom(in, in.reader, token);
+    __quorlax_readTokenFromAny(in, token);
     return __quorlax_signedToken(in, token);
 }
 

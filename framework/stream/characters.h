@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../verdict/delivery.h"
@@ -12,54 +13,56 @@
 #include "file_input_stream_reader.h"
 #include "opening.h"
 
-__QUORLAX_ANY_SOURCE inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.curChar(); }
 
-__QUORLAX_ANY_SOURCE inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
-__QUORLAX_ANY_SOURCE inline size_t InStream::readBytes(char* out, size_t count) {
+inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    __quorlax_AnySource any{reader};
     size_t done = 0;
-    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    while (done < count && any.curChar() != END_OF_FILE) out[done++] = static_cast<char>(any.nextChar());
     return done;
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::unreadChar(char ch) {
-    if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
+inline void InStream::unreadChar(char ch) {
+    if (reader != nullptr) __quorlax_AnySource{reader}.unreadChar(static_cast<signed char>(ch));
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::skipChar() {
-    if (reader != nullptr) reader->skipChar();
+inline void InStream::skipChar() {
+    if (reader != nullptr) __quorlax_AnySource{reader}.skipChar();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::skipBlanks() {
+inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
     else
-        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
+        for (__quorlax_AnySource any{reader}; __quorlax_isBlankChar(any.curChar());) any.skipChar();
 }
 
-__QUORLAX_ANY_SOURCE inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+inline bool InStream::eof() { return reader == nullptr || __quorlax_AnySource{reader}.eof(); }
 
-__QUORLAX_ANY_SOURCE inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
+inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
+    __quorlax_AnySource any{reader};
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         skipped = buffered->skipBlanks(most);
     } else {
-        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+        for (; skipped < most && __quorlax_isBlankChar(any.curChar()); ++skipped) any.skipChar();
     }
-    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
-    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+    if (skipped == most && __quorlax_isBlankChar(any.curChar())) return __quorlax_Rest::TooLong;
+    return any.eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
-__QUORLAX_ANY_SOURCE __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
+__QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
-    return in.reader->eof();
+    return __quorlax_AnySource{in.reader}.eof();
 }
 
 __QUORLAX_HOT bool InStream::seekEof() {
@@ -81,7 +84,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
 
 /// eoln on a source of a known type, so that a standard handle's steps inline.
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
+inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
     if (!strict) {
         if (ch == END_OF_FILE) return true;
@@ -101,34 +104,39 @@ __QUORLAX_ANY_SOURCE inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
-    return __quorlax_eolnOn(reader, strict);
+    __quorlax_AnySource any{reader};
+    return __quorlax_eolnOn(&any, strict);
 }
 
-__QUORLAX_ANY_SOURCE inline bool InStream::seekEoln() {
+inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
+    __quorlax_AnySource any{reader};
     int ch;
     do {
-        ch = reader->nextChar();
+        ch = any.nextChar();
     } while (ch == ' ' || ch == '\t');
-    reader->unreadChar(ch);
+    any.unreadChar(ch);
     return eoln();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::readEoln() {
+inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
-        itemLine = reader->getLine();
+        itemLine = __quorlax_AnySource{reader}.getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::readEof() {
+inline void InStream::readEof() {
     if (reader != nullptr) {
-        itemLine = reader->getLine();
-        if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
+        __quorlax_AnySource any{reader};
+        itemLine = any.getLine();
+        if (!any.eof()) quit(ResultPresentationError, "Expected EOF");
     }
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
     std::string message;
@@ -139,14 +147,16 @@ __QUORLAX_ANY_SOURCE inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
-__QUORLAX_ANY_SOURCE inline char InStream::readChar(char expected) {
+__QUORLAX_RARE_CODE_END
+
+inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
         // The step of a standard handle inlines, as a validator reads one blank per number.
         itemLine = handle->getLine();
         found = handle->nextChar();
     } else {
-        if (reader != nullptr) itemLine = reader->getLine();
+        if (reader != nullptr) itemLine = __quorlax_AnySource{reader}.getLine();
         found = nextChar();
     }
     char low = static_cast<char>(found);
@@ -169,17 +179,17 @@ __QUORLAX_HOT char InStream::readSpace() {
     return readChar(' ');
 }
 
-__QUORLAX_ANY_SOURCE inline std::vector<int> InStream::getReadChars() {
+inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
-    return inf.reader->getReadChars();
+    return __quorlax_AnySource{inf.reader}.getReadChars();
 }
 
-__QUORLAX_ANY_SOURCE inline void InStream::setTestCase(int testCase) {
+inline void InStream::setTestCase(int testCase) {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
             "function instead of InStream member");
-    inf.reader->setTestCase(testCase);
+    __quorlax_AnySource{inf.reader}.setTestCase(testCase);
 }

@@ -43,6 +43,37 @@ __QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end
     return p;
 }
 
+/// The characters given back, and their raw values: private and rarely more
+/// than one deep, so a plain array grown by doubling.
+class __quorlax_GivenBack {
+public:
+    __quorlax_GivenBack() = default;
+    ~__quorlax_GivenBack() { delete[] items; }
+    __quorlax_GivenBack(const __quorlax_GivenBack&) = delete;
+    __quorlax_GivenBack& operator=(const __quorlax_GivenBack&) = delete;
+
+    bool empty() const { return count == 0; }
+    int back() const { return items[count - 1]; }
+    void pop_back() { --count; }
+    void push_back(int value) {
+        if (count == room) grow();
+        items[count++] = value;
+    }
+
+private:
+    void grow() {
+        room = room == 0 ? 16 : 2 * room;
+        int* grown = new int[room];
+        if (count != 0) std::memcpy(grown, items, count * sizeof(int));
+        delete[] items;
+        items = grown;
+    }
+
+    int* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+};
+
 class FileInputStreamReader final : public InputStreamReader {
 public:
     static const int TEST_CASE_LIMIT = 1073741823;
@@ -245,8 +276,8 @@ private:
     std::string name;
     long long line;
     bool logging;
-    std::vector<int> pushedBack;
+    __quorlax_GivenBack pushedBack;
     CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
+    __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };

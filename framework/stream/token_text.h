@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/input_stream_reader.h"
 #include "../core/quit.h"
 #include "../text/message.h"
@@ -57,15 +58,7 @@ public:
     bool hasNul() const { return nulPast || std::memchr(text.data(), '\0', text.size()) != nullptr; }
 
     /// The text as messages quote it (what __quorlax_part gives for the whole text).
-    std::string part() const {
-        if (whole()) return __quorlax_part(text);
-        std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
-        shown.append("...", 3);
-        shown.append(tail + TAIL - tailSize(), tailSize());
-        for (char& c : shown)
-            if (c == '\0') c = '~';
-        return shown;
-    }
+    std::string part() const;
 
     /// With keepAll, makes text the whole text: one allocation of its final
     /// size, each block released as soon as it is copied.
@@ -153,3 +146,18 @@ private:
     size_t blockCount = 0;
     size_t blockRoom = 0;
 };
+
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
+
+inline std::string __quorlax_TokenText::part() const {
+    if (whole()) return __quorlax_part(text);
+    std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
+    shown.append("...", 3);
+    shown.append(tail + TAIL - tailSize(), tailSize());
+    for (char& c : shown)
+        if (c == '\0') c = '~';
+    return shown;
+}
+
+__QUORLAX_RARE_CODE_END

@@ -5,12 +5,15 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "characters.h"
 #include "file_input_stream_reader.h"
 #include "token_text.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
     in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
@@ -22,10 +25,12 @@
              static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
 }
 
+__QUORLAX_RARE_CODE_END
+
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
+inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_TokenText& token) {
     if (!in.strict)
         while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
     in.itemLine = reader->getLine();
@@ -48,6 +53,12 @@ __QUORLAX_ANY_SOURCE inline void __quorlax_readTokenFrom(InStream& in, Reader* r
     token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
+}
+
+/// The token loop over a source of unknown type.
+inline void __quorlax_readTokenFromAny(InStream& in, __quorlax_TokenText& token) {
+    __quorlax_AnySource any{in.reader};
+    __quorlax_readTokenFrom(in, &any, token);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
@@ -126,7 +137,7 @@ inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
     else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
-        __quorlax_readTokenFrom(in, in.reader, token);
+        __quorlax_readTokenFromAny(in, token);
 }
 
 /// s = the n characters at p. A short text no longer than the last one is
@@ -226,7 +237,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
 __QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
-__QUORLAX_ANY_SOURCE inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
+inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
     const size_t limit = in.lineLengthLimit;
     for (;;) {
         int ch = reader->curChar();
@@ -265,8 +276,10 @@ inline void InStream::readStringTo(std::string& result) {
             __quorlax_readLineChars(*this, buffered, line);
         else if (FileInputStreamReader* handle = __quorlax_handleSource())
             __quorlax_readLineChars(*this, handle, line);
-        else
-            __quorlax_readLineChars(*this, reader, line);
+        else {
+            __quorlax_AnySource any{reader};
+            __quorlax_readLineChars(*this, &any, line);
+        }
         line.finish();
     }
     if (strict)
