@@ -57,6 +57,9 @@ public:
 
     // Opening and closing: stream/opening.h.
     void init(std::FILE* f, TMode mode);
+    /// init on stdin, stdout or stderr, for a caller that knows it has one of
+    /// them: it compiles without the named files' source.
+    void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();

@@ -60,9 +60,11 @@ inline void prepareOpts(int argc, char* argv[]) {
     __quorlax_argv.assign(argv, argv + argc);
 }
 
+inline void ensureNoUnusedOpts();
+
 /// Whether the key is on the command line; turns on the exit-time unused-option test.
 inline bool has_opt(const std::string& key) {
-    __quorlax_ensureNoUnusedOptsFlag = true;
+    __quorlax_ensureNoUnusedOptsAtExit = ensureNoUnusedOpts;
     return __quorlax_opts.count(key) != 0;
 }
 
@@ -227,7 +229,8 @@ inline void ensureNoUnusedOpts() {
 inline void suppressEnsureNoUnusedOpts() { __quorlax_ensureNoUnusedOptsSuppressed = true; }
 
 inline void QuorlaxFinalizeGuard::autoEnsureNoUnusedOpts() {
-    if (__quorlax_ensureNoUnusedOptsFlag && !__quorlax_ensureNoUnusedOptsSuppressed) ensureNoUnusedOpts();
+    if (__quorlax_ensureNoUnusedOptsAtExit != nullptr && !__quorlax_ensureNoUnusedOptsSuppressed)
+        __quorlax_ensureNoUnusedOptsAtExit();
 }
 
 // ---- Lookups ----

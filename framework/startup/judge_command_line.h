@@ -100,7 +100,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
+    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -199,7 +199,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
     if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
-    ouf.init(stdin, OutputMode);
+    ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
@@ -296,7 +296,7 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
              "<fifo-from-user> <fifo-to-user> [<fifo-from-user> <fifo-to-user>...] < <input-file>");
     // A user process that dies must not take the manager with it.
     std::signal(SIGPIPE, SIG_IGN);
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     ans.name = "unopened answer stream";
 
     int pairs = (argc - 1) / 2;

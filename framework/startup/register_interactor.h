@@ -73,7 +73,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (tout.fail() || !tout.is_open())
         quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
 
-    ouf.init(stdin, OutputMode);
+    ouf.__quorlax_initHandle(stdin, OutputMode);
 
     if (argc == 3)
         ans.name = "unopened answer stream";

@@ -22,7 +22,7 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     __quorlax_ensuresPreconditions();
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunScorer;
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
     __quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit;

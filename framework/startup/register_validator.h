@@ -30,7 +30,7 @@ inline void registerValidation() {
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     __quorlax_useStrictHandleReads();
-    inf.init(stdin, InputMode);
+    inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }
 

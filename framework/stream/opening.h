@@ -72,25 +72,45 @@ inline void __quorlax_dropReader(InStream& stream) {
     stream.reader = nullptr;
 }
 
+/// Gives a standard-handle stream its source: f read as it is needed, and
+/// logged for a validator's input.
+inline void __quorlax_attachHandle(InStream& stream, std::FILE* f) {
+    if (f == nullptr) {
+        stream.isOpen = false;
+        stream.reader = nullptr;
+        return;
+    }
+    stream.isOpen = true;
+    // Only the validator's input is logged: only it writes the log out.
+    // A checker's handle holds a file; a validator's input and an
+    // interaction are read as long as they go on.
+    stream.reader = new FileInputStreamReader(f, stream.name, quorlaxMode == RunValidator && &stream == &inf,
+                                              quorlaxMode == RunChecker ? &stream : nullptr);
+}
+
+inline void InStream::__quorlax_initHandle(std::FILE* f, TMode mode) {
+    __quorlax_dropReader(*this);
+    __quorlax_bomSkipped = false;
+    __quorlax_openError = 0;
+    name = f == stdin ? "stdin" : f == stdout ? "stdout" : "stderr";
+    this->mode = mode;
+    isStdHandle = true;
+    __quorlax_attachHandle(*this, f);
+}
+
 inline void InStream::init(std::FILE* f, TMode mode) {
+    if (f == stdin || f == stdout || f == stderr) {
+        __quorlax_initHandle(f, mode);
+        return;
+    }
+    // Any other handle keeps the stream's kind: a standard handle's stream
+    // reads it as one, any other stream as a file.
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;
     isOpen = false;
     name = "untitled";
     this->mode = mode;
-    if (f == stdin) {
-        name = "stdin";
-        isStdHandle = true;
-    }
-    if (f == stdout) {
-        name = "stdout";
-        isStdHandle = true;
-    }
-    if (f == stderr) {
-        name = "stderr";
-        isStdHandle = true;
-    }
     reset(f);
 }
 
@@ -221,17 +241,7 @@ inline void InStream::reset(std::FILE* f) {
         close();
     }
     if (isStdHandle) {
-        if (f != nullptr) {
-            isOpen = true;
-            // Only the validator's input is logged: only it writes the log out.
-            // A checker's handle holds a file; a validator's input and an
-            // interaction are read as long as they go on.
-            reader = new FileInputStreamReader(f, name, quorlaxMode == RunValidator && this == &inf,
-                                               quorlaxMode == RunChecker ? this : nullptr);
-        } else {
-            isOpen = false;
-            reader = nullptr;
-        }
+        __quorlax_attachHandle(*this, f);
         return;
     }
     if (f == nullptr) f = std::fopen(name.c_str(), "rb");
