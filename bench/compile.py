@@ -35,6 +35,37 @@ int main(int argc, char* argv[]) {
 }
 """
 
+MINIMAL_VALIDATOR = """#include "quorlax.h"
+
+int main(int argc, char* argv[]) {
+    registerValidation(argc, argv);
+    int n = inf.readInt(1, 100000, "n");
+    inf.readEoln();
+    for (int i = 0; i < n; i++) {
+        if (i > 0) inf.readSpace();
+        inf.readInt(-1000000000, 1000000000, "a_i");
+    }
+    inf.readEoln();
+    inf.readEof();
+}
+"""
+
+MINIMAL_INTERACTOR = """#include "quorlax.h"
+
+int main(int argc, char* argv[]) {
+    registerInteraction(argc, argv);
+    int secret = inf.readInt(), queries = 0;
+    while (true) {
+        int guess = ouf.readInt(1, 1000000000, "guess");
+        queries++;
+        if (guess == secret) break;
+        std::cout << (guess < secret ? "<" : ">") << std::endl;
+    }
+    tout << queries << std::endl;
+    quitf(ResultOk, "%d queries", queries);
+}
+"""
+
 EMPTY_MAIN = """#include "quorlax.h"
 
 int main() {}
@@ -51,7 +82,8 @@ REFERENCE = "hello_bits_stdc++"
 def programs(tree, work):
     """(name, source, include directory, extra flags) in the order of the table."""
     sources = {}
-    for name, text in (("minimal_checker", MINIMAL_CHECKER), ("empty_main", EMPTY_MAIN), ("hello", HELLO)):
+    for name, text in (("minimal_checker", MINIMAL_CHECKER), ("minimal_validator", MINIMAL_VALIDATOR),
+                       ("minimal_interactor", MINIMAL_INTERACTOR), ("empty_main", EMPTY_MAIN), ("hello", HELLO)):
         path = os.path.join(work, name + ".cpp")
         with open(path, "w") as f:
             f.write(text)
@@ -63,6 +95,8 @@ def programs(tree, work):
         ("minimal_checker_single", sources["minimal_checker"], single, []),
         ("minimal_checker_framework", sources["minimal_checker"], framework, []),
         ("checker.cpp", os.path.join(tree, "checker", "checker.cpp"), framework, []),
+        ("minimal_validator_single", sources["minimal_validator"], single, []),
+        ("minimal_interactor_single", sources["minimal_interactor"], single, []),
         ("empty_main_single", sources["empty_main"], single, []),
         ("minimal_checker_syntax_only", sources["minimal_checker"], single, ["-fsyntax-only"]),
     ]

@@ -216,6 +216,7 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 /// Formats printf-style, then delivers on ouf.
 [[noreturn]] inline void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(2, 3);
 /// An internal failure: a failure verdict with the message, on ouf.
+[[noreturn]] inline void __quorlax_fail(const char* message);
 [[noreturn]] inline void __quorlax_fail(const std::string& message);
 // ---- core/input_stream_reader.h ----
 // The abstract character source under every InStream.
@@ -1121,14 +1122,27 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <limits>
 
 
+/// A process-wide object built in its place in the order and never destroyed:
+/// what it holds is released by the end of the process anyway, and a program
+/// then compiles no exit-time destructor for it. Reached through a reference
+/// of the object's own type.
+template <typename T>
+union __quorlax_Lasting {
+    T object;
+    __quorlax_Lasting() : object() {}
+    ~__quorlax_Lasting() {}
+};
+
 // Objects with constant initial values come first, so that they outlive
 // every object with a constructor.
 inline int quorlaxMode = RunUnknown;
 inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
-inline std::string __quorlax_testset;
-inline std::string __quorlax_group;
+inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline __quorlax_Lasting<std::string> __quorlax_groupObject;
+inline std::string& __quorlax_group = __quorlax_groupObject.object;
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -1144,7 +1158,8 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
-inline std::string __quorlax_testOutputName;
+inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -1160,9 +1175,11 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 /// Set by an internal failure report, which is the judge's fault, not the data's.
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
-inline std::string __quorlax_teamMessage;
+inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
-inline std::string __quorlax_feedbackDir;
+inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
@@ -1189,16 +1206,22 @@ inline const std::string Validator::TEST_CASE_CLOSE_TAG = ";";
 inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
-inline std::vector<std::string> __quorlax_argv;
-inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
-inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
+inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
+inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
+inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline std::vector<std::string> __quorlax_judgeArguments;
+inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
+inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
+inline __quorlax_Lasting<std::unique_ptr<InStream[]>> __quorlax_userOutputsObject;
+inline std::unique_ptr<InStream[]>& __quorlax_userOutputs = __quorlax_userOutputsObject.object;
 inline int __quorlax_userOutputCount = 0;
-inline std::vector<std::FILE*> __quorlax_userInputs;
+inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
+inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1259,42 +1282,59 @@ inline std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
-inline long long __quorlax_markPos(const std::string& s, char c) {
-    long long pos = -1;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == c) {
-            if (pos != -1) return 2147483647;
-            pos = static_cast<long long>(i);
+/// Whether the message holds one well-formed annotation part: each mark exactly
+/// once, the opening one first; open and close are then their indexes.
+inline bool __quorlax_findAnnotation(const std::string& s, size_t& open, size_t& close) {
+    size_t opens = 0, closes = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == MessageOpenMark) {
+            open = i;
+            ++opens;
+        } else if (s[i] == MessageCloseMark) {
+            close = i;
+            ++closes;
         }
-    return pos;
+    }
+    return opens == 1 && closes == 1 && open < close;
+}
+
+/// Adds extra to the message's annotation in place, creating one when there
+/// is none; an annotation that already holds extra stays as it is.
+inline void __quorlax_annotate(std::string& message, const char* extra, size_t length) {
+    size_t open = 0, close = 0;
+    if (__quorlax_findAnnotation(message, open, close)) {
+        size_t found = message.find(extra, open, length);
+        if (found != std::string::npos && found < close) return;
+        message.insert(close, ", ", 2);
+        message.insert(close + 2, extra, length);
+        return;
+    }
+    message += ' ';
+    message += MessageOpenMark;
+    message.append(extra, length);
+    message += MessageCloseMark;
 }
 
 /// Adds extra to the message's annotation, creating one when there is none.
 inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        size_t found = message.find(extra, static_cast<size_t>(openPos));
-        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
-        std::string result = message;
-        result.insert(static_cast<size_t>(closePos), ", " + extra);
-        return result;
-    }
-    return message + " " + MessageOpenMark + extra + MessageCloseMark;
+    std::string result = message;
+    __quorlax_annotate(result, extra.data(), extra.size());
+    return result;
+}
+
+/// The message made printable in place: a well-formed annotation in parentheses.
+inline void __quorlax_makePrintable(std::string& message) {
+    size_t open = 0, close = 0;
+    if (!__quorlax_findAnnotation(message, open, close)) return;
+    message[open] = '(';
+    message[close] = ')';
 }
 
 /// The message as shown: a well-formed annotation in parentheses.
 inline std::string __quorlax_toPrintableMessage(const std::string& message) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        std::string result = message;
-        result[static_cast<size_t>(openPos)] = '(';
-        result[static_cast<size_t>(closePos)] = ')';
-        return result;
-    }
-    return message;
+    std::string result = message;
+    __quorlax_makePrintable(result);
+    return result;
 }
 
 /// How a token from a file is quoted in a message: NUL shown as "~", texts
@@ -1326,7 +1366,8 @@ inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s)
 
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {
-    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
+    // The point itself is never a zero, so it stops the cut.
+    if (value.find('.') != std::string::npos) value.erase(value.find_last_not_of('0') + 1);
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }
@@ -2176,6 +2217,25 @@ struct __quorlax_Verdict {
     int deliveries = 0;
 };
 
+/// n in decimal after out: the one number conversion of the decision, for
+/// every number it shows.
+inline void __quorlax_appendDecimal(std::string& out, unsigned long long n, bool negative = false) {
+    char digits[20];
+    size_t first = sizeof digits;
+    do {
+        digits[--first] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (negative) out += '-';
+    out.append(digits + first, sizeof digits - first);
+}
+
+inline void __quorlax_appendSigned(std::string& out, long long n) {
+    bool negative = n < 0;
+    __quorlax_appendDecimal(out, negative ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n),
+                            negative);
+}
+
 /// The points as the XML result form writes them; no format buffer, since a
 /// delivery may start while the buffer is reported busy.
 inline std::string __quorlax_pointsText(double points) {
@@ -2184,38 +2244,28 @@ inline std::string __quorlax_pointsText(double points) {
     return removeDoubleTrailingZeroes(text);
 }
 
-/// msg as XML character data: markup characters as entities, control bytes as ".".
-inline std::string __quorlax_xmlSafe(const char* msg) {
-    std::string out;
+/// msg as XML character data after out: markup characters as entities,
+/// control bytes as ".".
+inline void __quorlax_appendXmlSafe(std::string& out, const char* msg) {
     for (const char* p = msg; *p != '\0'; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += static_cast<char>(c < 0x20 ? '.' : c);
-                break;
-        }
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+        if (entity != nullptr)
+            out += entity;
+        else
+            out += static_cast<char>(c < 0x20 ? '.' : c);
     }
-    return out;
 }
 
-/// message within limit bytes, marked where it was cut.
-inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
-    if (message.length() <= limit) return message;
-    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-    return prefix + message.substr(0, keep);
+/// The message within limit bytes, marked where it was cut.
+inline void __quorlax_capMessage(std::string& message, size_t limit) {
+    if (message.length() <= limit) return;
+    std::string capped = "message length exceeds ";
+    __quorlax_appendDecimal(capped, limit);
+    capped += ", the message is truncated: ";
+    size_t keep = limit > capped.length() ? limit - capped.length() : 0;
+    capped.append(message, 0, keep);
+    message.swap(capped);
 }
 
 /// Whether the verdict first looks for extra output: only then must the
@@ -2226,11 +2276,32 @@ inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runM
 }
 
 /// What the convention cannot say of this verdict ("points", "partially
-/// correct"); empty when it can.
-inline std::string __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
+/// correct"); null when it can.
+inline const char* __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
     if (verdict.partial) return "partially correct";
     if (judge == __quorlax_EjudgeJudge && verdict.code == ResultPoints) return "points";
-    return std::string();
+    return nullptr;
+}
+
+/// What a CMS contestant reads of a verdict that is not a failure.
+inline void __quorlax_cmsOutcome(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    TResult code = verdict.code;
+    if (code == ResultOk)
+        verdict.outcome = "1.0";
+    else if (code == ResultPoints)
+        verdict.outcome = verdict.pointsText;
+    else
+        verdict.outcome = "0.0";
+    if (request.hasTeamMessage) {
+        // One line: the rest of the standard error stream is for the judges.
+        verdict.contestantLine = verdict.teamMessage;
+        for (char& c : verdict.contestantLine)
+            if (c == '\n' || c == '\r') c = ' ';
+    } else {
+        verdict.contestantLine = code == ResultOk       ? "translate:success"
+                                 : code == ResultPoints ? "translate:partial"
+                                                        : "translate:wrong";
+    }
 }
 
 /// Exit code, outcome and the lines a convention adds to a verdict it can express.
@@ -2239,10 +2310,13 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.console = true;
     verdict.form = __quorlax_NoResultFile;
     verdict.resultText.clear();
-    verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
+    verdict.judgeMessage = verdict.prefix;
+    verdict.judgeMessage += verdict.message;
+    verdict.judgeMessage += '\n';
     verdict.hasTeamMessage = request.hasTeamMessage;
     // The contestant's message is capped as the judges' is.
-    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
+    verdict.teamMessage = request.teamMessage;
+    __quorlax_capMessage(verdict.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -2257,24 +2331,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             break;
         case __quorlax_CmsJudge:
             verdict.exitCode = code == ResultFail ? 1 : 0;
-            if (code == ResultOk)
-                verdict.outcome = "1.0";
-            else if (code == ResultPoints)
-                verdict.outcome = verdict.pointsText;
-            else if (code != ResultFail)
-                verdict.outcome = "0.0";
-            if (code != ResultFail) {
-                if (request.hasTeamMessage) {
-                    // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = verdict.teamMessage;
-                    for (char& c : verdict.contestantLine)
-                        if (c == '\n' || c == '\r') c = ' ';
-                } else {
-                    verdict.contestantLine = code == ResultOk       ? "translate:success"
-                                             : code == ResultPoints ? "translate:partial"
-                                                                    : "translate:wrong";
-                }
-            }
+            if (code != ResultFail) __quorlax_cmsOutcome(request, verdict);
             break;
         case __quorlax_EjudgeJudge:
             verdict.exitCode = code == ResultOk ? 0 : code == ResultPresentationError ? 4 : code == ResultFail ? 6 : 5;
@@ -2284,75 +2341,79 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
-/// A verdict that is not final yet: delivered anew with this code and message.
-struct __quorlax_Redirect {
-    bool redirected = false;
+/// The code and message of one delivery. A step that redirects the verdict
+/// replaces them, and the next delivery starts from them.
+struct __quorlax_Delivery {
     TResult result = ResultFail;
     std::string given;
 };
 
-inline __quorlax_Redirect __quorlax_redirectTo(TResult result, const std::string& given) {
-    __quorlax_Redirect r;
-    r.redirected = true;
-    r.result = result;
-    r.given = given;
-    return r;
+inline bool __quorlax_redirectTo(__quorlax_Delivery& next, TResult result, const char* given) {
+    next.result = result;
+    next.given = given;
+    return true;
 }
 
 /// The message as one delivery shows it: trimmed, with the test case, capped.
-inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, TResult result,
-                                              const std::string& given) {
-    std::string message = trim(given);
+inline void __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, const __quorlax_Delivery& delivery,
+                                       std::string& message) {
+    const std::string& given = delivery.given;
+    size_t begin = 0, end = given.size();
+    while (begin < end && __quorlax_isBlank(static_cast<unsigned char>(given[begin]))) ++begin;
+    while (end > begin && __quorlax_isBlank(static_cast<unsigned char>(given[end - 1]))) --end;
+    message.assign(given, begin, end - begin);
     if (request.hasTestCase) {
         std::string extra;
-        if (result == ResultOk)
-            extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
-        else
-            extra = "test case " + vtos(request.testCase);
-        message = __quorlax_appendMessage(message, extra);
+        if (delivery.result != ResultOk) extra = "test case ";
+        __quorlax_appendSigned(extra, request.testCase);
+        if (delivery.result == ResultOk) extra += request.testCase == 1 ? " test case" : " test cases";
+        __quorlax_annotate(message, extra.data(), extra.size());
     }
-    return __quorlax_capMessage(message, request.messageLengthLimit);
+    __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
-/// Where the requested code goes: to the verdict (code set), to the blame of
-/// the test data, to the scorer's misuse, or to the output's own faults.
-inline __quorlax_Redirect __quorlax_routeCode(const __quorlax_VerdictRequest& request, TResult result,
-                                              const std::string& message, TResult& code) {
-    enum { Select, Blame, ScorerMisuse } path = Select;
-    code = result;
+/// A failure naming the test data the verdict was about (and, on the
+/// validator's input, its line), as the next delivery.
+inline bool __quorlax_blame(const __quorlax_VerdictRequest& request, const std::string& message,
+                            __quorlax_Delivery& next) {
+    next.result = ResultFail;
+    next.given = message;
+    __quorlax_annotate(next.given, request.streamName.data(), request.streamName.size());
+    if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1) {
+        std::string line = "line ";
+        __quorlax_appendSigned(line, request.itemLine);
+        __quorlax_annotate(next.given, line.data(), line.size());
+    }
+    return true;
+}
+
+/// Where the requested code goes: to the verdict (code set, false), or, as
+/// the next delivery (true), to the blame of the test data, to the scorer's
+/// misuse, or to the output's own faults.
+inline bool __quorlax_routeCode(const __quorlax_VerdictRequest& request, const std::string& message, TResult& code,
+                                __quorlax_Delivery& next) {
+    const char* const scorerMisuse = "Scorer should return points only. Don't use a quit function.";
     if (code == ResultUnexpectedEof) {
-        if (request.runMode == RunScorer) {
-            path = ScorerMisuse;
-        } else {
-            code = ResultPresentationError;
-            path = request.streamMode == OutputMode ? Select : Blame;
-        }
-    } else if (request.runMode == RunScorer) {
-        path = code == ResultFail ? Select : ScorerMisuse;
-    } else if (request.streamMode == OutputMode) {
-        bool checksEnd = __quorlax_checksOutputEnd(code, request.streamMode, request.runMode);
-        if (checksEnd && request.outputTooLong)
-            return __quorlax_redirectTo(ResultPresentationError,
-                                        "Output exceeds " + vtos(request.outputLimit) + " bytes");
-        if (checksEnd && request.outputRemains)
-            return __quorlax_redirectTo(ResultExtraOutput, "Extra information in the output file");
-    } else {
-        path = code == ResultFail ? Select : Blame;
+        if (request.runMode == RunScorer) return __quorlax_redirectTo(next, ResultFail, scorerMisuse);
+        code = ResultPresentationError;
+        return request.streamMode != OutputMode && __quorlax_blame(request, message, next);
     }
-    if (path == ScorerMisuse)
-        return __quorlax_redirectTo(ResultFail, "Scorer should return points only. Don't use a quit function.");
-    if (path == Blame) {
-        std::string blamed = __quorlax_appendMessage(message, request.streamName);
-        if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
-            blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
-        return __quorlax_redirectTo(ResultFail, blamed);
+    if (request.runMode == RunScorer) return code != ResultFail && __quorlax_redirectTo(next, ResultFail, scorerMisuse);
+    if (request.streamMode != OutputMode) return code != ResultFail && __quorlax_blame(request, message, next);
+    if (!__quorlax_checksOutputEnd(code, request.streamMode, request.runMode)) return false;
+    if (request.outputTooLong) {
+        __quorlax_redirectTo(next, ResultPresentationError, "Output exceeds ");
+        __quorlax_appendDecimal(next.given, request.outputLimit);
+        next.given += " bytes";
+        return true;
     }
-    return __quorlax_Redirect();
+    return request.outputRemains &&
+           __quorlax_redirectTo(next, ResultExtraOutput, "Extra information in the output file");
 }
 
 /// The prefix, colour and delivered code of a final code from the table; a
 /// code that is neither in it nor partial is the framework's own fault.
-inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict) {
+inline bool __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict, __quorlax_Delivery& next) {
     verdict.code = code;
     verdict.partial = false;
     verdict.partialNumber = 0;
@@ -2363,19 +2424,43 @@ inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict
         verdict.prefix = forms[i].prefix;
         verdict.color = forms[i].color;
         verdict.code = forms[i].deliveredAs;
-        return __quorlax_Redirect();
+        return false;
     }
-    if (code < ResultPartially) return __quorlax_redirectTo(ResultFail, "What is the code ??? ");
-    verdict.prefix = __quorlax_partialPrefixOpen + vtos(code - ResultPartially) + __quorlax_partialPrefixClose;
+    if (code < ResultPartially) return __quorlax_redirectTo(next, ResultFail, "What is the code ??? ");
+    verdict.prefix = __quorlax_partialPrefixOpen;
+    __quorlax_appendDecimal(verdict.prefix, static_cast<unsigned long long>(code - ResultPartially));
+    verdict.prefix += __quorlax_partialPrefixClose;
     verdict.color = ConsoleYellow;
     verdict.partial = true;
     verdict.partialNumber = code - ResultPartially;
-    return __quorlax_Redirect();
+    return false;
+}
+
+/// The XML form of the result file.
+inline void __quorlax_xmlResultText(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    std::string& text = verdict.resultText;
+    text = "<?xml version=\"1.0\" encoding=\"";
+    text += request.encoding;
+    text += "\"?><result outcome = \"";
+    if (verdict.partial) {
+        text += outcomes[ResultPartially];
+        text += "\" pctype = \"";
+        __quorlax_appendDecimal(text, static_cast<unsigned long long>(verdict.partialNumber));
+    } else if (verdict.code == ResultPoints) {
+        text += outcomes[ResultPoints];
+        text += "\" points = \"";
+        text += verdict.pointsText;
+    } else {
+        text += outcomes[verdict.code];
+    }
+    text += "\">";
+    __quorlax_appendXmlSafe(text, verdict.message.c_str());
+    text += "</result>\n";
 }
 
 /// The framework's own convention: the console, or a plain or XML result file.
-inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictRequest& request,
-                                                   __quorlax_Verdict& verdict) {
+inline bool __quorlax_formResultFile(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict,
+                                     __quorlax_Delivery& next) {
     verdict.console = !request.resultFile;
     if (!request.resultFile) {
         verdict.form = __quorlax_NoResultFile;
@@ -2386,60 +2471,57 @@ inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictReques
         verdict.resultText = verdict.message.c_str();
     } else {
         if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
-            return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+            return __quorlax_redirectTo(next, ResultFail, "Expected points, but infinity found");
         verdict.form = __quorlax_XmlResultFile;
-        std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
-        if (verdict.partial)
-            text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
-                    vtos(verdict.partialNumber) + "\">";
-        else if (verdict.code == ResultPoints)
-            text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
-        else
-            text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
-        text += __quorlax_xmlSafe(verdict.message.c_str());
-        text += "</result>\n";
-        verdict.resultText = text;
+        __quorlax_xmlResultText(request, verdict);
     }
     verdict.exitCode = resultExitCode(verdict.code);
-    return __quorlax_Redirect();
+    return false;
 }
 
 /// A judge's convention: refuses what it cannot express, then applies its codes.
-inline __quorlax_Redirect __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
-                                                 __quorlax_Verdict& verdict) {
-    std::string cannot = __quorlax_inexpressible(request.judge, verdict);
-    if (!cannot.empty())
-        return __quorlax_redirectTo(ResultFail, "The " + std::string(__quorlax_judgeName(request.judge)) +
-                                                    " convention has no " + cannot + " verdict: " + verdict.prefix +
-                                                    message);
+inline bool __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
+                                   __quorlax_Verdict& verdict, __quorlax_Delivery& next) {
+    if (const char* cannot = __quorlax_inexpressible(request.judge, verdict)) {
+        __quorlax_redirectTo(next, ResultFail, "The ");
+        next.given += __quorlax_judgeName(request.judge);
+        next.given += " convention has no ";
+        next.given += cannot;
+        next.given += " verdict: ";
+        next.given += verdict.prefix;
+        next.given += message;
+        return true;
+    }
     if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
-        return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+        return __quorlax_redirectTo(next, ResultFail, "Expected points, but infinity found");
     __quorlax_applyJudge(request, verdict);
-    return __quorlax_Redirect();
+    return false;
 }
 
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
     __quorlax_Verdict verdict;
-    __quorlax_Redirect next = __quorlax_redirectTo(request.result, request.message);
+    __quorlax_Delivery next;
+    next.result = request.result;
+    next.given = request.message;
+    std::string message;
     // Each pass is one delivery; a redirect starts the next with a new code
     // and message, annotated and capped again.
-    while (next.redirected) {
-        TResult result = next.result;
-        std::string given = next.given;
+    for (;;) {
         verdict.deliveries++;
-        std::string message = __quorlax_annotatedMessage(request, result, given);
-        TResult code = result;
-        next = __quorlax_routeCode(request, result, message, code);
-        if (next.redirected) continue;
-        next = __quorlax_styleVerdict(code, verdict);
-        if (next.redirected) continue;
-        verdict.message = __quorlax_toPrintableMessage(message);
-        verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        __quorlax_annotatedMessage(request, next, message);
+        TResult code = next.result;
+        if (__quorlax_routeCode(request, message, code, next)) continue;
+        if (__quorlax_styleVerdict(code, verdict, next)) continue;
+        verdict.message = message;
+        __quorlax_makePrintable(verdict.message);
+        verdict.pointsText.clear();
+        if (verdict.code == ResultPoints) verdict.pointsText = __quorlax_pointsText(request.points);
         verdict.judge = request.judge;
-        next = request.judge != __quorlax_DefaultJudge ? __quorlax_formForJudge(request, message, verdict)
-                                                       : __quorlax_formResultFile(request, verdict);
+        bool redirected = request.judge != __quorlax_DefaultJudge
+                              ? __quorlax_formForJudge(request, message, verdict, next)
+                              : __quorlax_formResultFile(request, verdict, next);
+        if (!redirected) return verdict;
     }
-    return verdict;
 }
 
 __QUORLAX_RARE_CODE_END
@@ -2478,22 +2560,27 @@ inline void InStream::textColor(unsigned short color) {
     std::fputs(sequence, stderr);
 }
 
-inline void InStream::quitscr(unsigned short color, const char* msg) {
+/// size bytes of text in the colour on the standard error stream, unless a
+/// result file is named.
+inline void __quorlax_consoleWrite(unsigned short color, const char* text, size_t size) {
     if (!resultName.empty()) return;
-    textColor(color);
-    std::fputs(msg, stderr);
-    textColor(ConsoleGray);
+    InStream::textColor(color);
+    std::fwrite(text, 1, size, stderr);
+    InStream::textColor(ConsoleGray);
+}
+
+inline void InStream::quitscr(unsigned short color, const char* msg) {
+    __quorlax_consoleWrite(color, msg, std::strlen(msg));
 }
 
 inline void InStream::quitscrS(unsigned short color, std::string msg) {
-    if (!resultName.empty()) return;
-    textColor(color);
-    std::fwrite(msg.data(), 1, msg.size(), stderr);
-    textColor(ConsoleGray);
+    __quorlax_consoleWrite(color, msg.data(), msg.size());
 }
 
 inline void InStream::xmlSafeWrite(std::FILE* file, const char* msg) {
-    std::fputs(__quorlax_xmlSafe(msg).c_str(), file);
+    std::string text;
+    __quorlax_appendXmlSafe(text, msg);
+    std::fputs(text.c_str(), file);
 }
 
 /// The request for a verdict on this stream, from the process's state.
@@ -2519,11 +2606,11 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     return request;
 }
 
-/// Writes a decided verdict to the console and the result file and ends the
-/// process.
 /// Writes text into the feedback directory's file; false when that fails.
-inline bool __quorlax_writeFeedback(const std::string& file, const std::string& text) {
-    std::FILE* f = std::fopen((__quorlax_feedbackDir + file).c_str(), "w");
+inline bool __quorlax_writeFeedback(const char* file, const std::string& text) {
+    std::string path = __quorlax_feedbackDir;
+    path += file;
+    std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     std::fwrite(text.data(), 1, text.size(), f);
     bool failed = std::ferror(f) != 0;
@@ -2531,48 +2618,71 @@ inline bool __quorlax_writeFeedback(const std::string& file, const std::string& 
 }
 
 /// The ICPC-style feedback files of a verdict; the name of the one that could
-/// not be written, or empty.
-inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
-    if (!__quorlax_writeFeedback("judgemessage.txt", verdict.judgeMessage)) return "judgemessage.txt";
-    if (verdict.judgeError && !__quorlax_writeFeedback("judgeerror.txt", verdict.judgeMessage)) return "judgeerror.txt";
-    if (verdict.hasTeamMessage && !__quorlax_writeFeedback("teammessage.txt", verdict.teamMessage))
-        return "teammessage.txt";
-    if (verdict.code == ResultPoints && !__quorlax_writeFeedback("score.txt", verdict.pointsText + "\n"))
-        return "score.txt";
-    return std::string();
+/// not be written, or null.
+inline const char* __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
+    bool points = verdict.code == ResultPoints;
+    std::string score;
+    if (points) {
+        score = verdict.pointsText;
+        score += '\n';
+    }
+    const struct {
+        const char* name;
+        bool wanted;
+        const std::string& text;
+    } files[] = {{"judgemessage.txt", true, verdict.judgeMessage},
+                 {"judgeerror.txt", verdict.judgeError, verdict.judgeMessage},
+                 {"teammessage.txt", verdict.hasTeamMessage, verdict.teamMessage},
+                 {"score.txt", points, score}};
+    for (const auto& file : files)
+        if (file.wanted && !__quorlax_writeFeedback(file.name, file.text)) return file.name;
+    return nullptr;
 }
 
+/// Ends the run with a failure the result file or a feedback file caused: the
+/// new verdict goes to the console only.
+[[noreturn]] inline void __quorlax_failToWrite(InStream& stream, const char* what, const char* file) {
+    std::string message = what;
+    if (file != nullptr) {
+        message += " '";
+        message += file;
+        message += '\'';
+    }
+    stream.quit(ResultFail, message.c_str());
+}
+
+/// Writes a decided verdict to the console and the result file and ends the
+/// process.
 [[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
     if (!verdict.contestantLine.empty()) {
         std::fwrite(verdict.contestantLine.data(), 1, verdict.contestantLine.size(), stderr);
         std::fputc('\n', stderr);
     }
     if (verdict.judge == __quorlax_IcpcJudge && !__quorlax_feedbackDir.empty()) {
-        std::string failed = __quorlax_writeFeedbackFiles(verdict);
-        if (!failed.empty()) {
-            // The new verdict goes to the console only.
-            std::string file = __quorlax_feedbackDir + failed;
+        if (const char* failed = __quorlax_writeFeedbackFiles(verdict)) {
+            std::string file = __quorlax_feedbackDir;
+            file += failed;
             __quorlax_feedbackDir.clear();
-            stream.quit(ResultFail, ("Can not write to the feedback file '" + file + "'").c_str());
+            __quorlax_failToWrite(stream, "Can not write to the feedback file", file.c_str());
         }
     }
-    if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
+    if (verdict.console) __quorlax_consoleWrite(verdict.color, verdict.prefix.data(), verdict.prefix.size());
 
     if (verdict.form != __quorlax_NoResultFile) {
         std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
         if (resultFile == nullptr) {
-            resultName = "";
-            stream.quit(ResultFail, "Can not write to the result file");
+            resultName.clear();
+            __quorlax_failToWrite(stream, "Can not write to the result file", nullptr);
         }
         std::fwrite(verdict.resultText.data(), 1, verdict.resultText.size(), resultFile);
         bool failed = std::ferror(resultFile) != 0;
         if (std::fclose(resultFile) != 0 || failed) {
-            resultName = "";
-            stream.quit(ResultFail, "Can not write to the result file");
+            resultName.clear();
+            __quorlax_failToWrite(stream, "Can not write to the result file", nullptr);
         }
     }
 
-    InStream::quitscrS(ConsoleGray, verdict.message);
+    __quorlax_consoleWrite(ConsoleGray, verdict.message.data(), verdict.message.size());
     std::fputc('\n', stderr);
 
     inf.close();
@@ -2602,7 +2712,10 @@ inline bool __quorlax_closeTestOutput() {
 
 /// The failure of a test-output file that lost what was written to it.
 inline std::string __quorlax_testOutputFailure() {
-    return "Can not write to the test-output-file '" + __quorlax_testOutputName + "'";
+    std::string failure = "Can not write to the test-output-file '";
+    failure += __quorlax_testOutputName;
+    failure += '\'';
+    return failure;
 }
 
 inline void InStream::quit(TResult result, const char* msg) {
@@ -2644,10 +2757,12 @@ inline void quitf(TResult result, const char* fmt, ...) {
     ouf.quit(result, message.c_str());
 }
 
-inline void __quorlax_fail(const std::string& message) {
+inline void __quorlax_fail(const char* message) {
     __quorlax_misuse = true;
-    quitf(ResultFail, "%s", message.c_str());
+    quitf(ResultFail, "%s", message);
 }
+
+inline void __quorlax_fail(const std::string& message) { __quorlax_fail(message.c_str()); }
 
 __QUORLAX_RARE_CODE_END
 // ---- verdict/quit_family.h ----
@@ -6048,6 +6163,15 @@ inline bool __quorlax_closeReportFile(std::FILE* file) {
     return std::fclose(file) == 0 && written;
 }
 
+/// Ends the run with the failure of a report file, named in parentheses.
+[[noreturn]] inline void __quorlax_failReport(const char* what, const std::string& fileName) {
+    std::string message = what;
+    message += " (";
+    message += fileName;
+    message += ')';
+    __quorlax_fail(message);
+}
+
 /// The read log of inf, with the checks that guard it; null when inf has no
 /// source.
 inline const CompactReadLog* __quorlax_validatorReadLog() {
@@ -6077,21 +6201,25 @@ inline void Validator::writeTestOverviewLog() {
 
     std::FILE* file = __quorlax_openReportFile(fileName);
     if (file == nullptr)
-        __quorlax_fail("Validator::writeTestOverviewLog: can't write test overview log to (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestOverviewLog: can't write test overview log to", fileName);
     // Bounds lines first, then feature lines, each in byte-wise order of the names.
     for (const auto& entry : boundsHits) {
-        std::fputs(("\"" + entry.first + "\":").c_str(), file);
+        std::fputc('"', file);
+        std::fputs(entry.first.c_str(), file);
+        std::fputs("\":", file);
         if (entry.second.minValueHit) std::fputs(" min-value-hit", file);
         if (entry.second.maxValueHit) std::fputs(" max-value-hit", file);
         std::fputc('\n', file);
     }
     for (const std::string& name : features) {
-        std::fputs(("feature \"" + name + "\":").c_str(), file);
+        std::fputs("feature \"", file);
+        std::fputs(name.c_str(), file);
+        std::fputs("\":", file);
         if (hitFeatures.count(name)) std::fputs(" hit", file);
         std::fputc('\n', file);
     }
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestOverviewLog: can't close test overview log file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestOverviewLog: can't close test overview log file", fileName);
 }
 
 inline void Validator::writeTestMarkup() {
@@ -6103,7 +6231,7 @@ inline void Validator::writeTestMarkup() {
     if (log == nullptr || log->empty()) return;
 
     std::FILE* file = __quorlax_openReportFile(fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
+    if (file == nullptr) __quorlax_failReport("Validator::writeTestMarkup: can't write test markup to", fileName);
     std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
     // Every byte is written, NUL included; escaping '\' and '!' keeps the
     // unescaped "!c" sequences for the marks alone. Bytes between escapes go
@@ -6123,10 +6251,10 @@ inline void Validator::writeTestMarkup() {
             }
         },
         [&](size_t, int testCase) {
-            std::fputs((TEST_CASE_OPEN_TAG + vtos(testCase) + TEST_CASE_CLOSE_TAG).c_str(), file);
+            std::fprintf(file, "%s%d%s", TEST_CASE_OPEN_TAG.c_str(), testCase, TEST_CASE_CLOSE_TAG.c_str());
         });
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestMarkup: can't close test markup file", fileName);
 }
 
 inline void Validator::writeTestCase() {
@@ -6154,7 +6282,7 @@ inline void Validator::writeTestCase() {
 
     std::string fileName = testCaseFileName;
     std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
+    if (file == nullptr) __quorlax_failReport("Validator::writeTestCase: can't write test case to", fileName);
     __quorlax_forEachLogged(
         *log,
         [&](size_t i, const char* p, size_t n) {
@@ -6163,7 +6291,7 @@ inline void Validator::writeTestCase() {
         },
         [](size_t, int) {});
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestCase: can't close test case file", fileName);
 }
 
 /// The validator's exit work: the three files, each where it was asked for.

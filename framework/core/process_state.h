@@ -28,14 +28,27 @@
 #include "test_result.h"
 #include "validator.h"
 
+/// A process-wide object built in its place in the order and never destroyed:
+/// what it holds is released by the end of the process anyway, and a program
+/// then compiles no exit-time destructor for it. Reached through a reference
+/// of the object's own type.
+template <typename T>
+union __quorlax_Lasting {
+    T object;
+    __quorlax_Lasting() : object() {}
+    ~__quorlax_Lasting() {}
+};
+
 // Objects with constant initial values come first, so that they outlive
 // every object with a constructor.
 inline int quorlaxMode = RunUnknown;
 inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
-inline std::string __quorlax_testset;
-inline std::string __quorlax_group;
+inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline __quorlax_Lasting<std::string> __quorlax_groupObject;
+inline std::string& __quorlax_group = __quorlax_groupObject.object;
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -51,7 +64,8 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 /// Set once process teardown has begun: a verdict then must not call exit again.
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
-inline std::string __quorlax_testOutputName;
+inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -67,9 +81,11 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 /// Set by an internal failure report, which is the judge's fault, not the data's.
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
-inline std::string __quorlax_teamMessage;
+inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
-inline std::string __quorlax_feedbackDir;
+inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
@@ -96,14 +112,20 @@ inline const std::string Validator::TEST_CASE_CLOSE_TAG = ";";
 inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
-inline std::vector<std::string> __quorlax_argv;
-inline std::map<std::string, QuorlaxOpt> __quorlax_opts;
-inline std::function<double(std::vector<TestResult>)> __quorlax_scorer;
+inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
+inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
+inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline std::vector<std::string> __quorlax_judgeArguments;
+inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
+inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
+inline __quorlax_Lasting<std::unique_ptr<InStream[]>> __quorlax_userOutputsObject;
+inline std::unique_ptr<InStream[]>& __quorlax_userOutputs = __quorlax_userOutputsObject.object;
 inline int __quorlax_userOutputCount = 0;
-inline std::vector<std::FILE*> __quorlax_userInputs;
+inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
+inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

@@ -20,4 +20,5 @@
 /// Formats printf-style, then delivers on ouf.
 [[noreturn]] inline void quitf(TResult result, const char* fmt, ...) __QUORLAX_PRINTF(2, 3);
 /// An internal failure: a failure verdict with the message, on ouf.
+[[noreturn]] inline void __quorlax_fail(const char* message);
 [[noreturn]] inline void __quorlax_fail(const std::string& message);

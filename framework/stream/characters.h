@@ -7,6 +7,7 @@
 
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
+#include "../text/vtos.h"
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"

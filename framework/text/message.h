@@ -22,42 +22,59 @@ inline std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-/// Index of c if it occurs exactly once, -1 if never, INT_MAX if more often.
-inline long long __quorlax_markPos(const std::string& s, char c) {
-    long long pos = -1;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == c) {
-            if (pos != -1) return 2147483647;
-            pos = static_cast<long long>(i);
+/// Whether the message holds one well-formed annotation part: each mark exactly
+/// once, the opening one first; open and close are then their indexes.
+inline bool __quorlax_findAnnotation(const std::string& s, size_t& open, size_t& close) {
+    size_t opens = 0, closes = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == MessageOpenMark) {
+            open = i;
+            ++opens;
+        } else if (s[i] == MessageCloseMark) {
+            close = i;
+            ++closes;
         }
-    return pos;
+    }
+    return opens == 1 && closes == 1 && open < close;
+}
+
+/// Adds extra to the message's annotation in place, creating one when there
+/// is none; an annotation that already holds extra stays as it is.
+inline void __quorlax_annotate(std::string& message, const char* extra, size_t length) {
+    size_t open = 0, close = 0;
+    if (__quorlax_findAnnotation(message, open, close)) {
+        size_t found = message.find(extra, open, length);
+        if (found != std::string::npos && found < close) return;
+        message.insert(close, ", ", 2);
+        message.insert(close + 2, extra, length);
+        return;
+    }
+    message += ' ';
+    message += MessageOpenMark;
+    message.append(extra, length);
+    message += MessageCloseMark;
 }
 
 /// Adds extra to the message's annotation, creating one when there is none.
 inline std::string __quorlax_appendMessage(const std::string& message, const std::string& extra) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        size_t found = message.find(extra, static_cast<size_t>(openPos));
-        if (found != std::string::npos && static_cast<long long>(found) < closePos) return message;
-        std::string result = message;
-        result.insert(static_cast<size_t>(closePos), ", " + extra);
-        return result;
-    }
-    return message + " " + MessageOpenMark + extra + MessageCloseMark;
+    std::string result = message;
+    __quorlax_annotate(result, extra.data(), extra.size());
+    return result;
+}
+
+/// The message made printable in place: a well-formed annotation in parentheses.
+inline void __quorlax_makePrintable(std::string& message) {
+    size_t open = 0, close = 0;
+    if (!__quorlax_findAnnotation(message, open, close)) return;
+    message[open] = '(';
+    message[close] = ')';
 }
 
 /// The message as shown: a well-formed annotation in parentheses.
 inline std::string __quorlax_toPrintableMessage(const std::string& message) {
-    long long openPos = __quorlax_markPos(message, MessageOpenMark);
-    long long closePos = __quorlax_markPos(message, MessageCloseMark);
-    if (openPos != -1 && openPos != 2147483647 && closePos != -1 && closePos != 2147483647 && openPos < closePos) {
-        std::string result = message;
-        result[static_cast<size_t>(openPos)] = '(';
-        result[static_cast<size_t>(closePos)] = ')';
-        return result;
-    }
-    return message;
+    std::string result = message;
+    __quorlax_makePrintable(result);
+    return result;
 }
 
 /// How a token from a file is quoted in a message: NUL shown as "~", texts
@@ -89,7 +106,8 @@ inline std::string __quorlax_part(const std::string& s) { return tokenExcerpt(s)
 
 /// Drops trailing zeros after a decimal point, keeping one digit after it.
 inline std::string removeDoubleTrailingZeroes(std::string value) {
-    while (!value.empty() && value.back() == '0' && value.find('.') != std::string::npos) value.pop_back();
+    // The point itself is never a zero, so it stops the cut.
+    if (value.find('.') != std::string::npos) value.erase(value.find_last_not_of('0') + 1);
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }

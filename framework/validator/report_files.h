@@ -15,7 +15,6 @@
 #include "../core/validator.h"
 #include "../stream/file_input_stream_reader.h"
 #include "../stream/read_log.h"
-#include "../text/vtos.h"
 #include "../verdict/delivery.h"
 
 __QUORLAX_RARE_CODE_BEGIN
@@ -37,6 +36,15 @@ inline bool __quorlax_closeReportFile(std::FILE* file) {
     }
     bool written = std::fflush(file) == 0 && !std::ferror(file);
     return std::fclose(file) == 0 && written;
+}
+
+/// Ends the run with the failure of a report file, named in parentheses.
+[[noreturn]] inline void __quorlax_failReport(const char* what, const std::string& fileName) {
+    std::string message = what;
+    message += " (";
+    message += fileName;
+    message += ')';
+    __quorlax_fail(message);
 }
 
 /// The read log of inf, with the checks that guard it; null when inf has no
@@ -68,21 +76,25 @@ inline void Validator::writeTestOverviewLog() {
 
     std::FILE* file = __quorlax_openReportFile(fileName);
     if (file == nullptr)
-        __quorlax_fail("Validator::writeTestOverviewLog: can't write test overview log to (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestOverviewLog: can't write test overview log to", fileName);
     // Bounds lines first, then feature lines, each in byte-wise order of the names.
     for (const auto& entry : boundsHits) {
-        std::fputs(("\"" + entry.first + "\":").c_str(), file);
+        std::fputc('"', file);
+        std::fputs(entry.first.c_str(), file);
+        std::fputs("\":", file);
         if (entry.second.minValueHit) std::fputs(" min-value-hit", file);
         if (entry.second.maxValueHit) std::fputs(" max-value-hit", file);
         std::fputc('\n', file);
     }
     for (const std::string& name : features) {
-        std::fputs(("feature \"" + name + "\":").c_str(), file);
+        std::fputs("feature \"", file);
+        std::fputs(name.c_str(), file);
+        std::fputs("\":", file);
         if (hitFeatures.count(name)) std::fputs(" hit", file);
         std::fputc('\n', file);
     }
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestOverviewLog: can't close test overview log file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestOverviewLog: can't close test overview log file", fileName);
 }
 
 inline void Validator::writeTestMarkup() {
@@ -94,7 +106,7 @@ inline void Validator::writeTestMarkup() {
     if (log == nullptr || log->empty()) return;
 
     std::FILE* file = __quorlax_openReportFile(fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestMarkup: can't write test markup to (" + fileName + ")");
+    if (file == nullptr) __quorlax_failReport("Validator::writeTestMarkup: can't write test markup to", fileName);
     std::fwrite(TEST_MARKUP_HEADER.data(), 1, TEST_MARKUP_HEADER.size(), file);
     // Every byte is written, NUL included; escaping '\' and '!' keeps the
     // unescaped "!c" sequences for the marks alone. Bytes between escapes go
@@ -114,10 +126,10 @@ inline void Validator::writeTestMarkup() {
             }
         },
         [&](size_t, int testCase) {
-            std::fputs((TEST_CASE_OPEN_TAG + vtos(testCase) + TEST_CASE_CLOSE_TAG).c_str(), file);
+            std::fprintf(file, "%s%d%s", TEST_CASE_OPEN_TAG.c_str(), testCase, TEST_CASE_CLOSE_TAG.c_str());
         });
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestMarkup: can't close test markup file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestMarkup: can't close test markup file", fileName);
 }
 
 inline void Validator::writeTestCase() {
@@ -145,7 +157,7 @@ inline void Validator::writeTestCase() {
 
     std::string fileName = testCaseFileName;
     std::FILE* file = __quorlax_openReportFile(fileName.empty() ? "stdout" : fileName);
-    if (file == nullptr) __quorlax_fail("Validator::writeTestCase: can't write test case to (" + fileName + ")");
+    if (file == nullptr) __quorlax_failReport("Validator::writeTestCase: can't write test case to", fileName);
     __quorlax_forEachLogged(
         *log,
         [&](size_t i, const char* p, size_t n) {
@@ -154,7 +166,7 @@ inline void Validator::writeTestCase() {
         },
         [](size_t, int) {});
     if (!__quorlax_closeReportFile(file))
-        __quorlax_fail("Validator::writeTestCase: can't close test case file (" + fileName + ")");
+        __quorlax_failReport("Validator::writeTestCase: can't close test case file", fileName);
 }
 
 /// The validator's exit work: the three files, each where it was asked for.

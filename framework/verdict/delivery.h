@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -17,7 +18,6 @@
 #include "../core/result.h"
 #include "../text/format.h"
 #include "../text/message.h"
-#include "../text/vtos.h"
 #include "halt.h"
 #include "verdict_decision.h"
 
@@ -46,22 +46,27 @@ inline void InStream::textColor(unsigned short color) {
     std::fputs(sequence, stderr);
 }
 
-inline void InStream::quitscr(unsigned short color, const char* msg) {
+/// size bytes of text in the colour on the standard error stream, unless a
+/// result file is named.
+inline void __quorlax_consoleWrite(unsigned short color, const char* text, size_t size) {
     if (!resultName.empty()) return;
-    textColor(color);
-    std::fputs(msg, stderr);
-    textColor(ConsoleGray);
+    InStream::textColor(color);
+    std::fwrite(text, 1, size, stderr);
+    InStream::textColor(ConsoleGray);
+}
+
+inline void InStream::quitscr(unsigned short color, const char* msg) {
+    __quorlax_consoleWrite(color, msg, std::strlen(msg));
 }
 
 inline void InStream::quitscrS(unsigned short color, std::string msg) {
-    if (!resultName.empty()) return;
-    textColor(color);
-    std::fwrite(msg.data(), 1, msg.size(), stderr);
-    textColor(ConsoleGray);
+    __quorlax_consoleWrite(color, msg.data(), msg.size());
 }
 
 inline void InStream::xmlSafeWrite(std::FILE* file, const char* msg) {
-    std::fputs(__quorlax_xmlSafe(msg).c_str(), file);
+    std::string text;
+    __quorlax_appendXmlSafe(text, msg);
+    std::fputs(text.c_str(), file);
 }
 
 /// The request for a verdict on this stream, from the process's state.
@@ -87,11 +92,11 @@ inline __quorlax_VerdictRequest __quorlax_verdictRequest(const InStream& stream,
     return request;
 }
 
-/// Writes a decided verdict to the console and the result file and ends the
-/// process.
 /// Writes text into the feedback directory's file; false when that fails.
-inline bool __quorlax_writeFeedback(const std::string& file, const std::string& text) {
-    std::FILE* f = std::fopen((__quorlax_feedbackDir + file).c_str(), "w");
+inline bool __quorlax_writeFeedback(const char* file, const std::string& text) {
+    std::string path = __quorlax_feedbackDir;
+    path += file;
+    std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     std::fwrite(text.data(), 1, text.size(), f);
     bool failed = std::ferror(f) != 0;
@@ -99,48 +104,71 @@ inline bool __quorlax_writeFeedback(const std::string& file, const std::string& 
 }
 
 /// The ICPC-style feedback files of a verdict; the name of the one that could
-/// not be written, or empty.
-inline std::string __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
-    if (!__quorlax_writeFeedback("judgemessage.txt", verdict.judgeMessage)) return "judgemessage.txt";
-    if (verdict.judgeError && !__quorlax_writeFeedback("judgeerror.txt", verdict.judgeMessage)) return "judgeerror.txt";
-    if (verdict.hasTeamMessage && !__quorlax_writeFeedback("teammessage.txt", verdict.teamMessage))
-        return "teammessage.txt";
-    if (verdict.code == ResultPoints && !__quorlax_writeFeedback("score.txt", verdict.pointsText + "\n"))
-        return "score.txt";
-    return std::string();
+/// not be written, or null.
+inline const char* __quorlax_writeFeedbackFiles(const __quorlax_Verdict& verdict) {
+    bool points = verdict.code == ResultPoints;
+    std::string score;
+    if (points) {
+        score = verdict.pointsText;
+        score += '\n';
+    }
+    const struct {
+        const char* name;
+        bool wanted;
+        const std::string& text;
+    } files[] = {{"judgemessage.txt", true, verdict.judgeMessage},
+                 {"judgeerror.txt", verdict.judgeError, verdict.judgeMessage},
+                 {"teammessage.txt", verdict.hasTeamMessage, verdict.teamMessage},
+                 {"score.txt", points, score}};
+    for (const auto& file : files)
+        if (file.wanted && !__quorlax_writeFeedback(file.name, file.text)) return file.name;
+    return nullptr;
 }
 
+/// Ends the run with a failure the result file or a feedback file caused: the
+/// new verdict goes to the console only.
+[[noreturn]] inline void __quorlax_failToWrite(InStream& stream, const char* what, const char* file) {
+    std::string message = what;
+    if (file != nullptr) {
+        message += " '";
+        message += file;
+        message += '\'';
+    }
+    stream.quit(ResultFail, message.c_str());
+}
+
+/// Writes a decided verdict to the console and the result file and ends the
+/// process.
 [[noreturn]] inline void __quorlax_deliverVerdict(InStream& stream, const __quorlax_Verdict& verdict) {
     if (!verdict.contestantLine.empty()) {
         std::fwrite(verdict.contestantLine.data(), 1, verdict.contestantLine.size(), stderr);
         std::fputc('\n', stderr);
     }
     if (verdict.judge == __quorlax_IcpcJudge && !__quorlax_feedbackDir.empty()) {
-        std::string failed = __quorlax_writeFeedbackFiles(verdict);
-        if (!failed.empty()) {
-            // The new verdict goes to the console only.
-            std::string file = __quorlax_feedbackDir + failed;
+        if (const char* failed = __quorlax_writeFeedbackFiles(verdict)) {
+            std::string file = __quorlax_feedbackDir;
+            file += failed;
             __quorlax_feedbackDir.clear();
-            stream.quit(ResultFail, ("Can not write to the feedback file '" + file + "'").c_str());
+            __quorlax_failToWrite(stream, "Can not write to the feedback file", file.c_str());
         }
     }
-    if (verdict.console) InStream::quitscr(verdict.color, verdict.prefix.c_str());
+    if (verdict.console) __quorlax_consoleWrite(verdict.color, verdict.prefix.data(), verdict.prefix.size());
 
     if (verdict.form != __quorlax_NoResultFile) {
         std::FILE* resultFile = std::fopen(resultName.c_str(), "w");
         if (resultFile == nullptr) {
-            resultName = "";
-            stream.quit(ResultFail, "Can not write to the result file");
+            resultName.clear();
+            __quorlax_failToWrite(stream, "Can not write to the result file", nullptr);
         }
         std::fwrite(verdict.resultText.data(), 1, verdict.resultText.size(), resultFile);
         bool failed = std::ferror(resultFile) != 0;
         if (std::fclose(resultFile) != 0 || failed) {
-            resultName = "";
-            stream.quit(ResultFail, "Can not write to the result file");
+            resultName.clear();
+            __quorlax_failToWrite(stream, "Can not write to the result file", nullptr);
         }
     }
 
-    InStream::quitscrS(ConsoleGray, verdict.message);
+    __quorlax_consoleWrite(ConsoleGray, verdict.message.data(), verdict.message.size());
     std::fputc('\n', stderr);
 
     inf.close();
@@ -170,7 +198,10 @@ inline bool __quorlax_closeTestOutput() {
 
 /// The failure of a test-output file that lost what was written to it.
 inline std::string __quorlax_testOutputFailure() {
-    return "Can not write to the test-output-file '" + __quorlax_testOutputName + "'";
+    std::string failure = "Can not write to the test-output-file '";
+    failure += __quorlax_testOutputName;
+    failure += '\'';
+    return failure;
 }
 
 inline void InStream::quit(TResult result, const char* msg) {
@@ -212,9 +243,11 @@ inline void quitf(TResult result, const char* fmt, ...) {
     ouf.quit(result, message.c_str());
 }
 
-inline void __quorlax_fail(const std::string& message) {
+inline void __quorlax_fail(const char* message) {
     __quorlax_misuse = true;
-    quitf(ResultFail, "%s", message.c_str());
+    quitf(ResultFail, "%s", message);
 }
+
+inline void __quorlax_fail(const std::string& message) { __quorlax_fail(message.c_str()); }
 
 __QUORLAX_RARE_CODE_END

@@ -13,7 +13,6 @@
 #include "../core/result.h"
 #include "../core/verdict_forms.h"
 #include "../text/message.h"
-#include "../text/vtos.h"
 
 __QUORLAX_RARE_CODE_BEGIN
 
@@ -85,6 +84,25 @@ struct __quorlax_Verdict {
     int deliveries = 0;
 };
 
+/// n in decimal after out: the one number conversion of the decision, for
+/// every number it shows.
+inline void __quorlax_appendDecimal(std::string& out, unsigned long long n, bool negative = false) {
+    char digits[20];
+    size_t first = sizeof digits;
+    do {
+        digits[--first] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (negative) out += '-';
+    out.append(digits + first, sizeof digits - first);
+}
+
+inline void __quorlax_appendSigned(std::string& out, long long n) {
+    bool negative = n < 0;
+    __quorlax_appendDecimal(out, negative ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n),
+                            negative);
+}
+
 /// The points as the XML result form writes them; no format buffer, since a
 /// delivery may start while the buffer is reported busy.
 inline std::string __quorlax_pointsText(double points) {
@@ -93,38 +111,28 @@ inline std::string __quorlax_pointsText(double points) {
     return removeDoubleTrailingZeroes(text);
 }
 
-/// msg as XML character data: markup characters as entities, control bytes as ".".
-inline std::string __quorlax_xmlSafe(const char* msg) {
-    std::string out;
+/// msg as XML character data after out: markup characters as entities,
+/// control bytes as ".".
+inline void __quorlax_appendXmlSafe(std::string& out, const char* msg) {
     for (const char* p = msg; *p != '\0'; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += static_cast<char>(c < 0x20 ? '.' : c);
-                break;
-        }
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+        if (entity != nullptr)
+            out += entity;
+        else
+            out += static_cast<char>(c < 0x20 ? '.' : c);
     }
-    return out;
 }
 
-/// message within limit bytes, marked where it was cut.
-inline std::string __quorlax_capMessage(const std::string& message, size_t limit) {
-    if (message.length() <= limit) return message;
-    std::string prefix = "message length exceeds " + vtos(limit) + ", the message is truncated: ";
-    size_t keep = limit > prefix.length() ? limit - prefix.length() : 0;
-    return prefix + message.substr(0, keep);
+/// The message within limit bytes, marked where it was cut.
+inline void __quorlax_capMessage(std::string& message, size_t limit) {
+    if (message.length() <= limit) return;
+    std::string capped = "message length exceeds ";
+    __quorlax_appendDecimal(capped, limit);
+    capped += ", the message is truncated: ";
+    size_t keep = limit > capped.length() ? limit - capped.length() : 0;
+    capped.append(message, 0, keep);
+    message.swap(capped);
 }
 
 /// Whether the verdict first looks for extra output: only then must the
@@ -135,11 +143,32 @@ inline bool __quorlax_checksOutputEnd(TResult result, TMode streamMode, int runM
 }
 
 /// What the convention cannot say of this verdict ("points", "partially
-/// correct"); empty when it can.
-inline std::string __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
+/// correct"); null when it can.
+inline const char* __quorlax_inexpressible(int judge, const __quorlax_Verdict& verdict) {
     if (verdict.partial) return "partially correct";
     if (judge == __quorlax_EjudgeJudge && verdict.code == ResultPoints) return "points";
-    return std::string();
+    return nullptr;
+}
+
+/// What a CMS contestant reads of a verdict that is not a failure.
+inline void __quorlax_cmsOutcome(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    TResult code = verdict.code;
+    if (code == ResultOk)
+        verdict.outcome = "1.0";
+    else if (code == ResultPoints)
+        verdict.outcome = verdict.pointsText;
+    else
+        verdict.outcome = "0.0";
+    if (request.hasTeamMessage) {
+        // One line: the rest of the standard error stream is for the judges.
+        verdict.contestantLine = verdict.teamMessage;
+        for (char& c : verdict.contestantLine)
+            if (c == '\n' || c == '\r') c = ' ';
+    } else {
+        verdict.contestantLine = code == ResultOk       ? "translate:success"
+                                 : code == ResultPoints ? "translate:partial"
+                                                        : "translate:wrong";
+    }
 }
 
 /// Exit code, outcome and the lines a convention adds to a verdict it can express.
@@ -148,10 +177,13 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     verdict.console = true;
     verdict.form = __quorlax_NoResultFile;
     verdict.resultText.clear();
-    verdict.judgeMessage = verdict.prefix + verdict.message + "\n";
+    verdict.judgeMessage = verdict.prefix;
+    verdict.judgeMessage += verdict.message;
+    verdict.judgeMessage += '\n';
     verdict.hasTeamMessage = request.hasTeamMessage;
     // The contestant's message is capped as the judges' is.
-    verdict.teamMessage = __quorlax_capMessage(request.teamMessage, request.messageLengthLimit);
+    verdict.teamMessage = request.teamMessage;
+    __quorlax_capMessage(verdict.teamMessage, request.messageLengthLimit);
     verdict.judgeError = code == ResultFail;
     switch (request.judge) {
         case __quorlax_IcpcJudge:
@@ -166,24 +198,7 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             break;
         case __quorlax_CmsJudge:
             verdict.exitCode = code == ResultFail ? 1 : 0;
-            if (code == ResultOk)
-                verdict.outcome = "1.0";
-            else if (code == ResultPoints)
-                verdict.outcome = verdict.pointsText;
-            else if (code != ResultFail)
-                verdict.outcome = "0.0";
-            if (code != ResultFail) {
-                if (request.hasTeamMessage) {
-                    // One line: the rest of the standard error stream is for the judges.
-                    verdict.contestantLine = verdict.teamMessage;
-                    for (char& c : verdict.contestantLine)
-                        if (c == '\n' || c == '\r') c = ' ';
-                } else {
-                    verdict.contestantLine = code == ResultOk       ? "translate:success"
-                                             : code == ResultPoints ? "translate:partial"
-                                                                    : "translate:wrong";
-                }
-            }
+            if (code != ResultFail) __quorlax_cmsOutcome(request, verdict);
             break;
         case __quorlax_EjudgeJudge:
             verdict.exitCode = code == ResultOk ? 0 : code == ResultPresentationError ? 4 : code == ResultFail ? 6 : 5;
@@ -193,75 +208,79 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
-/// A verdict that is not final yet: delivered anew with this code and message.
-struct __quorlax_Redirect {
-    bool redirected = false;
+/// The code and message of one delivery. A step that redirects the verdict
+/// replaces them, and the next delivery starts from them.
+struct __quorlax_Delivery {
     TResult result = ResultFail;
     std::string given;
 };
 
-inline __quorlax_Redirect __quorlax_redirectTo(TResult result, const std::string& given) {
-    __quorlax_Redirect r;
-    r.redirected = true;
-    r.result = result;
-    r.given = given;
-    return r;
+inline bool __quorlax_redirectTo(__quorlax_Delivery& next, TResult result, const char* given) {
+    next.result = result;
+    next.given = given;
+    return true;
 }
 
 /// The message as one delivery shows it: trimmed, with the test case, capped.
-inline std::string __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, TResult result,
-                                              const std::string& given) {
-    std::string message = trim(given);
+inline void __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, const __quorlax_Delivery& delivery,
+                                       std::string& message) {
+    const std::string& given = delivery.given;
+    size_t begin = 0, end = given.size();
+    while (begin < end && __quorlax_isBlank(static_cast<unsigned char>(given[begin]))) ++begin;
+    while (end > begin && __quorlax_isBlank(static_cast<unsigned char>(given[end - 1]))) --end;
+    message.assign(given, begin, end - begin);
     if (request.hasTestCase) {
         std::string extra;
-        if (result == ResultOk)
-            extra = vtos(request.testCase) + (request.testCase == 1 ? " test case" : " test cases");
-        else
-            extra = "test case " + vtos(request.testCase);
-        message = __quorlax_appendMessage(message, extra);
+        if (delivery.result != ResultOk) extra = "test case ";
+        __quorlax_appendSigned(extra, request.testCase);
+        if (delivery.result == ResultOk) extra += request.testCase == 1 ? " test case" : " test cases";
+        __quorlax_annotate(message, extra.data(), extra.size());
     }
-    return __quorlax_capMessage(message, request.messageLengthLimit);
+    __quorlax_capMessage(message, request.messageLengthLimit);
 }
 
-/// Where the requested code goes: to the verdict (code set), to the blame of
-/// the test data, to the scorer's misuse, or to the output's own faults.
-inline __quorlax_Redirect __quorlax_routeCode(const __quorlax_VerdictRequest& request, TResult result,
-                                              const std::string& message, TResult& code) {
-    enum { Select, Blame, ScorerMisuse } path = Select;
-    code = result;
+/// A failure naming the test data the verdict was about (and, on the
+/// validator's input, its line), as the next delivery.
+inline bool __quorlax_blame(const __quorlax_VerdictRequest& request, const std::string& message,
+                            __quorlax_Delivery& next) {
+    next.result = ResultFail;
+    next.given = message;
+    __quorlax_annotate(next.given, request.streamName.data(), request.streamName.size());
+    if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1) {
+        std::string line = "line ";
+        __quorlax_appendSigned(line, request.itemLine);
+        __quorlax_annotate(next.given, line.data(), line.size());
+    }
+    return true;
+}
+
+/// Where the requested code goes: to the verdict (code set, false), or, as
+/// the next delivery (true), to the blame of the test data, to the scorer's
+/// misuse, or to the output's own faults.
+inline bool __quorlax_routeCode(const __quorlax_VerdictRequest& request, const std::string& message, TResult& code,
+                                __quorlax_Delivery& next) {
+    const char* const scorerMisuse = "Scorer should return points only. Don't use a quit function.";
     if (code == ResultUnexpectedEof) {
-        if (request.runMode == RunScorer) {
-            path = ScorerMisuse;
-        } else {
-            code = ResultPresentationError;
-            path = request.streamMode == OutputMode ? Select : Blame;
-        }
-    } else if (request.runMode == RunScorer) {
-        path = code == ResultFail ? Select : ScorerMisuse;
-    } else if (request.streamMode == OutputMode) {
-        bool checksEnd = __quorlax_checksOutputEnd(code, request.streamMode, request.runMode);
-        if (checksEnd && request.outputTooLong)
-            return __quorlax_redirectTo(ResultPresentationError,
-                                        "Output exceeds " + vtos(request.outputLimit) + " bytes");
-        if (checksEnd && request.outputRemains)
-            return __quorlax_redirectTo(ResultExtraOutput, "Extra information in the output file");
-    } else {
-        path = code == ResultFail ? Select : Blame;
+        if (request.runMode == RunScorer) return __quorlax_redirectTo(next, ResultFail, scorerMisuse);
+        code = ResultPresentationError;
+        return request.streamMode != OutputMode && __quorlax_blame(request, message, next);
     }
-    if (path == ScorerMisuse)
-        return __quorlax_redirectTo(ResultFail, "Scorer should return points only. Don't use a quit function.");
-    if (path == Blame) {
-        std::string blamed = __quorlax_appendMessage(message, request.streamName);
-        if (request.streamMode == InputMode && request.runMode == RunValidator && request.itemLine != -1)
-            blamed = __quorlax_appendMessage(blamed, "line " + vtos(request.itemLine));
-        return __quorlax_redirectTo(ResultFail, blamed);
+    if (request.runMode == RunScorer) return code != ResultFail && __quorlax_redirectTo(next, ResultFail, scorerMisuse);
+    if (request.streamMode != OutputMode) return code != ResultFail && __quorlax_blame(request, message, next);
+    if (!__quorlax_checksOutputEnd(code, request.streamMode, request.runMode)) return false;
+    if (request.outputTooLong) {
+        __quorlax_redirectTo(next, ResultPresentationError, "Output exceeds ");
+        __quorlax_appendDecimal(next.given, request.outputLimit);
+        next.given += " bytes";
+        return true;
     }
-    return __quorlax_Redirect();
+    return request.outputRemains &&
+           __quorlax_redirectTo(next, ResultExtraOutput, "Extra information in the output file");
 }
 
 /// The prefix, colour and delivered code of a final code from the table; a
 /// code that is neither in it nor partial is the framework's own fault.
-inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict) {
+inline bool __quorlax_styleVerdict(TResult code, __quorlax_Verdict& verdict, __quorlax_Delivery& next) {
     verdict.code = code;
     verdict.partial = false;
     verdict.partialNumber = 0;
@@ -272,19 +291,43 @@ inline __quorlax_Redirect __quorlax_styleVerdict(TResult code, __quorlax_Verdict
         verdict.prefix = forms[i].prefix;
         verdict.color = forms[i].color;
         verdict.code = forms[i].deliveredAs;
-        return __quorlax_Redirect();
+        return false;
     }
-    if (code < ResultPartially) return __quorlax_redirectTo(ResultFail, "What is the code ??? ");
-    verdict.prefix = __quorlax_partialPrefixOpen + vtos(code - ResultPartially) + __quorlax_partialPrefixClose;
+    if (code < ResultPartially) return __quorlax_redirectTo(next, ResultFail, "What is the code ??? ");
+    verdict.prefix = __quorlax_partialPrefixOpen;
+    __quorlax_appendDecimal(verdict.prefix, static_cast<unsigned long long>(code - ResultPartially));
+    verdict.prefix += __quorlax_partialPrefixClose;
     verdict.color = ConsoleYellow;
     verdict.partial = true;
     verdict.partialNumber = code - ResultPartially;
-    return __quorlax_Redirect();
+    return false;
+}
+
+/// The XML form of the result file.
+inline void __quorlax_xmlResultText(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
+    std::string& text = verdict.resultText;
+    text = "<?xml version=\"1.0\" encoding=\"";
+    text += request.encoding;
+    text += "\"?><result outcome = \"";
+    if (verdict.partial) {
+        text += outcomes[ResultPartially];
+        text += "\" pctype = \"";
+        __quorlax_appendDecimal(text, static_cast<unsigned long long>(verdict.partialNumber));
+    } else if (verdict.code == ResultPoints) {
+        text += outcomes[ResultPoints];
+        text += "\" points = \"";
+        text += verdict.pointsText;
+    } else {
+        text += outcomes[verdict.code];
+    }
+    text += "\">";
+    __quorlax_appendXmlSafe(text, verdict.message.c_str());
+    text += "</result>\n";
 }
 
 /// The framework's own convention: the console, or a plain or XML result file.
-inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictRequest& request,
-                                                   __quorlax_Verdict& verdict) {
+inline bool __quorlax_formResultFile(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict,
+                                     __quorlax_Delivery& next) {
     verdict.console = !request.resultFile;
     if (!request.resultFile) {
         verdict.form = __quorlax_NoResultFile;
@@ -295,60 +338,57 @@ inline __quorlax_Redirect __quorlax_formResultFile(const __quorlax_VerdictReques
         verdict.resultText = verdict.message.c_str();
     } else {
         if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
-            return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+            return __quorlax_redirectTo(next, ResultFail, "Expected points, but infinity found");
         verdict.form = __quorlax_XmlResultFile;
-        std::string text = "<?xml version=\"1.0\" encoding=\"" + request.encoding + "\"?>";
-        if (verdict.partial)
-            text += "<result outcome = \"" + outcomes[ResultPartially] + "\" pctype = \"" +
-                    vtos(verdict.partialNumber) + "\">";
-        else if (verdict.code == ResultPoints)
-            text += "<result outcome = \"" + outcomes[ResultPoints] + "\" points = \"" + verdict.pointsText + "\">";
-        else
-            text += "<result outcome = \"" + outcomes[verdict.code] + "\">";
-        text += __quorlax_xmlSafe(verdict.message.c_str());
-        text += "</result>\n";
-        verdict.resultText = text;
+        __quorlax_xmlResultText(request, verdict);
     }
     verdict.exitCode = resultExitCode(verdict.code);
-    return __quorlax_Redirect();
+    return false;
 }
 
 /// A judge's convention: refuses what it cannot express, then applies its codes.
-inline __quorlax_Redirect __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
-                                                 __quorlax_Verdict& verdict) {
-    std::string cannot = __quorlax_inexpressible(request.judge, verdict);
-    if (!cannot.empty())
-        return __quorlax_redirectTo(ResultFail, "The " + std::string(__quorlax_judgeName(request.judge)) +
-                                                    " convention has no " + cannot + " verdict: " + verdict.prefix +
-                                                    message);
+inline bool __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
+                                   __quorlax_Verdict& verdict, __quorlax_Delivery& next) {
+    if (const char* cannot = __quorlax_inexpressible(request.judge, verdict)) {
+        __quorlax_redirectTo(next, ResultFail, "The ");
+        next.given += __quorlax_judgeName(request.judge);
+        next.given += " convention has no ";
+        next.given += cannot;
+        next.given += " verdict: ";
+        next.given += verdict.prefix;
+        next.given += message;
+        return true;
+    }
     if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
-        return __quorlax_redirectTo(ResultFail, "Expected points, but infinity found");
+        return __quorlax_redirectTo(next, ResultFail, "Expected points, but infinity found");
     __quorlax_applyJudge(request, verdict);
-    return __quorlax_Redirect();
+    return false;
 }
 
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
     __quorlax_Verdict verdict;
-    __quorlax_Redirect next = __quorlax_redirectTo(request.result, request.message);
+    __quorlax_Delivery next;
+    next.result = request.result;
+    next.given = request.message;
+    std::string message;
     // Each pass is one delivery; a redirect starts the next with a new code
     // and message, annotated and capped again.
-    while (next.redirected) {
-        TResult result = next.result;
-        std::string given = next.given;
+    for (;;) {
         verdict.deliveries++;
-        std::string message = __quorlax_annotatedMessage(request, result, given);
-        TResult code = result;
-        next = __quorlax_routeCode(request, result, message, code);
-        if (next.redirected) continue;
-        next = __quorlax_styleVerdict(code, verdict);
-        if (next.redirected) continue;
-        verdict.message = __quorlax_toPrintableMessage(message);
-        verdict.pointsText = verdict.code == ResultPoints ? __quorlax_pointsText(request.points) : std::string();
+        __quorlax_annotatedMessage(request, next, message);
+        TResult code = next.result;
+        if (__quorlax_routeCode(request, message, code, next)) continue;
+        if (__quorlax_styleVerdict(code, verdict, next)) continue;
+        verdict.message = message;
+        __quorlax_makePrintable(verdict.message);
+        verdict.pointsText.clear();
+        if (verdict.code == ResultPoints) verdict.pointsText = __quorlax_pointsText(request.points);
         verdict.judge = request.judge;
-        next = request.judge != __quorlax_DefaultJudge ? __quorlax_formForJudge(request, message, verdict)
-                                                       : __quorlax_formResultFile(request, verdict);
+        bool redirected = request.judge != __quorlax_DefaultJudge
+                              ? __quorlax_formForJudge(request, message, verdict, next)
+                              : __quorlax_formResultFile(request, verdict, next);
+        if (!redirected) return verdict;
     }
-    return verdict;
 }
 
 __QUORLAX_RARE_CODE_END
