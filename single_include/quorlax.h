@@ -317,13 +317,26 @@ public:
 // batches, numbers); all of them end, on failure, in the verdict delivery.
 
 #include <cstdio>
-#include <memory>
 #include <type_traits>
 
 
 class pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
+
+/// The last pattern a stream compiled, owned and freed through the routine
+/// the compiling set, so that a program without pattern reads compiles no
+/// pattern's destructor.
+struct __quorlax_CompiledPattern {
+    const pattern* compiled = nullptr;
+    void (*drop)(const pattern*) = nullptr;
+    __quorlax_CompiledPattern() = default;
+    __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
+    __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
+    ~__quorlax_CompiledPattern() {
+        if (compiled != nullptr) drop(compiled);
+    }
+};
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
@@ -553,7 +566,7 @@ private:
     const pattern& __quorlax_compiled(const std::string& text);
     const pattern& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
-    std::shared_ptr<const pattern> __quorlax_pattern;
+    __quorlax_CompiledPattern __quorlax_pattern;
 };
 // ---- core/random.h ----
 // The seeded pseudo-random source of generators.
@@ -1120,6 +1133,7 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
+#include <memory>
 
 
 /// A process-wide object built in its place in the order and never destroyed:
@@ -4665,22 +4679,27 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+inline void __quorlax_dropPattern(const pattern* p) { delete p; }
+
 inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
         // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        __quorlax_pattern = std::make_shared<const pattern>(text);
+        const pattern* fresh = new pattern(text);
+        delete __quorlax_pattern.compiled;
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern;
         __quorlax_patternText = text;
     }
-    return *__quorlax_pattern;
+    return *__quorlax_pattern.compiled;
 }
 
 inline const pattern& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
-    if (__quorlax_pattern != nullptr) {
+    if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern;
+            return *__quorlax_pattern.compiled;
     }
     return __quorlax_compiled(std::string(text));
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,6 +17,20 @@
 class pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
+
+/// The last pattern a stream compiled, owned and freed through the routine
+/// the compiling set, so that a program without pattern reads compiles no
+/// pattern's destructor.
+struct __quorlax_CompiledPattern {
+    const pattern* compiled = nullptr;
+    void (*drop)(const pattern*) = nullptr;
+    __quorlax_CompiledPattern() = default;
+    __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
+    __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
+    ~__quorlax_CompiledPattern() {
+        if (compiled != nullptr) drop(compiled);
+    }
+};
 
 /// batchIndex while no batch read runs.
 const int NO_BATCH_INDEX = 2147483647;
@@ -247,5 +260,5 @@ private:
     const pattern& __quorlax_compiled(const std::string& text);
     const pattern& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
-    std::shared_ptr<const pattern> __quorlax_pattern;
+    __quorlax_CompiledPattern __quorlax_pattern;
 };

@@ -3,7 +3,6 @@
 // the stream read, naming the item by its name, its batch index, both or neither.
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "../core/in_stream.h"
@@ -38,22 +37,27 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+inline void __quorlax_dropPattern(const pattern* p) { delete p; }
+
 inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
         // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        __quorlax_pattern = std::make_shared<const pattern>(text);
+        const pattern* fresh = new pattern(text);
+        delete __quorlax_pattern.compiled;
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern;
         __quorlax_patternText = text;
     }
-    return *__quorlax_pattern;
+    return *__quorlax_pattern.compiled;
 }
 
 inline const pattern& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
-    if (__quorlax_pattern != nullptr) {
+    if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern;
+            return *__quorlax_pattern.compiled;
     }
     return __quorlax_compiled(std::string(text));
 }
