@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -31,23 +32,22 @@ inline size_t parseOpt(size_t argc, char* argv[], size_t index, std::map<std::st
     if (index >= argc) return 0;
     int type = getOptType(argv[index]);
     if (type == 0) return 1;
-    std::string key(argv[index] + type);
-    std::string value;
+    // key[0] is a letter, so key[1] may be read.
+    const char* key = argv[index] + type;
+    const char* equals = std::strchr(key, '=');
+    size_t keyLength = equals != nullptr ? static_cast<size_t>(equals - key) : std::strlen(key);
+    const char* value = "true";
     size_t taken = 1;
-    size_t equals = key.find('=');
-    if (equals != std::string::npos) {
-        value = key.substr(equals + 1);
-        key.erase(equals);
+    if (equals != nullptr) {
+        value = equals + 1;
     } else if (index + 1 < argc && getOptType(argv[index + 1]) == 0) {
         value = argv[index + 1];
         taken = 2;
-    } else if (key.length() > 1 && std::isdigit(static_cast<unsigned char>(key[1]))) {
-        value = key.substr(1);
-        key.erase(1);
-    } else {
-        value = "true";
+    } else if (std::isdigit(static_cast<unsigned char>(key[1]))) {
+        value = key + 1;
+        keyLength = 1;
     }
-    opts[key].text = value;
+    opts[std::string(key, keyLength)].text = value;
     return taken;
 }
 
