@@ -1141,6 +1141,8 @@ public:
     static bool registered;
 
     ~QuorlaxFinalizeGuard();
+    /// What the destructor does.
+    void __quorlax_exitAction();
     /// The unused-options step of the exit action.
     void autoEnsureNoUnusedOpts();
 };
@@ -9790,7 +9792,11 @@ __QUORLAX_RARE_CODE_END
 
 __QUORLAX_RARE_CODE_BEGIN
 
-inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
+// g++ drops the optimisation level of the region on a destructor, so the
+// work sits in a routine of its own.
+inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() { __quorlax_exitAction(); }
+
+inline void QuorlaxFinalizeGuard::__quorlax_exitAction() {
     __quorlax_tearingDown = true;
     bool wasAlive = alive;
     alive = false;

@@ -13,6 +13,8 @@ public:
     static bool registered;
 
     ~QuorlaxFinalizeGuard();
+    /// What the destructor does.
+    void __quorlax_exitAction();
     /// The unused-options step of the exit action.
     void autoEnsureNoUnusedOpts();
 };

@@ -15,7 +15,11 @@
 
 __QUORLAX_RARE_CODE_BEGIN
 
-inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() {
+// g++ drops the optimisation level of the region on a destructor, so the
+// work sits in a routine of its own.
+inline QuorlaxFinalizeGuard::~QuorlaxFinalizeGuard() { __quorlax_exitAction(); }
+
+inline void QuorlaxFinalizeGuard::__quorlax_exitAction() {
     __quorlax_tearingDown = true;
     bool wasAlive = alive;
     alive = false;
