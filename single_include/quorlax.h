@@ -234,6 +234,18 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 #define __QUORLAX_COLD
 #endif
 
+// g++ compiles, for every call through InputStreamReader, each version of
+// the called method it can see, in case one can be called directly: for a
+// program that never builds a standard handle's or a string's source, that
+// is most of their code, compiled for nothing. Calls to a source of unknown
+// type therefore go through __quorlax_AnySource, whose steps are marked so
+// that g++ does not look (calls on a final source are direct anyway).
+#if defined(__GNUC__) && !defined(__clang__)
+#define __QUORLAX_ANY_SOURCE __attribute__((optimize("no-devirtualize")))
+#else
+#define __QUORLAX_ANY_SOURCE
+#endif
+
 /// Whether reads take their fast paths; off, every read takes the general one,
 /// which a test compares them with.
 inline bool __quorlax_fastReads = true;
@@ -310,6 +322,22 @@ public:
     /// Counted in 64 bits: a pipe can carry more than 2^31 line feeds.
     virtual long long getLine() = 0;
     virtual ~InputStreamReader() {}
+};
+
+/// A source of unknown type, called through the interface by marked steps
+/// only; the loops over it stay unmarked, since a mark on a function also
+/// changes how g++ optimizes it.
+struct __quorlax_AnySource {
+    InputStreamReader* reader;
+
+    __QUORLAX_ANY_SOURCE int curChar() { return reader->curChar(); }
+    __QUORLAX_ANY_SOURCE int nextChar() { return reader->nextChar(); }
+    __QUORLAX_ANY_SOURCE void skipChar() { reader->skipChar(); }
+    __QUORLAX_ANY_SOURCE void unreadChar(int ch) { reader->unreadChar(ch); }
+    __QUORLAX_ANY_SOURCE bool eof() { return reader->eof(); }
+    __QUORLAX_ANY_SOURCE long long getLine() { return reader->getLine(); }
+    __QUORLAX_ANY_SOURCE void setTestCase(int testCase) { reader->setTestCase(testCase); }
+    __QUORLAX_ANY_SOURCE std::vector<int> getReadChars() { return reader->getReadChars(); }
 };
 // ---- core/in_stream.h ----
 // One input stream: the record, and every read it offers. The reads are
@@ -3185,9 +3213,9 @@ public:
         }
     }
     std::vector<int> toVector() const {
-        std::vector<int> result;
-        result.reserve(size());
-        forEach([&](int v) { result.push_back(v); });
+        std::vector<int> result(size());
+        size_t i = 0;
+        forEach([&](int v) { result[i++] = v; });
         return result;
     }
 
@@ -3321,6 +3349,37 @@ __QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end
     while (p < end && __quorlax_endsNoToken(*p)) ++p;
     return p;
 }
+
+/// The characters given back, and their raw values: private and rarely more
+/// than one deep, so a plain array grown by doubling.
+class __quorlax_GivenBack {
+public:
+    __quorlax_GivenBack() = default;
+    ~__quorlax_GivenBack() { delete[] items; }
+    __quorlax_GivenBack(const __quorlax_GivenBack&) = delete;
+    __quorlax_GivenBack& operator=(const __quorlax_GivenBack&) = delete;
+
+    bool empty() const { return count == 0; }
+    int back() const { return items[count - 1]; }
+    void pop_back() { --count; }
+    void push_back(int value) {
+        if (count == room) grow();
+        items[count++] = value;
+    }
+
+private:
+    void grow() {
+        room = room == 0 ? 16 : 2 * room;
+        int* grown = new int[room];
+        if (count != 0) std::memcpy(grown, items, count * sizeof(int));
+        delete[] items;
+        items = grown;
+    }
+
+    int* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+};
 
 class FileInputStreamReader final : public InputStreamReader {
 public:
@@ -3487,31 +3546,6 @@ public:
         return n;
     }
 
-    /// Skips blanks as curChar and skipChar would, taking them in a run.
-    void skipBlanks() {
-        if (!pushedBack.empty() || !__quorlax_fastReads) {
-            while (__quorlax_isBlankChar(curChar())) skipChar();
-            return;
-        }
-        for (;;) {
-            if (file == nullptr || feof_unlocked(file)) return;
-            int ch = getc_unlocked(file);
-            if (__quorlax_isBlankChar(ch)) {
-                sizeBound.one();
-                if (ch == '\n') ++line;
-                if (logging) readLog.push_back(ch);
-                continue;
-            }
-            if (ch == -1) {
-                if (logging) readLog.push_back(ch);
-                giveBack(ch);
-            } else {
-                std::ungetc(ch, file);
-            }
-            return;
-        }
-    }
-
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
@@ -3549,9 +3583,9 @@ private:
     std::string name;
     long long line;
     bool logging;
-    std::vector<int> pushedBack;
+    __quorlax_GivenBack pushedBack;
     CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
+    __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
 // ---- stream/buffered_file_input_stream_reader.h ----
@@ -3801,13 +3835,9 @@ inline InStream::InStream(const InStream& base, std::string content)
       lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
-inline InStream::~InStream() {
-    if (reader != nullptr) {
-        reader->close();
-        delete reader;
-        reader = nullptr;
-    }
-}
+// Through close: g++ looks at every source's destructor for a call in a
+// destructor, whatever marks it carries.
+inline InStream::~InStream() { close(); }
 
 inline void InStream::close() {
     if (reader != nullptr) {
@@ -4080,57 +4110,56 @@ inline FileInputStreamReader* InStream::__quorlax_handleSource() {
 
 
 
-inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.curChar(); }
 
-inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
 inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    __quorlax_AnySource any{reader};
     size_t done = 0;
-    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    while (done < count && any.curChar() != END_OF_FILE) out[done++] = static_cast<char>(any.nextChar());
     return done;
 }
 
 inline void InStream::unreadChar(char ch) {
-    if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
+    if (reader != nullptr) __quorlax_AnySource{reader}.unreadChar(static_cast<signed char>(ch));
 }
 
 inline void InStream::skipChar() {
-    if (reader != nullptr) reader->skipChar();
+    if (reader != nullptr) __quorlax_AnySource{reader}.skipChar();
 }
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
-    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        handle->skipBlanks();
-    } else {
-        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
-    }
+    else
+        for (__quorlax_AnySource any{reader}; __quorlax_isBlankChar(any.curChar());) any.skipChar();
 }
 
-inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+inline bool InStream::eof() { return reader == nullptr || __quorlax_AnySource{reader}.eof(); }
 
 inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
+    __quorlax_AnySource any{reader};
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         skipped = buffered->skipBlanks(most);
     } else {
-        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+        for (; skipped < most && __quorlax_isBlankChar(any.curChar()); ++skipped) any.skipChar();
     }
-    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
-    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+    if (skipped == most && __quorlax_isBlankChar(any.curChar())) return __quorlax_Rest::TooLong;
+    return any.eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
 __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
-    return in.reader->eof();
+    return __quorlax_AnySource{in.reader}.eof();
 }
 
 __QUORLAX_HOT bool InStream::seekEof() {
@@ -4172,16 +4201,18 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
-    return __quorlax_eolnOn(reader, strict);
+    __quorlax_AnySource any{reader};
+    return __quorlax_eolnOn(&any, strict);
 }
 
 inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
+    __quorlax_AnySource any{reader};
     int ch;
     do {
-        ch = reader->nextChar();
+        ch = any.nextChar();
     } while (ch == ' ' || ch == '\t');
-    reader->unreadChar(ch);
+    any.unreadChar(ch);
     return eoln();
 }
 
@@ -4189,17 +4220,20 @@ inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
-        itemLine = reader->getLine();
+        itemLine = __quorlax_AnySource{reader}.getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
 inline void InStream::readEof() {
     if (reader != nullptr) {
-        itemLine = reader->getLine();
-        if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
+        __quorlax_AnySource any{reader};
+        itemLine = any.getLine();
+        if (!any.eof()) quit(ResultPresentationError, "Expected EOF");
     }
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
     std::string message;
@@ -4210,6 +4244,8 @@ inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
+__QUORLAX_RARE_CODE_END
+
 inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
@@ -4217,7 +4253,7 @@ inline char InStream::readChar(char expected) {
         itemLine = handle->getLine();
         found = handle->nextChar();
     } else {
-        if (reader != nullptr) itemLine = reader->getLine();
+        if (reader != nullptr) itemLine = __quorlax_AnySource{reader}.getLine();
         found = nextChar();
     }
     char low = static_cast<char>(found);
@@ -4244,7 +4280,7 @@ inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
-    return inf.reader->getReadChars();
+    return __quorlax_AnySource{inf.reader}.getReadChars();
 }
 
 inline void InStream::setTestCase(int testCase) {
@@ -4252,7 +4288,7 @@ inline void InStream::setTestCase(int testCase) {
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
             "function instead of InStream member");
-    inf.reader->setTestCase(testCase);
+    __quorlax_AnySource{inf.reader}.setTestCase(testCase);
 }
 // ---- stream/token_text.h ----
 // What a token or line read collects. Short texts go straight into the
@@ -4273,13 +4309,18 @@ public:
     /// How many last characters a message quotes.
     static const size_t TAIL = 31;
 
-    /// Collects into text (emptied); past head characters, the rest is kept
-    /// only when keepAll is set.
-    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : text(text), head(head), keepAll(keepAll) {
-        text.clear();
+    /// Collects into text (emptied); past head characters, the rest is
+    /// dropped.
+    __quorlax_TokenText(std::string& text, size_t head) : text(text), head(head) { text.clear(); }
+    /// The same, the rest kept when keepAll is set. Only this form refers to
+    /// the blocks' code, so that a program whose reads drop the rest (numbers)
+    /// does not compile it.
+    __quorlax_TokenText(std::string& text, size_t head, bool keepAll) : __quorlax_TokenText(text, head) {
+        if (keepAll) keeper = &__quorlax_TokenText::keepInBlocks;
     }
     ~__quorlax_TokenText() {
-        for (char* block : blocks) releaseBlock(block);
+        for (size_t i = 0; i < blockCount; ++i) releaseBlock(blocks[i]);
+        delete[] blocks;
     }
     __quorlax_TokenText(const __quorlax_TokenText&) = delete;
     __quorlax_TokenText& operator=(const __quorlax_TokenText&) = delete;
@@ -4301,30 +4342,23 @@ public:
     bool hasNul() const { return nulPast || std::memchr(text.data(), '\0', text.size()) != nullptr; }
 
     /// The text as messages quote it (what __quorlax_part gives for the whole text).
-    std::string part() const {
-        if (whole()) return __quorlax_part(text);
-        std::string shown = text.substr(0, 30) + "..." + std::string(tail + TAIL - tailSize(), tailSize());
-        for (char& c : shown)
-            if (c == '\0') c = '~';
-        return shown;
-    }
+    std::string part() const;
 
     /// With keepAll, makes text the whole text: one allocation of its final
     /// size, each block released as soon as it is copied.
     void finish() {
-        if (whole() || !keepAll) return;
+        if (whole() || keeper == nullptr) return;
         std::string all;
         all.reserve(length);
         all.append(text);
         size_t left = length - text.size();
-        for (char*& block : blocks) {
+        for (size_t i = 0; i < blockCount; ++i) {
             size_t n = left < BLOCK_SIZE ? left : BLOCK_SIZE;
-            all.append(block, n);
+            all.append(blocks[i], n);
             left -= n;
-            releaseBlock(block);
-            block = nullptr;
+            releaseBlock(blocks[i]);
         }
-        blocks.clear();
+        blockCount = 0;
         text.swap(all);
     }
 
@@ -4341,7 +4375,7 @@ private:
             std::memcpy(tail + TAIL - (text.size() - start), text.data() + start, text.size() - start);
         }
         if (std::memchr(p, '\0', n) != nullptr) nulPast = true;
-        if (keepAll) keep(p, n);
+        if (keeper != nullptr) keeper(*this, p, n);
         if (n >= TAIL) {
             std::memcpy(tail, p + n - TAIL, TAIL);
         } else {
@@ -4351,13 +4385,14 @@ private:
         length += n;
     }
 
+    static void keepInBlocks(__quorlax_TokenText& t, const char* p, size_t n) { t.keep(p, n); }
     void keep(const char* p, size_t n) {
         size_t kept = length - head;
         while (n > 0) {
             size_t inBlock = kept % BLOCK_SIZE;
-            if (inBlock == 0) blocks.push_back(newBlock());
+            if (inBlock == 0) addBlock();
             size_t take = BLOCK_SIZE - inBlock < n ? BLOCK_SIZE - inBlock : n;
-            std::memcpy(blocks.back() + inBlock, p, take);
+            std::memcpy(blocks[blockCount - 1] + inBlock, p, take);
             p += take;
             n -= take;
             kept += take;
@@ -4368,10 +4403,18 @@ private:
 
     // Blocks are mapped directly, so that each one goes back to the system
     // the moment it is released, whatever the allocator keeps.
-    char* newBlock() {
+    void addBlock() {
         void* block = mmap(nullptr, BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) __quorlax_fail("no memory for a long token");
-        return static_cast<char*>(block);
+        if (blockCount == blockRoom) {
+            // The list of blocks is private and short: a plain array grown by doubling.
+            blockRoom = blockRoom == 0 ? 8 : 2 * blockRoom;
+            char** grown = new char*[blockRoom];
+            if (blockCount != 0) std::memcpy(grown, blocks, blockCount * sizeof(char*));
+            delete[] blocks;
+            blocks = grown;
+        }
+        blocks[blockCount++] = static_cast<char*>(block);
     }
     static void releaseBlock(char* block) {
         if (block != nullptr) munmap(block, BLOCK_SIZE);
@@ -4379,16 +4422,35 @@ private:
 
     std::string& text;
     size_t head;
-    bool keepAll;
+    void (*keeper)(__quorlax_TokenText&, const char*, size_t) = nullptr;
     size_t length = 0;
     bool nulPast = false;
     char tail[TAIL] = {};
-    std::vector<char*> blocks;
+    char** blocks = nullptr;
+    size_t blockCount = 0;
+    size_t blockRoom = 0;
 };
+
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
+
+inline std::string __quorlax_TokenText::part() const {
+    if (whole()) return __quorlax_part(text);
+    std::string shown(text.data(), text.size() < 30 ? text.size() : 30);
+    shown.append("...", 3);
+    shown.append(tail + TAIL - tailSize(), tailSize());
+    for (char& c : shown)
+        if (c == '\0') c = '~';
+    return shown;
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/tokens.h ----
 // Tokens (maximal runs of non-blank characters) and lines.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
     in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
@@ -4399,6 +4461,8 @@ private:
     in.quitf(ResultPresentationError, "Length of line exceeds %llu, line is '%s...'",
              static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
@@ -4426,6 +4490,12 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_Toke
     token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
+}
+
+/// The token loop over a source of unknown type.
+inline void __quorlax_readTokenFromAny(InStream& in, __quorlax_TokenText& token) {
+    __quorlax_AnySource any{in.reader};
+    __quorlax_readTokenFrom(in, &any, token);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
@@ -4474,19 +4544,6 @@ inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReade
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
-    __quorlax_readTokenRestFromHandle(in, reader, token);
-}
-
 /// The standard handle of a strict stream, when a read may take its runs
 /// straight from it (nothing given back).
 inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
@@ -4495,15 +4552,29 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// Reads one token by the rules of readWordTo into token.
+/// The token read of a validator's strict standard input, in runs: the log,
+/// the line count and the give-back of the blank after the token are done
+/// once per run instead of once per character. False, with nothing read,
+/// when it does not apply. Only the validator's registration points
+/// __quorlax_strictTokenRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictToken(InStream& in, __quorlax_TokenText& token) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    in.itemLine = handle->getLine();
+    __quorlax_readTokenRestFromHandle(in, handle, token);
+    return true;
+}
+inline bool (*__quorlax_strictTokenRead)(InStream&, __quorlax_TokenText&) = nullptr;
+
+/// Reads one token by the rules of readWordTo into token. Sources other than
+/// a named file take the loop through the source's interface: an interaction
+/// waits for its pipe far longer than that loop takes, and strings are short.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
-    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFromHandle(in, handle, token);
-    else
-        __quorlax_readTokenFrom(in, in.reader, token);
+    else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
+        __quorlax_readTokenFromAny(in, token);
 }
 
 /// s = the n characters at p. A short text no longer than the last one is
@@ -4642,8 +4713,10 @@ inline void InStream::readStringTo(std::string& result) {
             __quorlax_readLineChars(*this, buffered, line);
         else if (FileInputStreamReader* handle = __quorlax_handleSource())
             __quorlax_readLineChars(*this, handle, line);
-        else
-            __quorlax_readLineChars(*this, reader, line);
+        else {
+            __quorlax_AnySource any{reader};
+            __quorlax_readLineChars(*this, &any, line);
+        }
         line.finish();
     }
     if (strict)
@@ -5026,11 +5099,19 @@ inline double __quorlax_doubleFromBits(unsigned long long bits) {
 
 
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
-    stream.quit(ResultPresentationError,
-                (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
+    std::string message = "Expected ";
+    message += what;
+    message += ", but \"";
+    message += __quorlax_part(text);
+    message += ending;
+    stream.quit(ResultPresentationError, message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The signed grammar: optional minus, digits without a leading zero (but
 /// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
@@ -5039,24 +5120,15 @@ inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& resul
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
     if (text[start] == '0' && (n != 1)) return false;
+    // Twenty digits are above the range, and nineteen cannot overflow 64 bits unsigned.
+    if (n - start > 19) return false;
     unsigned long long value = 0;
     for (size_t i = start; i < n; ++i) {
         unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
         if (d > 9) return false;
         value = value * 10 + d;
     }
-    // Up to 18 digits cannot overflow; longer texts are checked on the way.
-    if (n - start > 18) {
-        unsigned long long check = 0;
-        for (size_t i = start; i < n; ++i) {
-            unsigned long long next;
-            if (__builtin_mul_overflow(check, 10ULL, &next) ||
-                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
-                return false;
-        }
-        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
-        value = check;
-    }
+    if (value > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
     return true;
 }
@@ -5094,17 +5166,15 @@ const size_t __QUORLAX_INTEGER_HEAD = 64;
 // that failed, to choose between the two messages.
 inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, token.part(), "integer");
-    }
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value))
+        __quorlax_notInteger(in, token.part(), "integer", token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
-inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
@@ -5133,7 +5203,7 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
         __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
@@ -5141,9 +5211,8 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
 }
 
 /// The common case of an integer read from a named file: a token of at most
-/// 18 digits, which cannot overflow, lying whole in the data read with a
-/// blank after it. Anything else is left, with the blanks before it skipped,
-/// to the general read.
+/// 19 digits lying whole in the data read with a blank after it. Anything
+/// else is left, with the blanks before it skipped, to the general read.
 __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
     if (reader == nullptr) return false;
@@ -5163,39 +5232,65 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
         v = v * 10 + d;
     size_t n = static_cast<size_t>(p - digits);
-    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (n == 0 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    // Nineteen digits cannot overflow 64 bits unsigned, but may leave the range.
+    if (n == 19 && v > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     if (*digits == '0' && (n > 1 || negative)) return false;
     if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
     __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    value = negative ? static_cast<long long>(0ULL - v) : static_cast<long long>(v);
     return true;
+}
+
+/// The validator's integer read of its strict standard input; false when it
+/// does not apply. Only the validator's registration points
+/// __quorlax_strictSignedRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictSigned(InStream& in, long long& value) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    value = __quorlax_handleSigned(in, handle);
+    return true;
+}
+inline bool (*__quorlax_strictSignedRead)(InStream&, long long&) = nullptr;
+
+/// What the validator's registration calls: its strict standard input is
+/// read in runs.
+inline void __quorlax_useStrictHandleReads() {
+    __quorlax_strictSignedRead = __quorlax_readStrictSigned;
+    __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(in, token);
+    if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
+    // One loop, through the source interface, for every source: of a named
+    // file only a token across a chunk, a malformed one or the end is left here.
+    __quorlax_readTokenFromAny(in, token);
     return __quorlax_signedToken(in, token);
 }
 
+/// The common cases of a signed read: a named file's plain number, or the
+/// validator's strict standard input.
+__QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) {
+    return __quorlax_fastSigned(in, value) ||
+           (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
+}
+
 __QUORLAX_HOT long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
+    long long value;
+    if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value)) {
-        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
-                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
-    }
+    if (!__quorlax_fastOrStrictSigned(*this, value))
+        value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -5203,14 +5298,14 @@ __QUORLAX_HOT int InStream::readInteger() {
 __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
+        quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, token.part(), "unsigned integer");
-    }
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))
+        __quorlax_notInteger(*this, token.part(), "unsigned integer",
+                             token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 // ---- numbers/human_readable.h ----
@@ -5218,6 +5313,9 @@ inline unsigned long long InStream::readUnsignedLong() {
 // of ten (10^9, -10^9, 2*10^9), so that range messages stay readable.
 
 
+
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
 
 // One body for both overloads; only the signed one looks for -10^k.
 template <typename T, bool isUnsigned>
@@ -5252,12 +5350,16 @@ template <typename T>
 inline std::string toHumanReadableString(const T& n) {
     return toHumanReadableString(n, std::integral_constant<bool, std::is_unsigned<T>::value>());
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- numbers/ranged_integer.h ----
 // Integers read together with their inclusive range and a variable name. On
 // the validator's input the reads also tell the validator which ends of the
 // range the test reaches.
 
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The range-violation message shared by every ranged reader; kind is
 /// "Integer", "Unsigned integer", "Double" or "Strict double".
@@ -5280,6 +5382,8 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     message += minText + ", " + maxText + "]";
     return message;
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
@@ -5428,10 +5532,14 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
     return __quorlax_convertReal(token.data(), token.data() + token.size(), token, value);
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
                                              const std::string& token, const char* after) {
     stream.quit(result, (before + __quorlax_part(token) + after).c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// doubleDelta(expected, result) < ValidatorBoundsHit::EPS. A difference of
 /// twice the tolerance, absolute and relative, is far on both tests, without
@@ -5642,7 +5750,7 @@ __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quo
 __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAfterPointDigitCount,
                                                          int maxAfterPointDigitCount) {
     std::string copy;
-    __quorlax_TokenText read(copy, 1000, false);
+    __quorlax_TokenText read(copy, 1000);
     read.append(in.scratchToken.data(), in.scratchToken.size());
     return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
 }
@@ -5690,7 +5798,7 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     }
     if (stop == 0) {
         // Longer than the piece: the rest of it the general way.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         read.append(piece, n);
         if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
         __quorlax_readTokenRestFromHandle(in, reader, read);
@@ -5710,7 +5818,7 @@ __QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDi
         if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
         // Strict real text is at most 1000 characters: a longer token is kept
         // only as far as a message quotes it.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         __quorlax_readTokenInto(in, read);
         value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
     }
@@ -9447,6 +9555,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
+    __quorlax_useStrictHandleReads();
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }

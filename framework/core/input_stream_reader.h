@@ -15,6 +15,18 @@
 #define __QUORLAX_COLD
 #endif
 
+// g++ compiles, for every call through InputStreamReader, each version of
+// the called method it can see, in case one can be called directly: for a
+// program that never builds a standard handle's or a string's source, that
+// is most of their code, compiled for nothing. Calls to a source of unknown
+// type therefore go through __quorlax_AnySource, whose steps are marked so
+// that g++ does not look (calls on a final source are direct anyway).
+#if defined(__GNUC__) && !defined(__clang__)
+#define __QUORLAX_ANY_SOURCE __attribute__((optimize("no-devirtualize")))
+#else
+#define __QUORLAX_ANY_SOURCE
+#endif
+
 /// Whether reads take their fast paths; off, every read takes the general one,
 /// which a test compares them with.
 inline bool __quorlax_fastReads = true;
@@ -91,4 +103,20 @@ public:
     /// Counted in 64 bits: a pipe can carry more than 2^31 line feeds.
     virtual long long getLine() = 0;
     virtual ~InputStreamReader() {}
+};
+
+/// A source of unknown type, called through the interface by marked steps
+/// only; the loops over it stay unmarked, since a mark on a function also
+/// changes how g++ optimizes it.
+struct __quorlax_AnySource {
+    InputStreamReader* reader;
+
+    __QUORLAX_ANY_SOURCE int curChar() { return reader->curChar(); }
+    __QUORLAX_ANY_SOURCE int nextChar() { return reader->nextChar(); }
+    __QUORLAX_ANY_SOURCE void skipChar() { reader->skipChar(); }
+    __QUORLAX_ANY_SOURCE void unreadChar(int ch) { reader->unreadChar(ch); }
+    __QUORLAX_ANY_SOURCE bool eof() { return reader->eof(); }
+    __QUORLAX_ANY_SOURCE long long getLine() { return reader->getLine(); }
+    __QUORLAX_ANY_SOURCE void setTestCase(int testCase) { reader->setTestCase(testCase); }
+    __QUORLAX_ANY_SOURCE std::vector<int> getReadChars() { return reader->getReadChars(); }
 };

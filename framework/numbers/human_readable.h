@@ -5,7 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/code_generation.h"
 #include "../text/vtos.h"
+
+// Only messages use it.
+__QUORLAX_RARE_CODE_BEGIN
 
 // One body for both overloads; only the signed one looks for -10^k.
 template <typename T, bool isUnsigned>
@@ -40,3 +44,5 @@ template <typename T>
 inline std::string toHumanReadableString(const T& n) {
     return toHumanReadableString(n, std::integral_constant<bool, std::is_unsigned<T>::value>());
 }
+
+__QUORLAX_RARE_CODE_END

@@ -4,17 +4,26 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../stream/token_text.h"
 #include "../stream/tokens.h"
 #include "../text/message.h"
 #include "../verdict/delivery.h"
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_notInteger(InStream& stream, const std::string& text, const char* what,
                                               const char* ending = "\" found") {
-    stream.quit(ResultPresentationError,
-                (std::string("Expected ") + what + ", but \"" + __quorlax_part(text) + ending).c_str());
+    std::string message = "Expected ";
+    message += what;
+    message += ", but \"";
+    message += __quorlax_part(text);
+    message += ending;
+    stream.quit(ResultPresentationError, message.c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The signed grammar: optional minus, digits without a leading zero (but
 /// "0" itself), at most 20 characters, 64-bit range. One pass, no allocation.
@@ -23,24 +32,15 @@ inline bool __quorlax_parseLongLong(const char* text, size_t n, long long& resul
     bool negative = n > 1 && text[0] == '-';
     size_t start = negative ? 1 : 0;
     if (text[start] == '0' && (n != 1)) return false;
+    // Twenty digits are above the range, and nineteen cannot overflow 64 bits unsigned.
+    if (n - start > 19) return false;
     unsigned long long value = 0;
     for (size_t i = start; i < n; ++i) {
         unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
         if (d > 9) return false;
         value = value * 10 + d;
     }
-    // Up to 18 digits cannot overflow; longer texts are checked on the way.
-    if (n - start > 18) {
-        unsigned long long check = 0;
-        for (size_t i = start; i < n; ++i) {
-            unsigned long long next;
-            if (__builtin_mul_overflow(check, 10ULL, &next) ||
-                __builtin_add_overflow(next, static_cast<unsigned long long>(text[i] - '0'), &check))
-                return false;
-        }
-        if (check > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
-        value = check;
-    }
+    if (value > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     result = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
     return true;
 }
@@ -78,17 +78,15 @@ const size_t __QUORLAX_INTEGER_HEAD = 64;
 // that failed, to choose between the two messages.
 inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& token) {
     long long value;
-    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(in, token.part(), "integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(in, token.part(), "integer");
-    }
+    if (!token.whole() || !__quorlax_parseLongLong(in.scratchToken.data(), in.scratchToken.size(), value))
+        __quorlax_notInteger(in, token.part(), "integer", token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }
 
 /// A strict integer read on a standard handle: the token is parsed while its
 /// run is taken and logged once, and is left in scratchToken as the general
 /// read leaves it. Anything but a short plain number is finished the general way.
-inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
     in.itemLine = reader->getLine();
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
@@ -117,7 +115,7 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
         __quorlax_setText(in.scratchToken, piece, n);
         return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
     }
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
@@ -125,9 +123,8 @@ inline long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* rea
 }
 
 /// The common case of an integer read from a named file: a token of at most
-/// 18 digits, which cannot overflow, lying whole in the data read with a
-/// blank after it. Anything else is left, with the blanks before it skipped,
-/// to the general read.
+/// 19 digits lying whole in the data read with a blank after it. Anything
+/// else is left, with the blanks before it skipped, to the general read.
 __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     BufferedFileInputStreamReader* reader = __quorlax_fastReads ? in.__quorlax_bufferedSource() : nullptr;
     if (reader == nullptr) return false;
@@ -147,39 +144,65 @@ __QUORLAX_HOT bool __quorlax_fastSigned(InStream& in, long long& value) {
     for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
         v = v * 10 + d;
     size_t n = static_cast<size_t>(p - digits);
-    if (n == 0 || n > 18 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    if (n == 0 || p == end || !__quorlax_isBlankByte(*p)) return false;
+    // Nineteen digits cannot overflow 64 bits unsigned, but may leave the range.
+    if (n == 19 && v > (negative ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     if (*digits == '0' && (n > 1 || negative)) return false;
     if (static_cast<size_t>(p - begin) > in.tokenLengthLimit) return false;
     in.itemLine = reader->getLine();
     __quorlax_setText(in.scratchToken, begin, static_cast<size_t>(p - begin));
     reader->moveTo(p);
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    value = negative ? static_cast<long long>(0ULL - v) : static_cast<long long>(v);
     return true;
+}
+
+/// The validator's integer read of its strict standard input; false when it
+/// does not apply. Only the validator's registration points
+/// __quorlax_strictSignedRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictSigned(InStream& in, long long& value) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    value = __quorlax_handleSigned(in, handle);
+    return true;
+}
+inline bool (*__quorlax_strictSignedRead)(InStream&, long long&) = nullptr;
+
+/// What the validator's registration calls: its strict standard input is
+/// read in runs.
+inline void __quorlax_useStrictHandleReads() {
+    __quorlax_strictSignedRead = __quorlax_readStrictSigned;
+    __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
 /// The general signed read, out of line so that the common case inlines into
 /// the setter's loop; endOfFile is the message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
-    if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, endOfFile);
-    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD, false);
-    __quorlax_readTokenInto(in, token);
+    if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
+    if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+    __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
+    // One loop, through the source interface, for every source: of a named
+    // file only a token across a chunk, a malformed one or the end is left here.
+    __quorlax_readTokenFromAny(in, token);
     return __quorlax_signedToken(in, token);
 }
 
+/// The common cases of a signed read: a named file's plain number, or the
+/// validator's strict standard input.
+__QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) {
+    return __quorlax_fastSigned(in, value) ||
+           (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
+}
+
 __QUORLAX_HOT long long InStream::readLong() {
-    long long fast;
-    if (__quorlax_fastSigned(*this, fast)) return fast;
-    if (FileInputStreamReader* handle = __quorlax_strictHandle(*this)) return __quorlax_handleSigned(*this, handle);
+    long long value;
+    if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
 __QUORLAX_HOT int InStream::readInteger() {
     long long value;
-    if (!__quorlax_fastSigned(*this, value)) {
-        FileInputStreamReader* handle = __quorlax_strictHandle(*this);
-        value = handle != nullptr ? __quorlax_handleSigned(*this, handle)
-                                  : __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
-    }
+    if (!__quorlax_fastOrStrictSigned(*this, value))
+        value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
     if (value < -2147483648LL || value > 2147483647LL) __quorlax_notInteger(*this, scratchToken, "int32");
     return static_cast<int>(value);
 }
@@ -187,13 +210,13 @@ __QUORLAX_HOT int InStream::readInteger() {
 __QUORLAX_HOT int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
-    if (!strict && seekEof()) quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
-    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD, false);
+    if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
+        quit(ResultUnexpectedEof, "Unexpected end of file - int64 expected");
+    __quorlax_TokenText token(scratchToken, __QUORLAX_INTEGER_HEAD);
     __quorlax_readTokenInto(*this, token);
     unsigned long long value;
-    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value)) {
-        if (token.hasNul()) __quorlax_notInteger(*this, token.part(), "unsigned integer", "\" found (it contains \\0)");
-        __quorlax_notInteger(*this, token.part(), "unsigned integer");
-    }
+    if (!token.whole() || !__quorlax_parseUnsignedLongLong(scratchToken.data(), scratchToken.size(), value))
+        __quorlax_notInteger(*this, token.part(), "unsigned integer",
+                             token.hasNul() ? "\" found (it contains \\0)" : "\" found");
     return value;
 }

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../core/validator_bounds_hit.h"
 #include "../text/vtos.h"
 #include "human_readable.h"
 #include "integer.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The range-violation message shared by every ranged reader; kind is
 /// "Integer", "Unsigned integer", "Double" or "Strict double".
@@ -34,6 +37,8 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     message += minText + ", " + maxText + "]";
     return message;
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../core/validator_bounds_hit.h"
@@ -42,10 +43,14 @@ inline bool __quorlax_scanWholeDouble(const std::string& token, double& value) {
     return __quorlax_convertReal(token.data(), token.data() + token.size(), token, value);
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] inline void __quorlax_quitToken(InStream& stream, TResult result, const char* before,
                                              const std::string& token, const char* after) {
     stream.quit(result, (before + __quorlax_part(token) + after).c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// doubleDelta(expected, result) < ValidatorBoundsHit::EPS. A difference of
 /// twice the tolerance, absolute and relative, is far on both tests, without

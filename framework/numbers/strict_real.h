@@ -132,7 +132,7 @@ __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quo
 __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAfterPointDigitCount,
                                                          int maxAfterPointDigitCount) {
     std::string copy;
-    __quorlax_TokenText read(copy, 1000, false);
+    __quorlax_TokenText read(copy, 1000);
     read.append(in.scratchToken.data(), in.scratchToken.size());
     return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
 }
@@ -180,7 +180,7 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     }
     if (stop == 0) {
         // Longer than the piece: the rest of it the general way.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         read.append(piece, n);
         if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
         __quorlax_readTokenRestFromHandle(in, reader, read);
@@ -200,7 +200,7 @@ __QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDi
         if (!in.strict && in.seekEof()) in.quit(ResultUnexpectedEof, "Unexpected end of file - strict double expected");
         // Strict real text is at most 1000 characters: a longer token is kept
         // only as far as a message quotes it.
-        __quorlax_TokenText read(in.scratchToken, 1000, false);
+        __quorlax_TokenText read(in.scratchToken, 1000);
         __quorlax_readTokenInto(in, read);
         value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
     }

@@ -29,6 +29,7 @@ inline void registerValidation() {
     QuorlaxFinalizeGuard::registered = true;
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
+    __quorlax_useStrictHandleReads();
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }

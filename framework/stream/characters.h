@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
 #include "../text/vtos.h"
@@ -13,57 +14,56 @@
 #include "file_input_stream_reader.h"
 #include "opening.h"
 
-inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : reader->curChar(); }
+inline int InStream::curChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.curChar(); }
 
-inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : reader->nextChar(); }
+inline int InStream::nextChar() { return reader == nullptr ? END_OF_FILE : __quorlax_AnySource{reader}.nextChar(); }
 
 inline int InStream::readChar() { return nextChar(); }
 
 inline size_t InStream::readBytes(char* out, size_t count) {
     if (reader == nullptr) return 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) return buffered->readBytes(out, count);
+    __quorlax_AnySource any{reader};
     size_t done = 0;
-    while (done < count && reader->curChar() != END_OF_FILE) out[done++] = static_cast<char>(reader->nextChar());
+    while (done < count && any.curChar() != END_OF_FILE) out[done++] = static_cast<char>(any.nextChar());
     return done;
 }
 
 inline void InStream::unreadChar(char ch) {
-    if (reader != nullptr) reader->unreadChar(static_cast<signed char>(ch));
+    if (reader != nullptr) __quorlax_AnySource{reader}.unreadChar(static_cast<signed char>(ch));
 }
 
 inline void InStream::skipChar() {
-    if (reader != nullptr) reader->skipChar();
+    if (reader != nullptr) __quorlax_AnySource{reader}.skipChar();
 }
 
 inline void InStream::skipBlanks() {
     if (reader == nullptr) return;
-    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
+    if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource())
         buffered->skipBlanks();
-    } else if (FileInputStreamReader* handle = __quorlax_handleSource()) {
-        handle->skipBlanks();
-    } else {
-        while (__quorlax_isBlankChar(reader->curChar())) reader->skipChar();
-    }
+    else
+        for (__quorlax_AnySource any{reader}; __quorlax_isBlankChar(any.curChar());) any.skipChar();
 }
 
-inline bool InStream::eof() { return reader == nullptr || reader->eof(); }
+inline bool InStream::eof() { return reader == nullptr || __quorlax_AnySource{reader}.eof(); }
 
 inline InStream::__quorlax_Rest InStream::__quorlax_restAfterBlanks(unsigned long long most) {
     if (reader == nullptr) return __quorlax_Rest::End;
+    __quorlax_AnySource any{reader};
     unsigned long long skipped = 0;
     if (BufferedFileInputStreamReader* buffered = __quorlax_bufferedSource()) {
         skipped = buffered->skipBlanks(most);
     } else {
-        for (; skipped < most && __quorlax_isBlankChar(reader->curChar()); ++skipped) reader->skipChar();
+        for (; skipped < most && __quorlax_isBlankChar(any.curChar()); ++skipped) any.skipChar();
     }
-    if (skipped == most && __quorlax_isBlankChar(reader->curChar())) return __quorlax_Rest::TooLong;
-    return reader->eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
+    if (skipped == most && __quorlax_isBlankChar(any.curChar())) return __quorlax_Rest::TooLong;
+    return any.eof() ? __quorlax_Rest::End : __quorlax_Rest::Data;
 }
 
 // Out of line, so that the common case inlines into the setter's loop.
 __QUORLAX_COLD inline bool __quorlax_seekEofGeneral(InStream& in) {
     in.skipBlanks();
-    return in.reader->eof();
+    return __quorlax_AnySource{in.reader}.eof();
 }
 
 __QUORLAX_HOT bool InStream::seekEof() {
@@ -105,16 +105,18 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
-    return __quorlax_eolnOn(reader, strict);
+    __quorlax_AnySource any{reader};
+    return __quorlax_eolnOn(&any, strict);
 }
 
 inline bool InStream::seekEoln() {
     if (reader == nullptr) return true;
+    __quorlax_AnySource any{reader};
     int ch;
     do {
-        ch = reader->nextChar();
+        ch = any.nextChar();
     } while (ch == ' ' || ch == '\t');
-    reader->unreadChar(ch);
+    any.unreadChar(ch);
     return eoln();
 }
 
@@ -122,17 +124,20 @@ inline void InStream::readEoln() {
     if (FileInputStreamReader* handle = __quorlax_handleSource())
         itemLine = handle->getLine();
     else if (reader != nullptr)
-        itemLine = reader->getLine();
+        itemLine = __quorlax_AnySource{reader}.getLine();
     if (!eoln()) quit(ResultPresentationError, "Expected EOLN");
 }
 
 inline void InStream::readEof() {
     if (reader != nullptr) {
-        itemLine = reader->getLine();
-        if (!reader->eof()) quit(ResultPresentationError, "Expected EOF");
+        __quorlax_AnySource any{reader};
+        itemLine = any.getLine();
+        if (!any.eof()) quit(ResultPresentationError, "Expected EOF");
     }
     if (QuorlaxFinalizeGuard::alive && this == &inf) quorlaxFinalizeGuard.readEofCount++;
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
     std::string message;
@@ -143,6 +148,8 @@ inline void InStream::readEof() {
     in.quit(ResultPresentationError, message.c_str());
 }
 
+__QUORLAX_RARE_CODE_END
+
 inline char InStream::readChar(char expected) {
     int found;
     if (FileInputStreamReader* handle = __quorlax_handleSource()) {
@@ -150,7 +157,7 @@ inline char InStream::readChar(char expected) {
         itemLine = handle->getLine();
         found = handle->nextChar();
     } else {
-        if (reader != nullptr) itemLine = reader->getLine();
+        if (reader != nullptr) itemLine = __quorlax_AnySource{reader}.getLine();
         found = nextChar();
     }
     char low = static_cast<char>(found);
@@ -177,7 +184,7 @@ inline std::vector<int> InStream::getReadChars() {
     if (quorlaxMode != RunValidator || mode != InputMode || !isStdHandle || this != &inf)
         __quorlax_fail("InStream::getReadChars can be used only for inf in validator-mode.");
     if (inf.reader == nullptr) return std::vector<int>();
-    return inf.reader->getReadChars();
+    return __quorlax_AnySource{inf.reader}.getReadChars();
 }
 
 inline void InStream::setTestCase(int testCase) {
@@ -185,5 +192,5 @@ inline void InStream::setTestCase(int testCase) {
         __quorlax_fail(
             "InStream::setTestCase can be used only for inf in validator-mode. Actually, prefer setTestCase "
             "function instead of InStream member");
-    inf.reader->setTestCase(testCase);
+    __quorlax_AnySource{inf.reader}.setTestCase(testCase);
 }

@@ -43,6 +43,37 @@ __QUORLAX_HOT const char* __quorlax_findTokenStop(const char* p, const char* end
     return p;
 }
 
+/// The characters given back, and their raw values: private and rarely more
+/// than one deep, so a plain array grown by doubling.
+class __quorlax_GivenBack {
+public:
+    __quorlax_GivenBack() = default;
+    ~__quorlax_GivenBack() { delete[] items; }
+    __quorlax_GivenBack(const __quorlax_GivenBack&) = delete;
+    __quorlax_GivenBack& operator=(const __quorlax_GivenBack&) = delete;
+
+    bool empty() const { return count == 0; }
+    int back() const { return items[count - 1]; }
+    void pop_back() { --count; }
+    void push_back(int value) {
+        if (count == room) grow();
+        items[count++] = value;
+    }
+
+private:
+    void grow() {
+        room = room == 0 ? 16 : 2 * room;
+        int* grown = new int[room];
+        if (count != 0) std::memcpy(grown, items, count * sizeof(int));
+        delete[] items;
+        items = grown;
+    }
+
+    int* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+};
+
 class FileInputStreamReader final : public InputStreamReader {
 public:
     static const int TEST_CASE_LIMIT = 1073741823;
@@ -208,31 +239,6 @@ public:
         return n;
     }
 
-    /// Skips blanks as curChar and skipChar would, taking them in a run.
-    void skipBlanks() {
-        if (!pushedBack.empty() || !__quorlax_fastReads) {
-            while (__quorlax_isBlankChar(curChar())) skipChar();
-            return;
-        }
-        for (;;) {
-            if (file == nullptr || feof_unlocked(file)) return;
-            int ch = getc_unlocked(file);
-            if (__quorlax_isBlankChar(ch)) {
-                sizeBound.one();
-                if (ch == '\n') ++line;
-                if (logging) readLog.push_back(ch);
-                continue;
-            }
-            if (ch == -1) {
-                if (logging) readLog.push_back(ch);
-                giveBack(ch);
-            } else {
-                std::ungetc(ch, file);
-            }
-            return;
-        }
-    }
-
 private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
@@ -270,8 +276,8 @@ private:
     std::string name;
     long long line;
     bool logging;
-    std::vector<int> pushedBack;
+    __quorlax_GivenBack pushedBack;
     CompactReadLog readLog;
-    std::vector<int> pushedBackRaw;
+    __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };

@@ -50,13 +50,9 @@ inline InStream::InStream(const InStream& base, std::string content)
       lineLengthLimit(134217728),
       messageLengthLimit(32000) {}
 
-inline InStream::~InStream() {
-    if (reader != nullptr) {
-        reader->close();
-        delete reader;
-        reader = nullptr;
-    }
-}
+// Through close: g++ looks at every source's destructor for a call in a
+// destructor, whatever marks it carries.
+inline InStream::~InStream() { close(); }
 
 inline void InStream::close() {
     if (reader != nullptr) {

@@ -125,9 +125,9 @@ public:
         }
     }
     std::vector<int> toVector() const {
-        std::vector<int> result;
-        result.reserve(size());
-        forEach([&](int v) { result.push_back(v); });
+        std::vector<int> result(size());
+        size_t i = 0;
+        forEach([&](int v) { result[i++] = v; });
         return result;
     }
 

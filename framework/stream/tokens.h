@@ -5,12 +5,15 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../verdict/delivery.h"
 #include "buffered_file_input_stream_reader.h"
 #include "characters.h"
 #include "file_input_stream_reader.h"
 #include "token_text.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] inline void __quorlax_tokenTooLong(InStream& in, const __quorlax_TokenText& token) {
     in.quitf(ResultPresentationError, "Length of token exceeds %d, token is '%s...'",
@@ -21,6 +24,8 @@
     in.quitf(ResultPresentationError, "Length of line exceeds %llu, line is '%s...'",
              static_cast<unsigned long long>(in.lineLengthLimit), line.part().c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 /// The token loop over a source of a known type, so that the per-character
 /// step of a final source inlines instead of going through the vtable.
@@ -48,6 +53,12 @@ inline void __quorlax_readTokenFrom(InStream& in, Reader* reader, __quorlax_Toke
     token.append(piece, fill);
     // The blank (or the end) after a token is never consumed by the token read.
     reader->unreadChar(ch);
+}
+
+/// The token loop over a source of unknown type.
+inline void __quorlax_readTokenFromAny(InStream& in, __quorlax_TokenText& token) {
+    __quorlax_AnySource any{in.reader};
+    __quorlax_readTokenFrom(in, &any, token);
 }
 
 /// The same loop over a named file, taking whole runs out of the buffer.
@@ -96,19 +107,6 @@ inline void __quorlax_readTokenRestFromHandle(InStream& in, FileInputStreamReade
     }
 }
 
-/// The same loop over a standard handle, taking the characters in runs: the
-/// log, the line count and the give-back of the blank after the token are
-/// done once per run instead of once per character.
-inline void __quorlax_readTokenFromHandle(InStream& in, FileInputStreamReader* reader, __quorlax_TokenText& token) {
-    if (!in.strict) reader->skipBlanks();
-    if (reader->hasGivenBack() || !__quorlax_fastReads) {
-        __quorlax_readTokenFrom(in, reader, token);
-        return;
-    }
-    in.itemLine = reader->getLine();
-    __quorlax_readTokenRestFromHandle(in, reader, token);
-}
-
 /// The standard handle of a strict stream, when a read may take its runs
 /// straight from it (nothing given back).
 inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
@@ -117,15 +115,29 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
-/// Reads one token by the rules of readWordTo into token.
+/// The token read of a validator's strict standard input, in runs: the log,
+/// the line count and the give-back of the blank after the token are done
+/// once per run instead of once per character. False, with nothing read,
+/// when it does not apply. Only the validator's registration points
+/// __quorlax_strictTokenRead at it, so that no other program compiles it.
+inline bool __quorlax_readStrictToken(InStream& in, __quorlax_TokenText& token) {
+    FileInputStreamReader* handle = __quorlax_strictHandle(in);
+    if (handle == nullptr) return false;
+    in.itemLine = handle->getLine();
+    __quorlax_readTokenRestFromHandle(in, handle, token);
+    return true;
+}
+inline bool (*__quorlax_strictTokenRead)(InStream&, __quorlax_TokenText&) = nullptr;
+
+/// Reads one token by the rules of readWordTo into token. Sources other than
+/// a named file take the loop through the source's interface: an interaction
+/// waits for its pipe far longer than that loop takes, and strings are short.
 inline void __quorlax_readTokenInto(InStream& in, __quorlax_TokenText& token) {
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
     if (BufferedFileInputStreamReader* buffered = in.__quorlax_bufferedSource())
         __quorlax_readTokenFrom(in, buffered, token);
-    else if (FileInputStreamReader* handle = in.__quorlax_handleSource())
-        __quorlax_readTokenFromHandle(in, handle, token);
-    else
-        __quorlax_readTokenFrom(in, in.reader, token);
+    else if (!in.strict || __quorlax_strictTokenRead == nullptr || !__quorlax_strictTokenRead(in, token))
+        __quorlax_readTokenFromAny(in, token);
 }
 
 /// s = the n characters at p. A short text no longer than the last one is
@@ -264,8 +276,10 @@ inline void InStream::readStringTo(std::string& result) {
             __quorlax_readLineChars(*this, buffered, line);
         else if (FileInputStreamReader* handle = __quorlax_handleSource())
             __quorlax_readLineChars(*this, handle, line);
-        else
-            __quorlax_readLineChars(*this, reader, line);
+        else {
+            __quorlax_AnySource any{reader};
+            __quorlax_readLineChars(*this, &any, line);
+        }
         line.finish();
     }
     if (strict)
