@@ -122,9 +122,9 @@ inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
 inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
 /// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration.
-inline __quorlax_Lasting<std::unique_ptr<InStream[]>> __quorlax_userOutputsObject;
-inline std::unique_ptr<InStream[]>& __quorlax_userOutputs = __quorlax_userOutputsObject.object;
+/// made once by that registration. Destroyed at exit as the three streams
+/// are: each closes its FIFO, which frees what its handle holds.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
 inline int __quorlax_userOutputCount = 0;
 inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
 inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;

@@ -26,11 +26,12 @@ inline std::string trim(const std::string& s) {
 /// once, the opening one first; open and close are then their indexes.
 inline bool __quorlax_findAnnotation(const std::string& s, size_t& open, size_t& close) {
     size_t opens = 0, closes = 0;
+    const char* text = s.data();
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == MessageOpenMark) {
+        if (text[i] == MessageOpenMark) {
             open = i;
             ++opens;
-        } else if (s[i] == MessageCloseMark) {
+        } else if (text[i] == MessageCloseMark) {
             close = i;
             ++closes;
         }
@@ -66,8 +67,9 @@ inline std::string __quorlax_appendMessage(const std::string& message, const std
 inline void __quorlax_makePrintable(std::string& message) {
     size_t open = 0, close = 0;
     if (!__quorlax_findAnnotation(message, open, close)) return;
-    message[open] = '(';
-    message[close] = ')';
+    char* text = message.data();
+    text[open] = '(';
+    text[close] = ')';
 }
 
 /// The message as shown: a well-formed annotation in parentheses.

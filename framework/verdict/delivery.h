@@ -216,7 +216,7 @@ inline void InStream::quit(TResult result, const char* msg) {
         request.outputTooLong = rest == InStream::__quorlax_Rest::TooLong;
         request.outputLimit = ouf.fileSizeLimit;
     }
-    __quorlax_Verdict verdict = __quorlax_decideVerdict(request);
+    __quorlax_Verdict verdict = __quorlax_decideVerdict<__quorlax_runnableJudges>(request);
     if (QuorlaxFinalizeGuard::alive) quorlaxFinalizeGuard.quitCount += verdict.deliveries - 1;
     __quorlax_deliverVerdict(*this, verdict);
 }

@@ -116,11 +116,23 @@ inline std::string __quorlax_pointsText(double points) {
 inline void __quorlax_appendXmlSafe(std::string& out, const char* msg) {
     for (const char* p = msg; *p != '\0'; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
-        if (entity != nullptr)
-            out += entity;
-        else
-            out += static_cast<char>(c < 0x20 ? '.' : c);
+        switch (c) {
+            case '&':
+                out.append("&amp;", 5);
+                break;
+            case '<':
+                out.append("&lt;", 4);
+                break;
+            case '>':
+                out.append("&gt;", 4);
+                break;
+            case '"':
+                out.append("&quot;", 6);
+                break;
+            default:
+                out.push_back(static_cast<char>(c < 0x20 ? '.' : c));
+                break;
+        }
     }
 }
 
@@ -162,8 +174,9 @@ inline void __quorlax_cmsOutcome(const __quorlax_VerdictRequest& request, __quor
     if (request.hasTeamMessage) {
         // One line: the rest of the standard error stream is for the judges.
         verdict.contestantLine = verdict.teamMessage;
-        for (char& c : verdict.contestantLine)
-            if (c == '\n' || c == '\r') c = ' ';
+        char* line = verdict.contestantLine.data();
+        for (size_t i = 0; i < verdict.contestantLine.size(); ++i)
+            if (line[i] == '\n' || line[i] == '\r') line[i] = ' ';
     } else {
         verdict.contestantLine = code == ResultOk       ? "translate:success"
                                  : code == ResultPoints ? "translate:partial"
@@ -171,7 +184,15 @@ inline void __quorlax_cmsOutcome(const __quorlax_VerdictRequest& request, __quor
     }
 }
 
+/// The conventions a decision handles, a bit (1 << convention) each: every one
+/// for a caller that names none, and for the delivery only those a run can
+/// speak, the ICPC-style form (recognised from the command line) and the one
+/// compiled in, so that a program never compiles what the others write.
+const unsigned __quorlax_everyJudge = ~0u;
+const unsigned __quorlax_runnableJudges = (1u << __quorlax_IcpcJudge) | (1u << __quorlax_compiledJudge);
+
 /// Exit code, outcome and the lines a convention adds to a verdict it can express.
+template <unsigned Judges>
 inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quorlax_Verdict& verdict) {
     TResult code = verdict.code;
     verdict.console = true;
@@ -197,11 +218,17 @@ inline void __quorlax_applyJudge(const __quorlax_VerdictRequest& request, __quor
             }
             break;
         case __quorlax_CmsJudge:
-            verdict.exitCode = code == ResultFail ? 1 : 0;
-            if (code != ResultFail) __quorlax_cmsOutcome(request, verdict);
+            if constexpr ((Judges & (1u << __quorlax_CmsJudge)) != 0) {
+                verdict.exitCode = code == ResultFail ? 1 : 0;
+                if (code != ResultFail) __quorlax_cmsOutcome(request, verdict);
+            }
             break;
         case __quorlax_EjudgeJudge:
-            verdict.exitCode = code == ResultOk ? 0 : code == ResultPresentationError ? 4 : code == ResultFail ? 6 : 5;
+            if constexpr ((Judges & (1u << __quorlax_EjudgeJudge)) != 0)
+                verdict.exitCode = code == ResultOk                  ? 0
+                                   : code == ResultPresentationError ? 4
+                                   : code == ResultFail              ? 6
+                                                                     : 5;
             break;
         default:
             break;
@@ -224,11 +251,11 @@ inline bool __quorlax_redirectTo(__quorlax_Delivery& next, TResult result, const
 /// The message as one delivery shows it: trimmed, with the test case, capped.
 inline void __quorlax_annotatedMessage(const __quorlax_VerdictRequest& request, const __quorlax_Delivery& delivery,
                                        std::string& message) {
-    const std::string& given = delivery.given;
-    size_t begin = 0, end = given.size();
+    const char* given = delivery.given.data();
+    size_t begin = 0, end = delivery.given.size();
     while (begin < end && __quorlax_isBlank(static_cast<unsigned char>(given[begin]))) ++begin;
     while (end > begin && __quorlax_isBlank(static_cast<unsigned char>(given[end - 1]))) --end;
-    message.assign(given, begin, end - begin);
+    message.assign(given + begin, end - begin);
     if (request.hasTestCase) {
         std::string extra;
         if (delivery.result != ResultOk) extra = "test case ";
@@ -347,6 +374,7 @@ inline bool __quorlax_formResultFile(const __quorlax_VerdictRequest& request, __
 }
 
 /// A judge's convention: refuses what it cannot express, then applies its codes.
+template <unsigned Judges>
 inline bool __quorlax_formForJudge(const __quorlax_VerdictRequest& request, const std::string& message,
                                    __quorlax_Verdict& verdict, __quorlax_Delivery& next) {
     if (const char* cannot = __quorlax_inexpressible(request.judge, verdict)) {
@@ -361,10 +389,11 @@ inline bool __quorlax_formForJudge(const __quorlax_VerdictRequest& request, cons
     }
     if (verdict.code == ResultPoints && request.points == std::numeric_limits<double>::infinity())
         return __quorlax_redirectTo(next, ResultFail, "Expected points, but infinity found");
-    __quorlax_applyJudge(request, verdict);
+    __quorlax_applyJudge<Judges>(request, verdict);
     return false;
 }
 
+template <unsigned Judges = __quorlax_everyJudge>
 inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest& request) {
     __quorlax_Verdict verdict;
     __quorlax_Delivery next;
@@ -385,7 +414,7 @@ inline __quorlax_Verdict __quorlax_decideVerdict(const __quorlax_VerdictRequest&
         if (verdict.code == ResultPoints) verdict.pointsText = __quorlax_pointsText(request.points);
         verdict.judge = request.judge;
         bool redirected = request.judge != __quorlax_DefaultJudge
-                              ? __quorlax_formForJudge(request, message, verdict, next)
+                              ? __quorlax_formForJudge<Judges>(request, message, verdict, next)
                               : __quorlax_formResultFile(request, verdict, next);
         if (!redirected) return verdict;
     }
