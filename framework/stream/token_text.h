@@ -79,6 +79,7 @@ public:
     }
 
 private:
+    // Out of line: a short text never gets here.
     __QUORLAX_COLD void appendPast(const char* p, size_t n) {
         if (length <= head) {
             // The first characters past the head: the head ends the last ones so far.

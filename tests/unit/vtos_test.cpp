@@ -24,6 +24,20 @@ TEST(Vtos, IntegersInPlainDecimal) {
     EXPECT_EQ(vtos(static_cast<short>(-32768)), "-32768");
 }
 
+// The verdict's own digit routine writes every integer as vtos does.
+TEST(Vtos, VerdictDigitsAsVtos) {
+    for (long long value : {0LL, 7LL, -5LL, 10LL, -100LL, LLONG_MIN, LLONG_MAX}) {
+        std::string text = "n=";
+        __quorlax_appendSigned(text, value);
+        EXPECT_EQ(text, "n=" + vtos(value));
+    }
+    for (unsigned long long value : {0ULL, 9ULL, 32000ULL, ULLONG_MAX}) {
+        std::string text;
+        __quorlax_appendDecimal(text, value);
+        EXPECT_EQ(text, vtos(value));
+    }
+}
+
 struct DoubleCase {
     double value;
     const char* expected;
