@@ -4001,6 +4001,17 @@ inline std::FILE* __quorlax_openForReading(const char* name, int waitSeconds, bo
     return f;
 }
 
+/// Ends the run on stream with before, name, after and more as one message,
+/// built in one string instead of through temporaries.
+[[noreturn]] inline void __quorlax_quitNaming(InStream& stream, TResult result, const char* before,
+                                              const std::string& name, const char* after, const char* more = "") {
+    std::string message(before);
+    message += name;
+    message += after;
+    message += more;
+    stream.quit(result, message.c_str());
+}
+
 /// Gives a stream opened by name its source: f, or nothing when the file did
 /// not open (openError then says why).
 inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openError) {
@@ -4010,10 +4021,12 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
         // there and does not open is the judge's set-up.
         const std::string& name = stream.name;
         if (stream.mode == OutputMode && openError != ENOENT)
-            stream.quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(openError));
+            __quorlax_quitNaming(stream, ResultFail, "Can not open the output file \"", name,
+                                 "\": ", std::strerror(openError));
         if (stream.mode == OutputMode)
-            stream.quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
-        if (stream.mode == AnswerMode) stream.quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
+            __quorlax_quitNaming(stream, ResultPresentationError, "Output file not found: \"", name, "\"");
+        if (stream.mode == AnswerMode)
+            __quorlax_quitNaming(stream, ResultFail, "Answer file not found: \"", name, "\"");
         stream.isOpen = false;
         stream.reader = nullptr;
         return;
@@ -4034,9 +4047,11 @@ inline void InStream::init(std::string fileName, TMode mode) {
     // would lose what its writer sent in between.
     bool noWriter = false;
     std::FILE* f = __quorlax_openForReading(name.c_str(), __quorlax_fifoWriterWaitSeconds, noWriter);
-    if (noWriter)
-        quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
-                                           format("%d", __quorlax_fifoWriterWaitSeconds) + " seconds");
+    if (noWriter) {
+        char after[48];
+        std::snprintf(after, sizeof after, "\" within %d seconds", __quorlax_fifoWriterWaitSeconds);
+        __quorlax_quitNaming(*this, ResultPresentationError, "No writer opened the FIFO \"", name, after);
+    }
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -9120,12 +9135,13 @@ inline int __quorlax_readPassNumber(std::FILE* f) {
 inline void __quorlax_useFeedbackDir(const char* dir) {
     __quorlax_feedbackDir = dir;
     if (__quorlax_feedbackDir.empty() || __quorlax_feedbackDir.back() != '/') __quorlax_feedbackDir += '/';
-    std::string name = __quorlax_feedbackDir + __quorlax_passFileName;
+    std::string name = __quorlax_feedbackDir;
+    name += __quorlax_passFileName;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) return;
     int number = __quorlax_readPassNumber(f);
     std::fclose(f);
-    if (number < 1) quit(ResultFail, ("Expected a pass number in '" + name + "'").c_str());
+    if (number < 1) __quorlax_quitNaming(ouf, ResultFail, "Expected a pass number in '", name, "'");
     __quorlax_passNumber = number;
 }
 

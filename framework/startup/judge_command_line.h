@@ -90,12 +90,13 @@ inline int __quorlax_readPassNumber(std::FILE* f) {
 inline void __quorlax_useFeedbackDir(const char* dir) {
     __quorlax_feedbackDir = dir;
     if (__quorlax_feedbackDir.empty() || __quorlax_feedbackDir.back() != '/') __quorlax_feedbackDir += '/';
-    std::string name = __quorlax_feedbackDir + __quorlax_passFileName;
+    std::string name = __quorlax_feedbackDir;
+    name += __quorlax_passFileName;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) return;
     int number = __quorlax_readPassNumber(f);
     std::fclose(f);
-    if (number < 1) quit(ResultFail, ("Expected a pass number in '" + name + "'").c_str());
+    if (number < 1) __quorlax_quitNaming(ouf, ResultFail, "Expected a pass number in '", name, "'");
     __quorlax_passNumber = number;
 }
 

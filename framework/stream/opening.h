@@ -183,6 +183,17 @@ inline std::FILE* __quorlax_openForReading(const char* name, int waitSeconds, bo
     return f;
 }
 
+/// Ends the run on stream with before, name, after and more as one message,
+/// built in one string instead of through temporaries.
+[[noreturn]] inline void __quorlax_quitNaming(InStream& stream, TResult result, const char* before,
+                                              const std::string& name, const char* after, const char* more = "") {
+    std::string message(before);
+    message += name;
+    message += after;
+    message += more;
+    stream.quit(result, message.c_str());
+}
+
 /// Gives a stream opened by name its source: f, or nothing when the file did
 /// not open (openError then says why).
 inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openError) {
@@ -192,10 +203,12 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
         // there and does not open is the judge's set-up.
         const std::string& name = stream.name;
         if (stream.mode == OutputMode && openError != ENOENT)
-            stream.quits(ResultFail, "Can not open the output file \"" + name + "\": " + std::strerror(openError));
+            __quorlax_quitNaming(stream, ResultFail, "Can not open the output file \"", name,
+                                 "\": ", std::strerror(openError));
         if (stream.mode == OutputMode)
-            stream.quit(ResultPresentationError, ("Output file not found: \"" + name + "\"").c_str());
-        if (stream.mode == AnswerMode) stream.quit(ResultFail, ("Answer file not found: \"" + name + "\"").c_str());
+            __quorlax_quitNaming(stream, ResultPresentationError, "Output file not found: \"", name, "\"");
+        if (stream.mode == AnswerMode)
+            __quorlax_quitNaming(stream, ResultFail, "Answer file not found: \"", name, "\"");
         stream.isOpen = false;
         stream.reader = nullptr;
         return;
@@ -216,9 +229,11 @@ inline void InStream::init(std::string fileName, TMode mode) {
     // would lose what its writer sent in between.
     bool noWriter = false;
     std::FILE* f = __quorlax_openForReading(name.c_str(), __quorlax_fifoWriterWaitSeconds, noWriter);
-    if (noWriter)
-        quits(ResultPresentationError, "No writer opened the FIFO \"" + name + "\" within " +
-                                           format("%d", __quorlax_fifoWriterWaitSeconds) + " seconds");
+    if (noWriter) {
+        char after[48];
+        std::snprintf(after, sizeof after, "\" within %d seconds", __quorlax_fifoWriterWaitSeconds);
+        __quorlax_quitNaming(*this, ResultPresentationError, "No writer opened the FIFO \"", name, after);
+    }
     if (f != nullptr) {
         struct stat info;
         if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) &&
