@@ -38,6 +38,7 @@
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
+
 /// A verdict code; see resultExitCode for what reaches the judging host.
 typedef int TResult;
 
@@ -56,6 +57,8 @@ enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
 
 /// The mode a registration function puts the process into.
 enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The exit code the judging host sees for a final verdict code.
 inline int resultExitCode(TResult r) {
@@ -78,6 +81,8 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/verdict_forms.h ----
 // How each final verdict code shows on the console: its prefix, its colour and
 // the code it is delivered as. The one table of the verdict protocol: the
@@ -160,6 +165,8 @@ enum __quorlax_Judge {
 /// The convention chosen at compile time; the default one when none was.
 const __quorlax_Judge __quorlax_compiledJudge = __QUORLAX_COMPILED_JUDGE;
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// How messages name a convention.
 inline const char* __quorlax_judgeName(int judge) {
     switch (judge) {
@@ -195,6 +202,8 @@ inline int __quorlax_judgeOfRun(int judge, int runMode) {
 inline int __quorlax_judgeErrorExitCode(int judge) {
     return judge == __quorlax_IcpcJudge || judge == __quorlax_CmsJudge ? 1 : judge == __quorlax_EjudgeJudge ? 6 : 3;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/quit.h ----
 // The global verdict functions. They deliver on the contestant's stream, whose
 // class needs them in turn, so they are declared here and defined with the
@@ -1175,17 +1184,21 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #endif
 #include <limits>
 #include <memory>
+#include <new>
 
 
 /// A process-wide object built in its place in the order and never destroyed:
 /// what it holds is released by the end of the process anyway, and a program
-/// then compiles no exit-time destructor for it. Reached through a reference
-/// of the object's own type.
+/// then compiles no exit-time destructor for it, nor registers one. Reached
+/// through a reference of the object's own type.
 template <typename T>
-union __quorlax_Lasting {
-    T object;
-    __quorlax_Lasting() : object() {}
-    ~__quorlax_Lasting() {}
+class __quorlax_Lasting {
+public:
+    __quorlax_Lasting() { ::new (static_cast<void*>(bytes)) T(); }
+    T& object() { return *std::launder(reinterpret_cast<T*>(bytes)); }
+
+private:
+    alignas(T) unsigned char bytes[sizeof(T)];
 };
 
 // Objects with constant initial values come first, so that they outlive
@@ -1195,9 +1208,9 @@ inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
 inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
-inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object();
 inline __quorlax_Lasting<std::string> __quorlax_groupObject;
-inline std::string& __quorlax_group = __quorlax_groupObject.object;
+inline std::string& __quorlax_group = __quorlax_groupObject.object();
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -1214,7 +1227,7 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
 inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
-inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object();
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -1231,10 +1244,10 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
 inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
-inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object();
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
 inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
-inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object();
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
@@ -1242,6 +1255,8 @@ inline std::FILE* __quorlax_outcomeFile = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
+/// The scoring function, made by registerScorer alone and never destroyed.
+inline std::function<double(std::vector<TestResult>)>* __quorlax_scorer = nullptr;
 inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
@@ -1262,21 +1277,19 @@ inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
-inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
-inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
-inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
-inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
+inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration. Destroyed at exit as the three streams
 /// are: each closes its FIFO, which frees what its handle holds.
 inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
 inline int __quorlax_userOutputCount = 0;
 inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
+inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1336,6 +1349,8 @@ inline std::string trim(const std::string& s) {
     while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(b, e - b);
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Whether the message holds one well-formed annotation part: each mark exactly
 /// once, the opening one first; open and close are then their indexes.
@@ -1428,12 +1443,16 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/format.h ----
 // printf-style formatting through one static buffer, so that no message is
 // limited by a small stack buffer and none costs more than its own string.
 
 #include <cstdarg>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
@@ -1479,6 +1498,8 @@ inline std::string format(const S& fmt, Args... args) {
 #pragma GCC diagnostic pop
 #endif
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/vtos.h ----
 // Value to text, as numbers appear in messages, file names and reports.
 
@@ -2180,6 +2201,8 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
 void __quorlax_fuzzBeforeExit(int exitCode);
 #endif
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
 /// exit again (that is undefined): it flushes what a normal exit would and
@@ -2198,6 +2221,8 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/verdict_decision.h ----
 // What a verdict becomes, decided from its inputs alone: no stream is read and
 // nothing is written, so the whole table can be walked without a process.
@@ -3146,7 +3171,6 @@ private:
 
 #include <sys/mman.h>
 
-#include <new>
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -6864,6 +6888,8 @@ inline std::string opt(int index, const std::string& defaultValue) {
 
 __QUORLAX_RARE_CODE_BEGIN
 
+// Only scorers use these: as templates, they cost no other program's compile.
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -6896,14 +6922,14 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 
 /// The text name of v; a value that is no verdict ends the run with a
 /// failure, as an unknown name does when read.
-inline std::string serializeVerdict(TestResultVerdict v) {
+__QUORLAX_WHEN_CALLED inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
     ensuref(name != nullptr, "Unexpected verdict");
     return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
-inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
+__QUORLAX_WHEN_CALLED inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
         if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
@@ -6911,7 +6937,7 @@ inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
-inline std::string serializePoints(double x) {
+__QUORLAX_WHEN_CALLED inline std::string serializePoints(double x) {
     if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
@@ -6919,14 +6945,14 @@ inline std::string serializePoints(double x) {
     return buffer;
 }
 
-inline double deserializePoints(std::string s) {
+__QUORLAX_WHEN_CALLED inline double deserializePoints(std::string s) {
     if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
 }
 
-inline std::string escapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string escapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (char c : s) {
@@ -6945,7 +6971,7 @@ inline std::string escapeTestResultString(std::string s) {
 
 /// Undoes the escaping; a backslash before any other character, or at the
 /// end, is kept as it stands.
-inline std::string unescapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string unescapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
@@ -6967,7 +6993,7 @@ inline std::string unescapeTestResultString(std::string s) {
     return result;
 }
 
-inline std::string serializeTestResult(TestResult r) {
+__QUORLAX_WHEN_CALLED inline std::string serializeTestResult(TestResult r) {
     std::string result;
     result += std::to_string(r.item0);
     result += ';';
@@ -6998,7 +7024,8 @@ inline std::string serializeTestResult(TestResult r) {
 /// A numeric item: leading blanks, a sign and decimal digits; what follows
 /// the digits is ignored. An item without digits, or beyond the range, is
 /// refused rather than read as some other number.
-inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv, long long maxv) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv,
+                                                                     long long maxv) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -7009,7 +7036,7 @@ inline long long __quorlax_test_result_integer(const std::string& text, int item
     return value;
 }
 
-inline TestResult deserializeTestResult(std::string line) {
+__QUORLAX_WHEN_CALLED inline TestResult deserializeTestResult(std::string line) {
     std::vector<std::string> items(1);
     for (size_t i = 0; i < line.size(); i++) {
         char c = line[i];
@@ -7051,7 +7078,7 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
-inline std::vector<TestResult> readTestResults(std::string fileName) {
+__QUORLAX_WHEN_CALLED inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::ifstream stream(fileName.c_str());
     ensuref(stream.is_open(), "Can't read test results file '%s'", fileName.c_str());
     std::vector<TestResult> result;
@@ -7062,7 +7089,7 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
 }
 
 /// Scorer mode's exit action: reads the results and prints the score.
-inline void __quorlax_scoreAtExit() {
+__QUORLAX_WHEN_CALLED inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -7072,8 +7099,8 @@ inline void __quorlax_scoreAtExit() {
         if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
-    double score = __quorlax_scorer(results);
+    if (!*__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    double score = (*__quorlax_scorer)(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
 }
@@ -9797,7 +9824,8 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+__QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
+                                                 std::function<double(std::vector<TestResult>)> scorer) {
     (void)argc;
     (void)argv;
     __quorlax_ensuresPreconditions();
@@ -9805,8 +9833,8 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-    __quorlax_scorerExit = __quorlax_scoreAtExit;
+    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 
 __QUORLAX_RARE_CODE_END

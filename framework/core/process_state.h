@@ -97,6 +97,8 @@ inline std::FILE* __quorlax_outcomeFile = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
+/// The scoring function, made by registerScorer alone and never destroyed.
+inline std::function<double(std::vector<TestResult>)>* __quorlax_scorer = nullptr;
 inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
@@ -120,8 +122,6 @@ inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
 inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
 inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
-inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
-inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
 inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
