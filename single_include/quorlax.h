@@ -30,10 +30,11 @@
 #define __QUORLAX_RARE_CODE_END
 #endif
 
-// The generators' functions are templates with one defaulted parameter, so a
-// call reads as before but a program that never calls one (every checker,
-// validator and interactor) neither instantiates what its body uses nor
-// compiles it.
+// The functions only some programs call (the generators', the scorer's, the
+// registrations of conventions a build may leave out) are templates with one
+// defaulted parameter, so a call reads as before but a program that never
+// calls one neither instantiates what its body uses nor compiles it: g++
+// instantiates whatever a non-template inline body uses, called or not.
 #define __QUORLAX_WHEN_CALLED template <typename = void>
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
@@ -965,6 +966,7 @@ private:
     /// count distinct offsets of [0, width) (0 standing for 2^64) in random order. A dense
     /// request shuffles the first count places of the whole range partially; a sparse one
     /// draws offsets until count different ones are seen, in the order first seen.
+    __QUORLAX_WHEN_CALLED
     std::vector<unsigned long long> distinctOffsets(unsigned long long count, unsigned long long width) {
         std::vector<unsigned long long> result;
         if (count == 0) return result;
@@ -1183,7 +1185,6 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
-#include <memory>
 #include <new>
 
 
@@ -1252,6 +1253,12 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration and never destroyed: the end of the process
+/// closes their FIFOs.
+inline InStream* __quorlax_userOutputs = nullptr;
+inline int __quorlax_userOutputCount = 0;
+inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
@@ -1283,13 +1290,6 @@ inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
 inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration. Destroyed at exit as the three streams
-/// are: each closes its FIFO, which frees what its handle holds.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
-inline int __quorlax_userOutputCount = 0;
-inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1543,12 +1543,15 @@ inline std::string vtos(const T& t) {
 }
 // ---- text/split.h ----
 // Cutting a string into pieces at separator bytes: split keeps empty pieces,
-// tokenize drops them.
+// tokenize drops them. Templates, so that a program that never cuts a string
+// compiles none of it.
+
 
 
 /// The pieces of s between bytes marked in isSeparator; empty pieces only
 /// when keepEmpty.
-inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> __quorlax_cut(const std::string& s,
+                                                                    const bool (&isSeparator)[256], bool keepEmpty) {
     std::vector<std::string> result;
     std::string item;
     for (unsigned char c : s) {
@@ -1564,14 +1567,14 @@ inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (
 
 /// The pieces of s between separators, empty ones included: one more piece
 /// than there are separators.
-inline std::vector<std::string> split(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, true);
 }
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole.
-inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -1579,7 +1582,7 @@ inline std::vector<std::string> split(const std::string& s, const std::string& s
 }
 
 /// The non-empty pieces of s between separators.
-inline std::vector<std::string> tokenize(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, false);
@@ -1587,7 +1590,7 @@ inline std::vector<std::string> tokenize(const std::string& s, char separator) {
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole,
 /// even when s is empty.
-inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -3171,6 +3174,7 @@ private:
 
 #include <sys/mman.h>
 
+#include <memory>
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -9237,7 +9241,9 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
+// The conventions only a build for them speaks are templates, called only
+// there: another build compiles none of them.
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 4)
         quit(ResultFail,
@@ -9249,7 +9255,7 @@ inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 3 && argc != 4)
         quit(ResultFail,
@@ -9280,9 +9286,15 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.init(std::string(argv[1]), InputMode);
-    std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
+    std::string toutName = __quorlax_feedbackDir;
+    toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
+    if (tout.fail() || !tout.is_open()) {
+        std::string failure = "Can not write to the test-output-file '";
+        failure += toutName;
+        failure += '\'';
+        quit(ResultFail, failure);
+    }
     ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.init(std::string(argv[2]), AnswerMode);
 }
@@ -9339,7 +9351,8 @@ inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
 /// How long a CMS manager waits for the user processes to open their FIFOs.
 const int __quorlax_userConnectSeconds = 10;
 
-[[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from, const std::vector<int>& to) {
+__QUORLAX_WHEN_CALLED [[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from,
+                                                                           const std::vector<int>& to) {
     // Nothing of the connection made so far outlives the verdict.
     for (std::FILE* f : from) std::fclose(f);
     for (int fd : to) close(fd);
@@ -9372,7 +9385,7 @@ inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline
     return true;
 }
 
-inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
         quit(ResultFail,
@@ -9418,16 +9431,17 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
         __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
                                            from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
-        __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
+        __quorlax_userInputs[i - 1] = fdopen(to[static_cast<size_t>(i)], "w");
     }
 }
 
-inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     // Free-form words: the validator's own options keep their meaning, every
     // other word is an argument, and key=value or --key value an option too.
     __quorlax_judgeArguments.clear();
@@ -9668,9 +9682,14 @@ inline void registerValidation(int argc, char* argv[]) {
             continue;
         }
         long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
+        if (testCase < 1 || testCase > maxTestCase) {
+            std::string message = "Argument testCase should be between 1 and ";
+            __quorlax_appendSigned(message, maxTestCase + 1);
+            message += ", but ";
+            __quorlax_appendSigned(message, testCase);
+            message += " found";
+            quit(ResultFail, message);
+        }
         validator.testCase = static_cast<int>(testCase);
     }
     // A validator speaks a judge's convention only when built for it.
@@ -9739,8 +9758,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+    if (tout.fail() || !tout.is_open()) quit(ResultFail, __quorlax_testOutputFailure());
 
     ouf.__quorlax_initHandle(stdin, OutputMode);
 

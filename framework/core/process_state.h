@@ -14,7 +14,6 @@
 #endif
 #include <limits>
 #include <map>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -94,6 +93,12 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration and never destroyed: the end of the process
+/// closes their FIFOs.
+inline InStream* __quorlax_userOutputs = nullptr;
+inline int __quorlax_userOutputCount = 0;
+inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
@@ -125,11 +130,4 @@ inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
 inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration. Destroyed at exit as the three streams
-/// are: each closes its FIFO, which frees what its handle holds.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
-inline int __quorlax_userOutputCount = 0;
-inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
