@@ -348,7 +348,10 @@ struct __quorlax_AnySource {
 #include <type_traits>
 
 
-class pattern;
+// The pattern class is a template with one parameter, always void, so that a
+// program without pattern reads compiles none of it: pattern/pattern.h.
+template <typename Unused>
+class __quorlax_Pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
 
@@ -356,8 +359,8 @@ class FileInputStreamReader;
 /// the compiling set, so that a program without pattern reads compiles no
 /// pattern's destructor.
 struct __quorlax_CompiledPattern {
-    const pattern* compiled = nullptr;
-    void (*drop)(const pattern*) = nullptr;
+    const __quorlax_Pattern<void>* compiled = nullptr;
+    void (*drop)(const __quorlax_Pattern<void>*) = nullptr;
     __quorlax_CompiledPattern() = default;
     __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
     __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
@@ -469,46 +472,76 @@ public:
     void nextLine();
 
     // Tokens and lines that must match a pattern: stream/pattern_reads.h.
-    std::string readWord(const pattern& p, const std::string& itemName = "");
-    std::string readToken(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readWord(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readToken(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readToken(const std::string& patternText, const std::string& itemName = "");
-    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    std::string readString(const pattern& p, const std::string& itemName = "");
-    std::string readLine(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readString(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readLine(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readString(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
     /// The token reads with the pattern text and the name as C strings, so that
     /// literals cost no string per read; a null text is an empty one.
+    template <typename P = void>
     std::string readWord(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     std::string readToken(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
-    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readWords(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readTokens(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                         int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
                                         int indexBase = 1);
     std::vector<std::string> readStrings(int size, int indexBase = 1);
     std::vector<std::string> readLines(int size, int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readStrings(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                          int indexBase = 1);
-    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readLines(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
                                          int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
@@ -591,8 +624,10 @@ private:
     // stream/pattern_reads.h: the last pattern compiled from a text, since a
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
-    const pattern& __quorlax_compiled(const std::string& text);
-    const pattern& __quorlax_compiled(const char* text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const std::string& text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     __quorlax_CompiledPattern __quorlax_pattern;
 };
@@ -1026,14 +1061,25 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    std::map<std::string, ValidatorBoundsHit> boundsHits;
-    std::set<std::string> features;
-    std::set<std::string> hitFeatures;
+    // The containers sit in unions of their own so that they are never
+    // destroyed: the one validator of a process keeps them to its end, and no
+    // program compiles their teardown at exit.
+    union {
+        std::map<std::string, ValidatorBoundsHit> boundsHits{};
+    };
+    union {
+        std::set<std::string> features{};
+    };
+    union {
+        std::set<std::string> hitFeatures{};
+    };
 
     // Defined with the process-wide objects.
     static const std::string TEST_MARKUP_HEADER;
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
+
+    ~Validator() {}
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -1682,16 +1728,24 @@ inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
     return backslashes % 2 == 0 && s[pos] == c;
 }
 
+// A template whose one parameter is always void: a program that builds no
+// pattern then compiles none of its code, nor the containers it uses.
+template <typename Unused = void>
+class __quorlax_Pattern;
+
 /// A compiled pattern; built once, then only matched and generated from.
-class pattern {
+using pattern = __quorlax_Pattern<>;
+
+template <typename Unused>
+class __quorlax_Pattern {
 public:
     /// Parses s; a syntax error ends the process with a failure.
-    pattern(std::string s);
-    pattern(const pattern& other);
-    pattern(pattern&& other) noexcept = default;
-    pattern& operator=(const pattern& other);
-    pattern& operator=(pattern&& other) noexcept = default;
-    ~pattern();
+    __quorlax_Pattern(std::string s);
+    __quorlax_Pattern(const __quorlax_Pattern& other);
+    __quorlax_Pattern(__quorlax_Pattern&& other) noexcept = default;
+    __quorlax_Pattern& operator=(const __quorlax_Pattern& other);
+    __quorlax_Pattern& operator=(__quorlax_Pattern&& other) noexcept = default;
+    ~__quorlax_Pattern();
 
     /// The text the pattern was built from, blanks included.
     std::string src() const;
@@ -1712,7 +1766,7 @@ private:
     // parsing is over, and keeping every suffix of a long sequence would cost
     // memory quadratic in its length.
     std::string source;
-    std::vector<pattern> subpatterns;
+    std::vector<__quorlax_Pattern> subpatterns;
     /// Sorted by signed 8-bit value; duplicates kept.
     std::vector<char> allowedChars;
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
@@ -1736,14 +1790,14 @@ private:
     /// A piece of the text still to parse into node. `clean`: the depth scan of
     /// the piece is known to find no error and no top-level '|'.
     struct Piece {
-        pattern* node;
+        __quorlax_Pattern* node;
         size_t begin;
         size_t end;
         bool clean;
     };
 
     /// An empty node, filled by the parser or by a copy.
-    pattern() : minCount(0), maxCount(0) {}
+    __quorlax_Pattern() : minCount(0), maxCount(0) {}
     [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const {
@@ -1780,11 +1834,13 @@ private:
     size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::failIllegal(const Text& text, size_t begin, size_t end) {
     __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
-inline pattern::Text::Text(const std::string& original) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::Text::Text(const std::string& original) {
     s.reserve(original.length());
     for (size_t i = 0; i < original.length(); ++i)
         if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
@@ -1809,7 +1865,8 @@ inline pattern::Text::Text(const std::string& original) {
 // nothing. A piece that follows an element at the same depth inherits the
 // depth scan of the piece before it; without that a sequence would cost time
 // quadratic in its length.
-inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
@@ -1826,17 +1883,18 @@ inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     }
 }
 
-inline pattern::pattern(const pattern& other)
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(const __quorlax_Pattern& other)
     : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
     buildMask();
-    std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
+    std::vector<std::pair<const __quorlax_Pattern*, __quorlax_Pattern*>> work{{&other, this}};
     while (!work.empty()) {
-        const pattern* from = work.back().first;
-        pattern* to = work.back().second;
+        const __quorlax_Pattern* from = work.back().first;
+        __quorlax_Pattern* to = work.back().second;
         work.pop_back();
         to->subpatterns.reserve(from->subpatterns.size());
-        for (const pattern& child : from->subpatterns) {
-            pattern node;
+        for (const __quorlax_Pattern& child : from->subpatterns) {
+            __quorlax_Pattern node;
             node.source = child.source;
             node.allowedChars = child.allowedChars;
             node.buildMask();
@@ -1849,31 +1907,40 @@ inline pattern::pattern(const pattern& other)
     }
 }
 
-inline pattern& pattern::operator=(const pattern& other) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>& __quorlax_Pattern<Unused>::operator=(const __quorlax_Pattern& other) {
     if (this != &other) {
-        pattern copy(other);
+        __quorlax_Pattern copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-inline pattern::~pattern() {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::~__quorlax_Pattern() {
     if (subpatterns.empty()) return;
     // Detach every descendant first, so that each destroyed node has no children left.
-    std::vector<pattern> pending = std::move(subpatterns);
+    std::vector<__quorlax_Pattern> pending = std::move(subpatterns);
     while (!pending.empty()) {
-        pattern node = std::move(pending.back());
+        __quorlax_Pattern node = std::move(pending.back());
         pending.pop_back();
-        for (pattern& child : node.subpatterns) pending.push_back(std::move(child));
+        for (__quorlax_Pattern& child : node.subpatterns) pending.push_back(std::move(child));
         node.subpatterns.clear();
     }
 }
 
-inline std::string pattern::src() const { return source; }
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::src() const {
+    return source;
+}
 
-inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s) const {
+    return matches(s, 0);
+}
 
-inline bool pattern::matches(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s, size_t pos) const {
     // One class with a count, the most common pattern of all: its whole run
     // is tested at once, with the walk's verdict.
     if (subpatterns.empty()) {
@@ -1889,7 +1956,8 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
     return matchesWalk(s, pos);
 }
 
-inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+template <typename Unused>
+inline const char* __quorlax_Pattern<Unused>::__quorlax_tokenRun(const char* p, const char* end) const {
     const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
     if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
         return nullptr;
@@ -1922,12 +1990,13 @@ inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) c
     return n < minCount || n > maxCount ? nullptr : q;
 }
 
-inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).
-    std::vector<std::pair<const pattern*, size_t>> work;
-    const pattern* node = this;
+    std::vector<std::pair<const __quorlax_Pattern*, size_t>> work;
+    const __quorlax_Pattern* node = this;
     size_t at = pos;
     for (;;) {
         bool alive = true;
@@ -1957,11 +2026,12 @@ inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     }
 }
 
-inline std::string pattern::next(random_t& rnd) const {
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::next(random_t& rnd) const {
     std::string result;
     result.reserve(30);
     // Each node hands generation on to one child, so the walk is a path.
-    const pattern* node = this;
+    const __quorlax_Pattern* node = this;
     for (;;) {
         if (node->maxCount == INT_MAX)
             __quorlax_fail("pattern::next(random_t& rnd): can't process character '*' for generation");
@@ -1980,7 +2050,8 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
     const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
@@ -2049,11 +2120,12 @@ inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector
     }
 
     subpatterns.reserve(children.size());
-    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(__quorlax_Pattern());
     for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseClass(const Text& text, size_t b, size_t e) {
     const std::string& s = text.s;
     size_t i = b + 1;
     bool negated = false;
@@ -2130,7 +2202,8 @@ inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
     const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;
@@ -4837,8 +4910,10 @@ inline void InStream::nextLine() { readStringTo(scratchToken); }
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.
-inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
-                                             const std::string& itemName, int batchIndex) {
+template <typename P>
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text,
+                                             const __quorlax_Pattern<P>& p, const std::string& itemName,
+                                             int batchIndex) {
     std::string t = __quorlax_part(text);
     std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
     if (batchIndex == NO_BATCH_INDEX) {
@@ -4861,29 +4936,34 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-inline void __quorlax_dropPattern(const pattern* p) { delete p; }
-
-inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
-        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        const pattern* fresh = new pattern(text);
-        delete __quorlax_pattern.compiled;
-        __quorlax_pattern.compiled = fresh;
-        __quorlax_pattern.drop = __quorlax_dropPattern;
-        __quorlax_patternText = text;
-    }
-    return *__quorlax_pattern.compiled;
+template <typename P>
+inline void __quorlax_dropPattern(const __quorlax_Pattern<P>* p) {
+    delete p;
 }
 
-inline const pattern& InStream::__quorlax_compiled(const char* text) {
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        const __quorlax_Pattern<P>* fresh = new __quorlax_Pattern<P>(text);
+        if (__quorlax_pattern.compiled != nullptr) __quorlax_pattern.drop(__quorlax_pattern.compiled);
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern<P>;
+        __quorlax_patternText = text;
+    }
+    return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
+}
+
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern.compiled;
+            return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
     }
-    return __quorlax_compiled(std::string(text));
+    return __quorlax_compiled<P>(std::string(text));
 }
 
 /// A token of a strict standard handle, as readWordTo reads it: true when it
@@ -4910,15 +4990,16 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+template <typename P>
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const __quorlax_Pattern<P>& p,
                                                                 const std::string& itemName, int batchIndex) {
     in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
 }
 
 /// readWord(p, itemName), the name given as a std::string or a C string: it
 /// is only read for a mismatch.
-template <typename Name>
-inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
+template <typename P, typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const __quorlax_Pattern<P>& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
@@ -4956,49 +5037,62 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
     return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readWord(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     return __quorlax_readPatternWord(*this, p, itemName);
 }
 
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
-
-inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(__quorlax_compiled(patternText), itemName);
+template <typename P>
+inline std::string InStream::readToken(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readWord(p, itemName);
 }
 
+template <typename P>
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(__quorlax_compiled<P>(patternText), itemName);
+}
+
+template <typename P>
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
     return readWord(patternText, itemName);
 }
 
+template <typename P>
 inline std::string InStream::readWord(const char* patternText, const char* itemName) {
-    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+    return __quorlax_readPatternWord(*this, __quorlax_compiled<P>(patternText), itemName != nullptr ? itemName : "");
 }
 
+template <typename P>
 inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
-inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result);
     // Batch reads never come through here, so only the two shapes without an index apply.
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
 }
 
-inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, __quorlax_compiled(patternText), itemName);
+    readWordTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readWordTo(result, patternText, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
-    const pattern& p = __quorlax_compiled(patternText);
+    const __quorlax_Pattern<P>& p = __quorlax_compiled<P>(patternText);
     readWordTo(result);
     if (!p.matches(result))
         quit(
@@ -5006,40 +5100,51 @@ inline void InStream::readWordTo(std::string& result, const char* patternText, c
             __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 
-inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result);
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
 }
 
-inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, __quorlax_compiled(patternText), itemName);
+    readStringTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readStringTo(result, patternText, itemName);
 }
 
-inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readString(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
+template <typename P>
+inline std::string InStream::readLine(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
 
+template <typename P>
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
+template <typename P>
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
     return readString(patternText, itemName);
 }
@@ -5096,14 +5201,16 @@ inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readWords(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readWords(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
-inline std::vector<std::string> InStream::readTokens(int size, const pattern& p, const std::string& itemName,
-                                                     int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readTokens(int size, const __quorlax_Pattern<P>& p,
+                                                     const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
@@ -5111,15 +5218,17 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
 // The pattern is built before the count is checked, so an invalid pattern is
 // what such a call reports first.
 
+template <typename P>
 inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readWords(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
                                                      const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readTokens(size, p, itemName, indexBase);
 }
 
@@ -5139,31 +5248,35 @@ inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readStrings(int size, const pattern& p, const std::string& itemName,
-                                                      int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readStrings(int size, const __quorlax_Pattern<P>& p,
+                                                      const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
-inline std::vector<std::string> InStream::readLines(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readLines(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
                                                       const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readStrings(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readLines(size, p, itemName, indexBase);
 }
 

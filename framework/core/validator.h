@@ -21,14 +21,25 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    std::map<std::string, ValidatorBoundsHit> boundsHits;
-    std::set<std::string> features;
-    std::set<std::string> hitFeatures;
+    // The containers sit in unions of their own so that they are never
+    // destroyed: the one validator of a process keeps them to its end, and no
+    // program compiles their teardown at exit.
+    union {
+        std::map<std::string, ValidatorBoundsHit> boundsHits{};
+    };
+    union {
+        std::set<std::string> features{};
+    };
+    union {
+        std::set<std::string> hitFeatures{};
+    };
 
     // Defined with the process-wide objects.
     static const std::string TEST_MARKUP_HEADER;
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
+
+    ~Validator() {}
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
