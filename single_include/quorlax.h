@@ -358,7 +358,10 @@ struct __quorlax_AnySource {
 #include <type_traits>
 
 
-class pattern;
+// The pattern class is a template with one parameter, always void, so that a
+// program without pattern reads compiles none of it: pattern/pattern.h.
+template <typename Unused>
+class __quorlax_Pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
 
@@ -366,8 +369,8 @@ class FileInputStreamReader;
 /// the compiling set, so that a program without pattern reads compiles no
 /// pattern's destructor.
 struct __quorlax_CompiledPattern {
-    const pattern* compiled = nullptr;
-    void (*drop)(const pattern*) = nullptr;
+    const __quorlax_Pattern<void>* compiled = nullptr;
+    void (*drop)(const __quorlax_Pattern<void>*) = nullptr;
     __quorlax_CompiledPattern() = default;
     __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
     __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
@@ -479,46 +482,76 @@ public:
     void nextLine();
 
     // Tokens and lines that must match a pattern: stream/pattern_reads.h.
-    std::string readWord(const pattern& p, const std::string& itemName = "");
-    std::string readToken(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readWord(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readToken(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readToken(const std::string& patternText, const std::string& itemName = "");
-    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    std::string readString(const pattern& p, const std::string& itemName = "");
-    std::string readLine(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readString(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readLine(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readString(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
     /// The token reads with the pattern text and the name as C strings, so that
     /// literals cost no string per read; a null text is an empty one.
+    template <typename P = void>
     std::string readWord(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     std::string readToken(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
-    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readWords(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readTokens(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                         int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
                                         int indexBase = 1);
     std::vector<std::string> readStrings(int size, int indexBase = 1);
     std::vector<std::string> readLines(int size, int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readStrings(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                          int indexBase = 1);
-    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readLines(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
                                          int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
@@ -601,8 +634,10 @@ private:
     // stream/pattern_reads.h: the last pattern compiled from a text, since a
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
-    const pattern& __quorlax_compiled(const std::string& text);
-    const pattern& __quorlax_compiled(const char* text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const std::string& text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     __quorlax_CompiledPattern __quorlax_pattern;
 };
@@ -1067,8 +1102,11 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
-    /// The same for a C string, measured only when it is not the last name.
-    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
+    /// Whether hit under the n characters at variableName, the name last
+    /// recorded, would change nothing; the C string is measured only when
+    /// it is not the last name.
+    bool __quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const;
+    bool __quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const;
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -1086,6 +1124,10 @@ private:
     /// Whether hit, under the last name, would change nothing.
     bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };
+
+/// Where the ranged reads record their bounds hits: set only by the
+/// validator's registration, so that no other program compiles the record.
+inline void (*__quorlax_boundsHitRecord)(const char* variableName, size_t n, ValidatorBoundsHit hit) = nullptr;
 // ---- core/quorlax_opt.h ----
 // One named generator option.
 
@@ -1710,16 +1752,24 @@ inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
     return backslashes % 2 == 0 && s[pos] == c;
 }
 
+// A template whose one parameter is always void: a program that builds no
+// pattern then compiles none of its code, nor the containers it uses.
+template <typename Unused = void>
+class __quorlax_Pattern;
+
 /// A compiled pattern; built once, then only matched and generated from.
-class pattern {
+using pattern = __quorlax_Pattern<>;
+
+template <typename Unused>
+class __quorlax_Pattern {
 public:
     /// Parses s; a syntax error ends the process with a failure.
-    pattern(std::string s);
-    pattern(const pattern& other);
-    pattern(pattern&& other) noexcept = default;
-    pattern& operator=(const pattern& other);
-    pattern& operator=(pattern&& other) noexcept = default;
-    ~pattern();
+    __quorlax_Pattern(std::string s);
+    __quorlax_Pattern(const __quorlax_Pattern& other);
+    __quorlax_Pattern(__quorlax_Pattern&& other) noexcept = default;
+    __quorlax_Pattern& operator=(const __quorlax_Pattern& other);
+    __quorlax_Pattern& operator=(__quorlax_Pattern&& other) noexcept = default;
+    ~__quorlax_Pattern();
 
     /// The text the pattern was built from, blanks included.
     std::string src() const;
@@ -1740,7 +1790,7 @@ private:
     // parsing is over, and keeping every suffix of a long sequence would cost
     // memory quadratic in its length.
     std::string source;
-    std::vector<pattern> subpatterns;
+    std::vector<__quorlax_Pattern> subpatterns;
     /// Sorted by signed 8-bit value; duplicates kept.
     std::vector<char> allowedChars;
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
@@ -1764,14 +1814,14 @@ private:
     /// A piece of the text still to parse into node. `clean`: the depth scan of
     /// the piece is known to find no error and no top-level '|'.
     struct Piece {
-        pattern* node;
+        __quorlax_Pattern* node;
         size_t begin;
         size_t end;
         bool clean;
     };
 
     /// An empty node, filled by the parser or by a copy.
-    pattern() : minCount(0), maxCount(0) {}
+    __quorlax_Pattern() : minCount(0), maxCount(0) {}
     [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const {
@@ -1808,11 +1858,13 @@ private:
     size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::failIllegal(const Text& text, size_t begin, size_t end) {
     __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
-inline pattern::Text::Text(const std::string& original) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::Text::Text(const std::string& original) {
     s.reserve(original.length());
     for (size_t i = 0; i < original.length(); ++i)
         if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
@@ -1837,7 +1889,8 @@ inline pattern::Text::Text(const std::string& original) {
 // nothing. A piece that follows an element at the same depth inherits the
 // depth scan of the piece before it; without that a sequence would cost time
 // quadratic in its length.
-inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
@@ -1854,17 +1907,18 @@ inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     }
 }
 
-inline pattern::pattern(const pattern& other)
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(const __quorlax_Pattern& other)
     : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
     buildMask();
-    std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
+    std::vector<std::pair<const __quorlax_Pattern*, __quorlax_Pattern*>> work{{&other, this}};
     while (!work.empty()) {
-        const pattern* from = work.back().first;
-        pattern* to = work.back().second;
+        const __quorlax_Pattern* from = work.back().first;
+        __quorlax_Pattern* to = work.back().second;
         work.pop_back();
         to->subpatterns.reserve(from->subpatterns.size());
-        for (const pattern& child : from->subpatterns) {
-            pattern node;
+        for (const __quorlax_Pattern& child : from->subpatterns) {
+            __quorlax_Pattern node;
             node.source = child.source;
             node.allowedChars = child.allowedChars;
             node.buildMask();
@@ -1877,31 +1931,40 @@ inline pattern::pattern(const pattern& other)
     }
 }
 
-inline pattern& pattern::operator=(const pattern& other) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>& __quorlax_Pattern<Unused>::operator=(const __quorlax_Pattern& other) {
     if (this != &other) {
-        pattern copy(other);
+        __quorlax_Pattern copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-inline pattern::~pattern() {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::~__quorlax_Pattern() {
     if (subpatterns.empty()) return;
     // Detach every descendant first, so that each destroyed node has no children left.
-    std::vector<pattern> pending = std::move(subpatterns);
+    std::vector<__quorlax_Pattern> pending = std::move(subpatterns);
     while (!pending.empty()) {
-        pattern node = std::move(pending.back());
+        __quorlax_Pattern node = std::move(pending.back());
         pending.pop_back();
-        for (pattern& child : node.subpatterns) pending.push_back(std::move(child));
+        for (__quorlax_Pattern& child : node.subpatterns) pending.push_back(std::move(child));
         node.subpatterns.clear();
     }
 }
 
-inline std::string pattern::src() const { return source; }
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::src() const {
+    return source;
+}
 
-inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s) const {
+    return matches(s, 0);
+}
 
-inline bool pattern::matches(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s, size_t pos) const {
     // One class with a count, the most common pattern of all: its whole run
     // is tested at once, with the walk's verdict.
     if (subpatterns.empty()) {
@@ -1917,7 +1980,8 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
     return matchesWalk(s, pos);
 }
 
-inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+template <typename Unused>
+inline const char* __quorlax_Pattern<Unused>::__quorlax_tokenRun(const char* p, const char* end) const {
     const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
     if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
         return nullptr;
@@ -1950,12 +2014,13 @@ inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) c
     return n < minCount || n > maxCount ? nullptr : q;
 }
 
-inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).
-    std::vector<std::pair<const pattern*, size_t>> work;
-    const pattern* node = this;
+    std::vector<std::pair<const __quorlax_Pattern*, size_t>> work;
+    const __quorlax_Pattern* node = this;
     size_t at = pos;
     for (;;) {
         bool alive = true;
@@ -1985,11 +2050,12 @@ inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     }
 }
 
-inline std::string pattern::next(random_t& rnd) const {
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::next(random_t& rnd) const {
     std::string result;
     result.reserve(30);
     // Each node hands generation on to one child, so the walk is a path.
-    const pattern* node = this;
+    const __quorlax_Pattern* node = this;
     for (;;) {
         if (node->maxCount == INT_MAX)
             __quorlax_fail("pattern::next(random_t& rnd): can't process character '*' for generation");
@@ -2008,7 +2074,8 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
     const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
@@ -2077,11 +2144,12 @@ inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector
     }
 
     subpatterns.reserve(children.size());
-    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(__quorlax_Pattern());
     for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseClass(const Text& text, size_t b, size_t e) {
     const std::string& s = text.s;
     size_t i = b + 1;
     bool negated = false;
@@ -2158,7 +2226,8 @@ inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
     const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;
@@ -3469,20 +3538,15 @@ public:
             readLog.expectLong();
     }
 
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    // The members a read calls once, or only where it waits for a pipe
+    // anyway, are defined after the class. Declared inline, so that no
+    // member is a key function: the table of virtual members is compiled
+    // only where a program makes such a source.
+    inline void setTestCase(int testCase) override;
+    inline std::vector<int> getReadChars() override;
     const CompactReadLog& log() const { return readLog; }
 
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
+    inline int curChar() override;
     __QUORLAX_HOT int nextChar() override {
         if (pushedBack.empty()) {
             // The common case, kept small enough to inline into token loops.
@@ -3497,22 +3561,11 @@ public:
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
+    inline void skipChar() override;
+    inline void unreadChar(int ch) override;
+    inline std::string getName() override;
+    inline bool eof() override;
+    inline void close() override;
     long long getLine() override { return line; }
 
     bool hasGivenBack() const { return !pushedBack.empty(); }
@@ -3602,6 +3655,23 @@ public:
 #endif
     }
 
+    /// Takes the first held byte if it is a line feed, as nextChar would
+    /// take it; false, with nothing taken, otherwise.
+    __QUORLAX_HOT bool takeHeldLineFeed() {
+#if defined(__GLIBC__)
+        if (file == nullptr || !pushedBack.empty() || feof_unlocked(file) || file->_IO_read_ptr == file->_IO_read_end ||
+            *file->_IO_read_ptr != '\n')
+            return false;
+        ++line;
+        if (logging) readLog.push_back('\n');
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+        return true;
+#else
+        return false;
+#endif
+    }
+
     /// A token held whole, with the blank after it: taken as takeTokenRun
     /// takes it (the blank left unread) without a call per byte, its bytes
     /// left at token until the next read. 0, with nothing taken, unless 1 to
@@ -3622,34 +3692,8 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            if (logging) readLog.push_back(ch);
-            if (ch != -1) sizeBound.one();
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (logging && !readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
+    __QUORLAX_COLD inline int take();
+    inline void giveBack(int ch);
 
     std::FILE* file;
     std::string name;
@@ -3660,6 +3704,75 @@ private:
     __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+inline void FileInputStreamReader::setTestCase(int testCase) {
+    if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+        __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+    readLog.push_back(256 + testCase);
+}
+
+inline std::vector<int> FileInputStreamReader::getReadChars() { return readLog.toVector(); }
+
+inline int FileInputStreamReader::curChar() {
+    if (atEnd()) return END_OF_FILE;
+    int ch = take();
+    giveBack(ch);
+    return ch == -1 ? END_OF_FILE : ch;
+}
+
+inline void FileInputStreamReader::skipChar() { take(); }
+
+inline void FileInputStreamReader::unreadChar(int ch) { giveBack(ch); }
+
+inline std::string FileInputStreamReader::getName() { return name; }
+
+inline bool FileInputStreamReader::eof() {
+    if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+    int ch = nextChar();
+    if (ch == END_OF_FILE) return true;
+    unreadChar(ch);
+    return false;
+}
+
+inline void FileInputStreamReader::close() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+int FileInputStreamReader::take() {
+    if (pushedBack.empty()) {
+        int ch = file == nullptr ? -1 : getc_unlocked(file);
+        if (ch == '\n') ++line;
+        if (logging) readLog.push_back(ch);
+        if (ch != -1) sizeBound.one();
+        return ch;
+    }
+    int ch = pushedBack.back();
+    pushedBack.pop_back();
+    if (ch == '\n') ++line;
+    // A character given back while the log was empty has no raw value.
+    if (!pushedBackRaw.empty()) {
+        readLog.push_back(pushedBackRaw.back());
+        pushedBackRaw.pop_back();
+    }
+    return ch;
+}
+
+inline void FileInputStreamReader::giveBack(int ch) {
+    // The log keeps the file's bytes even when another character is given back.
+    if (logging && !readLog.empty()) {
+        pushedBackRaw.push_back(readLog.back());
+        readLog.pop_back();
+    }
+    if (ch == '\n') --line;
+    pushedBack.push_back(ch);
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/buffered_file_input_stream_reader.h ----
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
@@ -4251,7 +4364,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
     return __quorlax_seekEofGeneral(*this);
 }
 
-/// eoln on a source of a known type, so that a standard handle's steps inline.
+/// eoln on a source.
 template <typename Reader>
 inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
@@ -4272,7 +4385,9 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
-    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    // A validator ends every line with a line feed: taken where stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr)
+        if (handle->takeHeldLineFeed()) return true;
     __quorlax_AnySource any{reader};
     return __quorlax_eolnOn(&any, strict);
 }
@@ -4308,11 +4423,18 @@ inline void InStream::readEof() {
 __QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
-    std::string message;
-    if (found == '\r' || found == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    std::string message = "Unexpected character ";
+    if (found == '\r' || found == '\n') {
+        message += '#';
+        __quorlax_appendSigned(message, found);
+    } else {
+        message += '\'';
+        message += found;
+        message += '\'';
+    }
+    message += ", but '";
+    message += expected;
+    message += "' expected";
     in.quit(ResultPresentationError, message.c_str());
 }
 
@@ -4816,8 +4938,10 @@ inline void InStream::nextLine() { readStringTo(scratchToken); }
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.
-inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
-                                             const std::string& itemName, int batchIndex) {
+template <typename P>
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text,
+                                             const __quorlax_Pattern<P>& p, const std::string& itemName,
+                                             int batchIndex) {
     std::string t = __quorlax_part(text);
     std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
     if (batchIndex == NO_BATCH_INDEX) {
@@ -4840,29 +4964,34 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-inline void __quorlax_dropPattern(const pattern* p) { delete p; }
-
-inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
-        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        const pattern* fresh = new pattern(text);
-        delete __quorlax_pattern.compiled;
-        __quorlax_pattern.compiled = fresh;
-        __quorlax_pattern.drop = __quorlax_dropPattern;
-        __quorlax_patternText = text;
-    }
-    return *__quorlax_pattern.compiled;
+template <typename P>
+inline void __quorlax_dropPattern(const __quorlax_Pattern<P>* p) {
+    delete p;
 }
 
-inline const pattern& InStream::__quorlax_compiled(const char* text) {
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        const __quorlax_Pattern<P>* fresh = new __quorlax_Pattern<P>(text);
+        if (__quorlax_pattern.compiled != nullptr) __quorlax_pattern.drop(__quorlax_pattern.compiled);
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern<P>;
+        __quorlax_patternText = text;
+    }
+    return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
+}
+
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern.compiled;
+            return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
     }
-    return __quorlax_compiled(std::string(text));
+    return __quorlax_compiled<P>(std::string(text));
 }
 
 /// A token of a strict standard handle, as readWordTo reads it: true when it
@@ -4889,15 +5018,16 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+template <typename P>
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const __quorlax_Pattern<P>& p,
                                                                 const std::string& itemName, int batchIndex) {
     in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
 }
 
 /// readWord(p, itemName), the name given as a std::string or a C string: it
 /// is only read for a mismatch.
-template <typename Name>
-inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
+template <typename P, typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const __quorlax_Pattern<P>& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
@@ -4935,49 +5065,62 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
     return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readWord(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     return __quorlax_readPatternWord(*this, p, itemName);
 }
 
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
-
-inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(__quorlax_compiled(patternText), itemName);
+template <typename P>
+inline std::string InStream::readToken(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readWord(p, itemName);
 }
 
+template <typename P>
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(__quorlax_compiled<P>(patternText), itemName);
+}
+
+template <typename P>
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
     return readWord(patternText, itemName);
 }
 
+template <typename P>
 inline std::string InStream::readWord(const char* patternText, const char* itemName) {
-    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+    return __quorlax_readPatternWord(*this, __quorlax_compiled<P>(patternText), itemName != nullptr ? itemName : "");
 }
 
+template <typename P>
 inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
-inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result);
     // Batch reads never come through here, so only the two shapes without an index apply.
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
 }
 
-inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, __quorlax_compiled(patternText), itemName);
+    readWordTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readWordTo(result, patternText, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
-    const pattern& p = __quorlax_compiled(patternText);
+    const __quorlax_Pattern<P>& p = __quorlax_compiled<P>(patternText);
     readWordTo(result);
     if (!p.matches(result))
         quit(
@@ -4985,40 +5128,51 @@ inline void InStream::readWordTo(std::string& result, const char* patternText, c
             __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 
-inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result);
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
 }
 
-inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, __quorlax_compiled(patternText), itemName);
+    readStringTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readStringTo(result, patternText, itemName);
 }
 
-inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readString(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
+template <typename P>
+inline std::string InStream::readLine(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
 
+template <typename P>
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
+template <typename P>
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
     return readString(patternText, itemName);
 }
@@ -5075,14 +5229,16 @@ inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readWords(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readWords(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
-inline std::vector<std::string> InStream::readTokens(int size, const pattern& p, const std::string& itemName,
-                                                     int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readTokens(int size, const __quorlax_Pattern<P>& p,
+                                                     const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
@@ -5090,15 +5246,17 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
 // The pattern is built before the count is checked, so an invalid pattern is
 // what such a call reports first.
 
+template <typename P>
 inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readWords(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
                                                      const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readTokens(size, p, itemName, indexBase);
 }
 
@@ -5118,31 +5276,35 @@ inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readStrings(int size, const pattern& p, const std::string& itemName,
-                                                      int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readStrings(int size, const __quorlax_Pattern<P>& p,
+                                                      const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
-inline std::vector<std::string> InStream::readLines(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readLines(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
                                                       const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readStrings(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readLines(size, p, itemName, indexBase);
 }
 
@@ -5244,43 +5406,58 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// A strict integer read on a standard handle: the token is parsed while its
-/// run is taken and logged once, and is left in scratchToken as the general
-/// read leaves it. Anything but a short plain number is finished the general way.
-__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
-    in.itemLine = reader->getLine();
+__QUORLAX_RARE_CODE_BEGIN
+
+/// A strict integer read on a standard handle where stdio holds no whole
+/// plain number: the token is taken in a run, then parsed.
+__QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInputStreamReader* reader) {
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    unsigned long long v = 0;
-    size_t others = 0;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
-        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
-        if (d <= 9)
-            v = v * 10 + d;
-        else
-            ++others;
-    });
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
         // Emptied, as the general read empties it before it starts.
         in.scratchToken.clear();
         if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    const size_t negative = piece[0] == '-' ? 1 : 0;
-    const size_t digits = n - negative;
-    // Up to 18 digits cannot overflow.
-    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
-        (piece[negative] != '0' || n == 1)) {
+    long long value;
+    if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);
-        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+        return value;
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
     return __quorlax_signedToken(in, token);
+}
+
+__QUORLAX_RARE_CODE_END
+
+/// A strict integer read on a standard handle, logged once and left in
+/// scratchToken as the general read leaves it. The common case is a plain
+/// number stdio holds whole with the blank after it, parsed where it lies.
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    // Up to 18 digits cannot overflow.
+    const char* most = end - p > 18 ? p + 18 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    const size_t n = static_cast<size_t>(p - begin);
+    if (p == digits || p == end || !__quorlax_isBlankByte(*p) || (*digits == '0' && n != 1) || n > in.tokenLengthLimit)
+        return __quorlax_handleSignedRun(in, reader);
+    __quorlax_setText(in.scratchToken, begin, n);
+    reader->takeHeld(n);
+    return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
 }
 
 /// The common case of an integer read from a named file: a token of at most
@@ -5442,34 +5619,120 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     std::string message = kind;
     if (batchIndex == NO_BATCH_INDEX) {
         // The unnamed form has no comma before "violates"; hosts match these texts.
-        if (name.empty())
-            message += " " + value + " violates the range [";
-        else
-            message += " parameter [name=" + name + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += ' ';
+            message += value;
+            message += " violates the range [";
+        } else {
+            message += " parameter [name=";
+            message += name;
+            message += "] equals to ";
+            message += value;
+            message += ", violates the range [";
+        }
     } else {
-        if (name.empty())
-            message += " element [index=" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
-        else
-            message += " element " + name + "[" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += " element [index=";
+        } else {
+            message += " element ";
+            message += name;
+            message += '[';
+        }
+        __quorlax_appendSigned(message, batchIndex);
+        message += "] equals to ";
+        message += value;
+        message += ", violates the range [";
     }
-    message += minText + ", " + maxText + "]";
+    message += minText;
+    message += ", ";
+    message += maxText;
+    message += ']';
     return message;
+}
+
+/// An integer range's end as toHumanReadableString writes it: seven or more
+/// trailing zeros become a power of ten.
+inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long long magnitude) {
+    unsigned long long head = magnitude;
+    int zeros = 0;
+    if (head != 0)
+        for (; head % 10 == 0; head /= 10) ++zeros;
+    if (zeros <= 6) {
+        __quorlax_appendDecimal(out, magnitude, negative);
+        return;
+    }
+    if (negative) out += '-';
+    if (head != 1) {
+        __quorlax_appendDecimal(out, head);
+        out += '*';
+    }
+    out += "10^";
+    __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
+}
+
+inline unsigned long long __quorlax_magnitude(long long v) {
+    return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
+
+/// One routine for every integer type, so that a read compiles no text
+/// conversion of its own; the name is the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool negative,
+                                                                    unsigned long long value, bool minNegative,
+                                                                    unsigned long long minv, bool maxNegative,
+                                                                    unsigned long long maxv, const char* name,
+                                                                    size_t n) {
+    std::string valueText, minText, maxText;
+    __quorlax_appendDecimal(valueText, value, negative);
+    __quorlax_appendBound(minText, minNegative, minv);
+    __quorlax_appendBound(maxText, maxNegative, maxv);
+    stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
+                                                                   valueText, minText, maxText)
+                                       .c_str());
 }
 
 __QUORLAX_RARE_CODE_END
 
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, long long value, long long minv,
+                                              long long maxv, const char* name, size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, value < 0, __quorlax_magnitude(value), minv < 0,
+                                __quorlax_magnitude(minv), maxv < 0, __quorlax_magnitude(maxv), name, n);
+}
+
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, unsigned long long value,
+                                              unsigned long long minv, unsigned long long maxv, const char* name,
+                                              size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, false, value, false, minv, false, maxv, name, n);
+}
+
+/// A ranged read's bounds hit, recorded in a validator; a repeat of the last
+/// one is dropped here, in the read.
+inline void __quorlax_noteBoundsHit(const char* name, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, n, hit))
+        __quorlax_boundsHitRecord(name, n, hit);
+}
+
+/// The same for a C string, measured only when it is not the last name.
+inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, hit))
+        __quorlax_boundsHitRecord(name, std::strlen(name), hit);
+}
+
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
+/// Any other integer type as the widest of its signedness.
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_outOfRange(stream, kind, static_cast<Wide>(value), static_cast<Wide>(minv), static_cast<Wide>(maxv), name,
+                         n);
+}
+
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {
-    if (value < minv || value > maxv)
-        stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
-                                                    toHumanReadableString(minv), toHumanReadableString(maxv))
-                        .c_str());
-    if (stream.strict && n != 0)
-        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
+    if (value < minv || value > maxv) __quorlax_outOfRange(stream, kind, value, minv, maxv, name, n);
+    if (stream.strict && n != 0) __quorlax_noteBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5484,9 +5747,9 @@ inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
     if (value < minv || value > maxv)
-        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+        __quorlax_outOfRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
     if (stream.strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+        __quorlax_noteBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5627,8 +5890,8 @@ inline bool __quorlax_nearBound(double expected, double result) {
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName,
-                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName.data(), variableName.size(),
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
 /// The real grammar's limits on [p, end): only digits, exponent letters,
@@ -5919,8 +6182,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
     double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
     if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     if (strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(
-            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName,
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 
@@ -6289,20 +6552,25 @@ inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
            (!hit.maxValueHit || __quorlax_lastMaxHit);
 }
 
-inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown) {
-        const std::string& last = __quorlax_lastName;
-        size_t i = 0;
-        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
-        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
-    }
-    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+inline bool Validator::__quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const {
+    return __quorlax_lastKnown && n == __quorlax_lastName.size() &&
+           std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit);
 }
 
+inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastKnown) return false;
+    const std::string& last = __quorlax_lastName;
+    size_t i = 0;
+    while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+    return i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit);
+}
+
+// A name's entry changes a few times at most: the reads test for a repeat
+// before they come here.
+__QUORLAX_RARE_CODE_BEGIN
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
-        return;
+    if (__quorlax_repeats(variableName, n, hit)) return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -6327,6 +6595,13 @@ inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n
     __quorlax_lastMaxHit = entry.maxValueHit;
     __quorlax_lastMapSize = boundsHits.size();
 }
+
+/// What __quorlax_boundsHitRecord points at in a validator.
+inline void __quorlax_recordBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    validator.__quorlax_addBoundsHit(variableName, n, hit);
+}
+
+__QUORLAX_RARE_CODE_END
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {
     if (!__quorlax_isReportableName(name))
@@ -9642,6 +9917,7 @@ inline void registerValidation() {
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     __quorlax_useStrictHandleReads();
+    __quorlax_boundsHitRecord = __quorlax_recordBoundsHit;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }
