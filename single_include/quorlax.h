@@ -1295,6 +1295,10 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The judge's free-form words (judgeArguments), pointers into the command
+/// line, which lasts as long as the process.
+inline char** __quorlax_judgeWords = nullptr;
+inline int __quorlax_judgeWordCount = 0;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration and never destroyed: the end of the process
 /// closes their FIFOs.
@@ -1330,8 +1334,6 @@ inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
 inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -9463,7 +9465,8 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
+    __quorlax_judgeWords = argv + first;
+    __quorlax_judgeWordCount = argc > first ? argc - first : 0;
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9719,8 +9722,10 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* a
 __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     // Free-form words: the validator's own options keep their meaning, every
     // other word is an argument, and key=value or --key value an option too.
-    __quorlax_judgeArguments.clear();
     __quorlax_opts.clear();
+    // Kept as long as the command line is.
+    char** kept = new char*[static_cast<size_t>(argc > 0 ? argc : 1)];
+    int keptCount = 0;
     static const char* const ownOptions[] = {
         "--testset",  "--group",           "--testOverviewLogFileName", "--testMarkupFileName",
         "--testCase", "--testCaseFileName"};
@@ -9731,11 +9736,13 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char
             ++i;
             continue;
         }
-        __quorlax_judgeArguments.push_back(argv[i]);
+        kept[keptCount++] = argv[i];
     }
+    __quorlax_judgeWords = kept;
+    __quorlax_judgeWordCount = keptCount;
     std::vector<char*> words;
     words.push_back(argc > 0 ? argv[0] : nullptr);
-    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    words.insert(words.end(), kept, kept + keptCount);
     size_t count = words.size();
     for (size_t index = 1; index < count;) {
         const char* word = words[index];
@@ -9747,7 +9754,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char
             index += parseOpt(count, words.data(), index, __quorlax_opts);
         }
     }
-    __quorlax_argv.assign(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+    __quorlax_argv.assign(kept, kept + keptCount);
     __quorlax_argv.insert(__quorlax_argv.begin(), argc > 0 && argv[0] != nullptr ? argv[0] : "");
     // The problem's configuration passes the same words to every test group.
     __quorlax_ensureNoUnusedOptsSuppressed = true;
@@ -9784,7 +9791,9 @@ inline void writeNextPass(const std::string& input) {
 /// The free-form words the judge passes after the fixed part of the command
 /// line: after the feedback directory in the ICPC-style form, after the
 /// validator's own options in an ICPC-style validator; empty otherwise.
-inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+inline std::vector<std::string> judgeArguments() {
+    return std::vector<std::string>(__quorlax_judgeWords, __quorlax_judgeWords + __quorlax_judgeWordCount);
+}
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
 inline int userCount() { return 1 + __quorlax_userOutputCount; }
