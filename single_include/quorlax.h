@@ -408,6 +408,8 @@ public:
     /// them: it compiles without the named files' source.
     void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
+    /// init on a named file, without a string to build for the name.
+    void __quorlax_initNamed(const char* fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
@@ -1257,8 +1259,9 @@ inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.
 inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
 inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
+// Pointers into argv, which lasts as long as the program.
+inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration. Destroyed at exit as the three streams
 /// are: each closes its FIFO, which frees what its handle holds.
@@ -4035,7 +4038,9 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
     stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
 }
 
-inline void InStream::init(std::string fileName, TMode mode) {
+inline void InStream::init(std::string fileName, TMode mode) { __quorlax_initNamed(fileName.c_str(), mode); }
+
+inline void InStream::__quorlax_initNamed(const char* fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;
@@ -4692,7 +4697,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_HOT std::string InStream::readWord() {
+__QUORLAX_COLD inline std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -4705,7 +4710,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
     return __quorlax_readWordGeneral(*this);
 }
 
-__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
+inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
@@ -5315,13 +5320,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_HOT long long InStream::readLong() {
+__QUORLAX_COLD inline long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_HOT int InStream::readInteger() {
+__QUORLAX_COLD inline int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
@@ -5329,7 +5334,7 @@ __QUORLAX_HOT int InStream::readInteger() {
     return static_cast<int>(value);
 }
 
-__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
+inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
@@ -9146,7 +9151,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9186,17 +9191,17 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     // The feedback directory first: every later failure is reported there.
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     // A file on the standard input (as judges give it) is opened anew by its
     // name, so that it reads as any named output, also for programs that
     // reopen their streams' files; a pipe is read through the handle.
     struct stat info;
     if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
-        ouf.init(std::string("/dev/stdin"), OutputMode);
+        ouf.__quorlax_initNamed("/dev/stdin", OutputMode);
     else
         __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
@@ -9205,10 +9210,10 @@ inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <correct-output> <contestant-output>");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[3]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[3], OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
@@ -9217,11 +9222,11 @@ inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <output-file> [<answer-file>]");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[2]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[2], OutputMode);
     ouf.skipBom();
     if (argc == 4) {
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
     } else {
         ans.name = "unopened answer stream";
         ans.mode = AnswerMode;
@@ -9241,12 +9246,12 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
     if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
     ouf.__quorlax_initHandle(stdin, OutputMode);
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 /// A FIFO from a user process, opened before its writer exists: the first
@@ -9408,7 +9413,7 @@ inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     }
     std::vector<char*> words;
     words.push_back(argc > 0 ? argv[0] : nullptr);
-    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    words.insert(words.end(), __quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
     size_t count = words.size();
     for (size_t index = 1; index < count;) {
         const char* word = words[index];
@@ -9457,7 +9462,9 @@ inline void writeNextPass(const std::string& input) {
 /// The free-form words the judge passes after the fixed part of the command
 /// line: after the feedback directory in the ICPC-style form, after the
 /// validator's own options in an ICPC-style validator; empty otherwise.
-inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+inline std::vector<std::string> judgeArguments() {
+    return std::vector<std::string>(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+}
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
 inline int userCount() { return 1 + __quorlax_userOutputCount; }
@@ -9551,10 +9558,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     // A checker must end: a FIFO named here with no writer waits this long,
     // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
     __quorlax_fifoWriterWaitSeconds = 5;
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
+    inf.__quorlax_initNamed(args[1], InputMode);
+    ouf.__quorlax_initNamed(args[2], OutputMode);
     ouf.skipBom();
-    ans.init(args[3], AnswerMode);
+    ans.__quorlax_initNamed(args[3], AnswerMode);
     __quorlax_fifoWriterWaitSeconds = 0;
 }
 
@@ -9697,7 +9704,7 @@ inline void registerInteraction(int argc, char* argv[]) {
         olvexMode = true;
     }
 
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
@@ -9709,7 +9716,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (argc == 3)
         ans.name = "unopened answer stream";
     else
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
 }
 
 __QUORLAX_RARE_CODE_END

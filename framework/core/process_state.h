@@ -119,8 +119,9 @@ inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.
 inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
 inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
+// Pointers into argv, which lasts as long as the program.
+inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration. Destroyed at exit as the three streams
 /// are: each closes its FIFO, which frees what its handle holds.

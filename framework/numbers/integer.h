@@ -193,13 +193,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_HOT long long InStream::readLong() {
+__QUORLAX_COLD inline long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_HOT int InStream::readInteger() {
+__QUORLAX_COLD inline int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
@@ -207,7 +207,7 @@ __QUORLAX_HOT int InStream::readInteger() {
     return static_cast<int>(value);
 }
 
-__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
+inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))

@@ -221,7 +221,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_HOT std::string InStream::readWord() {
+__QUORLAX_COLD inline std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -234,7 +234,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
     return __quorlax_readWordGeneral(*this);
 }
 
-__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
+inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
