@@ -226,12 +226,17 @@ inline int __quorlax_judgeErrorExitCode(int judge) {
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
 // out of line so that the hot steps stay small.
+// A read a program calls in many places is compiled once and called: a copy
+// at every call site costs compile time, and the call costs the read loops
+// next to nothing.
 #ifdef __GNUC__
 #define __QUORLAX_HOT inline __attribute__((always_inline))
 #define __QUORLAX_COLD __attribute__((noinline))
+#define __QUORLAX_ONE_COPY inline __attribute__((noinline))
 #else
 #define __QUORLAX_HOT inline
 #define __QUORLAX_COLD
+#define __QUORLAX_ONE_COPY inline
 #endif
 
 // g++ compiles, for every call through InputStreamReader, each version of
@@ -4671,8 +4676,7 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-// The general reads are kept out of line, so that the common case inlines
-// into the setter's loop.
+// The general reads are kept apart from the common case.
 __QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(in, token);
@@ -4697,7 +4701,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_COLD inline std::string InStream::readWord() {
+__QUORLAX_ONE_COPY std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -5301,8 +5305,8 @@ inline void __quorlax_useStrictHandleReads() {
     __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
-/// The general signed read, out of line so that the common case inlines into
-/// the setter's loop; endOfFile is the message for a stream that ended.
+/// The general signed read, apart from the common case; endOfFile is the
+/// message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
@@ -5320,13 +5324,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_COLD inline long long InStream::readLong() {
+__QUORLAX_ONE_COPY long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_COLD inline int InStream::readInteger() {
+__QUORLAX_ONE_COPY int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
