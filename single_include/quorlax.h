@@ -30,13 +30,15 @@
 #define __QUORLAX_RARE_CODE_END
 #endif
 
-// The generators' functions are templates with one defaulted parameter, so a
-// call reads as before but a program that never calls one (every checker,
-// validator and interactor) neither instantiates what its body uses nor
-// compiles it.
+// The functions only some programs call (the generators', the scorer's, the
+// registrations of conventions a build may leave out) are templates with one
+// defaulted parameter, so a call reads as before but a program that never
+// calls one neither instantiates what its body uses nor compiles it: g++
+// instantiates whatever a non-template inline body uses, called or not.
 #define __QUORLAX_WHEN_CALLED template <typename = void>
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
+
 
 /// A verdict code; see resultExitCode for what reaches the judging host.
 typedef int TResult;
@@ -56,6 +58,8 @@ enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
 
 /// The mode a registration function puts the process into.
 enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The exit code the judging host sees for a final verdict code.
 inline int resultExitCode(TResult r) {
@@ -78,6 +82,8 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/verdict_forms.h ----
 // How each final verdict code shows on the console: its prefix, its colour and
 // the code it is delivered as. The one table of the verdict protocol: the
@@ -160,6 +166,8 @@ enum __quorlax_Judge {
 /// The convention chosen at compile time; the default one when none was.
 const __quorlax_Judge __quorlax_compiledJudge = __QUORLAX_COMPILED_JUDGE;
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// How messages name a convention.
 inline const char* __quorlax_judgeName(int judge) {
     switch (judge) {
@@ -195,6 +203,8 @@ inline int __quorlax_judgeOfRun(int judge, int runMode) {
 inline int __quorlax_judgeErrorExitCode(int judge) {
     return judge == __quorlax_IcpcJudge || judge == __quorlax_CmsJudge ? 1 : judge == __quorlax_EjudgeJudge ? 6 : 3;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/quit.h ----
 // The global verdict functions. They deliver on the contestant's stream, whose
 // class needs them in turn, so they are declared here and defined with the
@@ -353,7 +363,10 @@ struct __quorlax_AnySource {
 #include <type_traits>
 
 
-class pattern;
+// The pattern class is a template with one parameter, always void, so that a
+// program without pattern reads compiles none of it: pattern/pattern.h.
+template <typename Unused>
+class __quorlax_Pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
 
@@ -361,8 +374,8 @@ class FileInputStreamReader;
 /// the compiling set, so that a program without pattern reads compiles no
 /// pattern's destructor.
 struct __quorlax_CompiledPattern {
-    const pattern* compiled = nullptr;
-    void (*drop)(const pattern*) = nullptr;
+    const __quorlax_Pattern<void>* compiled = nullptr;
+    void (*drop)(const __quorlax_Pattern<void>*) = nullptr;
     __quorlax_CompiledPattern() = default;
     __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
     __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
@@ -476,46 +489,76 @@ public:
     void nextLine();
 
     // Tokens and lines that must match a pattern: stream/pattern_reads.h.
-    std::string readWord(const pattern& p, const std::string& itemName = "");
-    std::string readToken(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readWord(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readToken(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readToken(const std::string& patternText, const std::string& itemName = "");
-    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    std::string readString(const pattern& p, const std::string& itemName = "");
-    std::string readLine(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readString(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readLine(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readString(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
     /// The token reads with the pattern text and the name as C strings, so that
     /// literals cost no string per read; a null text is an empty one.
+    template <typename P = void>
     std::string readWord(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     std::string readToken(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
-    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readWords(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readTokens(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                         int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
                                         int indexBase = 1);
     std::vector<std::string> readStrings(int size, int indexBase = 1);
     std::vector<std::string> readLines(int size, int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readStrings(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                          int indexBase = 1);
-    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readLines(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
                                          int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
@@ -598,8 +641,10 @@ private:
     // stream/pattern_reads.h: the last pattern compiled from a text, since a
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
-    const pattern& __quorlax_compiled(const std::string& text);
-    const pattern& __quorlax_compiled(const char* text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const std::string& text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     __quorlax_CompiledPattern __quorlax_pattern;
 };
@@ -963,6 +1008,7 @@ private:
     /// count distinct offsets of [0, width) (0 standing for 2^64) in random order. A dense
     /// request shuffles the first count places of the whole range partially; a sparse one
     /// draws offsets until count different ones are seen, in the order first seen.
+    __QUORLAX_WHEN_CALLED
     std::vector<unsigned long long> distinctOffsets(unsigned long long count, unsigned long long width) {
         std::vector<unsigned long long> result;
         if (count == 0) return result;
@@ -1033,14 +1079,25 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    std::map<std::string, ValidatorBoundsHit> boundsHits;
-    std::set<std::string> features;
-    std::set<std::string> hitFeatures;
+    // The containers sit in unions of their own so that they are never
+    // destroyed: the one validator of a process keeps them to its end, and no
+    // program compiles their teardown at exit.
+    union {
+        std::map<std::string, ValidatorBoundsHit> boundsHits{};
+    };
+    union {
+        std::set<std::string> features{};
+    };
+    union {
+        std::set<std::string> hitFeatures{};
+    };
 
     // Defined with the process-wide objects.
     static const std::string TEST_MARKUP_HEADER;
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
+
+    ~Validator() {}
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -1052,8 +1109,11 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
-    /// The same for a C string, measured only when it is not the last name.
-    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
+    /// Whether hit under the n characters at variableName, the name last
+    /// recorded, would change nothing; the C string is measured only when
+    /// it is not the last name.
+    bool __quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const;
+    bool __quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const;
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -1071,6 +1131,10 @@ private:
     /// Whether hit, under the last name, would change nothing.
     bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };
+
+/// Where the ranged reads record their bounds hits: set only by the
+/// validator's registration, so that no other program compiles the record.
+inline void (*__quorlax_boundsHitRecord)(const char* variableName, size_t n, ValidatorBoundsHit hit) = nullptr;
 // ---- core/quorlax_opt.h ----
 // One named generator option.
 
@@ -1170,18 +1234,21 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
-#include <memory>
+#include <new>
 
 
 /// A process-wide object built in its place in the order and never destroyed:
 /// what it holds is released by the end of the process anyway, and a program
-/// then compiles no exit-time destructor for it. Reached through a reference
-/// of the object's own type.
+/// then compiles no exit-time destructor for it, nor registers one. Reached
+/// through a reference of the object's own type.
 template <typename T>
-union __quorlax_Lasting {
-    T object;
-    __quorlax_Lasting() : object() {}
-    ~__quorlax_Lasting() {}
+class __quorlax_Lasting {
+public:
+    __quorlax_Lasting() { ::new (static_cast<void*>(bytes)) T(); }
+    T& object() { return *std::launder(reinterpret_cast<T*>(bytes)); }
+
+private:
+    alignas(T) unsigned char bytes[sizeof(T)];
 };
 
 // Objects with constant initial values come first, so that they outlive
@@ -1191,9 +1258,9 @@ inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
 inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
-inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object();
 inline __quorlax_Lasting<std::string> __quorlax_groupObject;
-inline std::string& __quorlax_group = __quorlax_groupObject.object;
+inline std::string& __quorlax_group = __quorlax_groupObject.object();
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -1210,7 +1277,7 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
 inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
-inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object();
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -1227,17 +1294,25 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
 inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
-inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object();
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
 inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
-inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object();
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration and never destroyed: the end of the process
+/// closes their FIFOs.
+inline InStream* __quorlax_userOutputs = nullptr;
+inline int __quorlax_userOutputCount = 0;
+inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
+/// The scoring function, made by registerScorer alone and never destroyed.
+inline std::function<double(std::vector<TestResult>)>* __quorlax_scorer = nullptr;
 inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
@@ -1258,22 +1333,13 @@ inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
-inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
-inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
-inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
-inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 // Pointers into argv, which lasts as long as the program.
 inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
-inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration. Destroyed at exit as the three streams
-/// are: each closes its FIFO, which frees what its handle holds.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
-inline int __quorlax_userOutputCount = 0;
-inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1333,6 +1399,8 @@ inline std::string trim(const std::string& s) {
     while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(b, e - b);
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Whether the message holds one well-formed annotation part: each mark exactly
 /// once, the opening one first; open and close are then their indexes.
@@ -1425,12 +1493,16 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/format.h ----
 // printf-style formatting through one static buffer, so that no message is
 // limited by a small stack buffer and none costs more than its own string.
 
 #include <cstdarg>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
@@ -1476,6 +1548,8 @@ inline std::string format(const S& fmt, Args... args) {
 #pragma GCC diagnostic pop
 #endif
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/vtos.h ----
 // Value to text, as numbers appear in messages, file names and reports.
 
@@ -1519,12 +1593,15 @@ inline std::string vtos(const T& t) {
 }
 // ---- text/split.h ----
 // Cutting a string into pieces at separator bytes: split keeps empty pieces,
-// tokenize drops them.
+// tokenize drops them. Templates, so that a program that never cuts a string
+// compiles none of it.
+
 
 
 /// The pieces of s between bytes marked in isSeparator; empty pieces only
 /// when keepEmpty.
-inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> __quorlax_cut(const std::string& s,
+                                                                    const bool (&isSeparator)[256], bool keepEmpty) {
     std::vector<std::string> result;
     std::string item;
     for (unsigned char c : s) {
@@ -1540,14 +1617,14 @@ inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (
 
 /// The pieces of s between separators, empty ones included: one more piece
 /// than there are separators.
-inline std::vector<std::string> split(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, true);
 }
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole.
-inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -1555,7 +1632,7 @@ inline std::vector<std::string> split(const std::string& s, const std::string& s
 }
 
 /// The non-empty pieces of s between separators.
-inline std::vector<std::string> tokenize(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, false);
@@ -1563,7 +1640,7 @@ inline std::vector<std::string> tokenize(const std::string& s, char separator) {
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole,
 /// even when s is empty.
-inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -1683,16 +1760,24 @@ inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
     return backslashes % 2 == 0 && s[pos] == c;
 }
 
+// A template whose one parameter is always void: a program that builds no
+// pattern then compiles none of its code, nor the containers it uses.
+template <typename Unused = void>
+class __quorlax_Pattern;
+
 /// A compiled pattern; built once, then only matched and generated from.
-class pattern {
+using pattern = __quorlax_Pattern<>;
+
+template <typename Unused>
+class __quorlax_Pattern {
 public:
     /// Parses s; a syntax error ends the process with a failure.
-    pattern(std::string s);
-    pattern(const pattern& other);
-    pattern(pattern&& other) noexcept = default;
-    pattern& operator=(const pattern& other);
-    pattern& operator=(pattern&& other) noexcept = default;
-    ~pattern();
+    __quorlax_Pattern(std::string s);
+    __quorlax_Pattern(const __quorlax_Pattern& other);
+    __quorlax_Pattern(__quorlax_Pattern&& other) noexcept = default;
+    __quorlax_Pattern& operator=(const __quorlax_Pattern& other);
+    __quorlax_Pattern& operator=(__quorlax_Pattern&& other) noexcept = default;
+    ~__quorlax_Pattern();
 
     /// The text the pattern was built from, blanks included.
     std::string src() const;
@@ -1713,7 +1798,7 @@ private:
     // parsing is over, and keeping every suffix of a long sequence would cost
     // memory quadratic in its length.
     std::string source;
-    std::vector<pattern> subpatterns;
+    std::vector<__quorlax_Pattern> subpatterns;
     /// Sorted by signed 8-bit value; duplicates kept.
     std::vector<char> allowedChars;
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
@@ -1737,14 +1822,14 @@ private:
     /// A piece of the text still to parse into node. `clean`: the depth scan of
     /// the piece is known to find no error and no top-level '|'.
     struct Piece {
-        pattern* node;
+        __quorlax_Pattern* node;
         size_t begin;
         size_t end;
         bool clean;
     };
 
     /// An empty node, filled by the parser or by a copy.
-    pattern() : minCount(0), maxCount(0) {}
+    __quorlax_Pattern() : minCount(0), maxCount(0) {}
     [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const {
@@ -1781,11 +1866,13 @@ private:
     size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::failIllegal(const Text& text, size_t begin, size_t end) {
     __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
-inline pattern::Text::Text(const std::string& original) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::Text::Text(const std::string& original) {
     s.reserve(original.length());
     for (size_t i = 0; i < original.length(); ++i)
         if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
@@ -1810,7 +1897,8 @@ inline pattern::Text::Text(const std::string& original) {
 // nothing. A piece that follows an element at the same depth inherits the
 // depth scan of the piece before it; without that a sequence would cost time
 // quadratic in its length.
-inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
@@ -1827,17 +1915,18 @@ inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     }
 }
 
-inline pattern::pattern(const pattern& other)
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(const __quorlax_Pattern& other)
     : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
     buildMask();
-    std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
+    std::vector<std::pair<const __quorlax_Pattern*, __quorlax_Pattern*>> work{{&other, this}};
     while (!work.empty()) {
-        const pattern* from = work.back().first;
-        pattern* to = work.back().second;
+        const __quorlax_Pattern* from = work.back().first;
+        __quorlax_Pattern* to = work.back().second;
         work.pop_back();
         to->subpatterns.reserve(from->subpatterns.size());
-        for (const pattern& child : from->subpatterns) {
-            pattern node;
+        for (const __quorlax_Pattern& child : from->subpatterns) {
+            __quorlax_Pattern node;
             node.source = child.source;
             node.allowedChars = child.allowedChars;
             node.buildMask();
@@ -1850,31 +1939,40 @@ inline pattern::pattern(const pattern& other)
     }
 }
 
-inline pattern& pattern::operator=(const pattern& other) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>& __quorlax_Pattern<Unused>::operator=(const __quorlax_Pattern& other) {
     if (this != &other) {
-        pattern copy(other);
+        __quorlax_Pattern copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-inline pattern::~pattern() {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::~__quorlax_Pattern() {
     if (subpatterns.empty()) return;
     // Detach every descendant first, so that each destroyed node has no children left.
-    std::vector<pattern> pending = std::move(subpatterns);
+    std::vector<__quorlax_Pattern> pending = std::move(subpatterns);
     while (!pending.empty()) {
-        pattern node = std::move(pending.back());
+        __quorlax_Pattern node = std::move(pending.back());
         pending.pop_back();
-        for (pattern& child : node.subpatterns) pending.push_back(std::move(child));
+        for (__quorlax_Pattern& child : node.subpatterns) pending.push_back(std::move(child));
         node.subpatterns.clear();
     }
 }
 
-inline std::string pattern::src() const { return source; }
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::src() const {
+    return source;
+}
 
-inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s) const {
+    return matches(s, 0);
+}
 
-inline bool pattern::matches(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s, size_t pos) const {
     // One class with a count, the most common pattern of all: its whole run
     // is tested at once, with the walk's verdict.
     if (subpatterns.empty()) {
@@ -1890,7 +1988,8 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
     return matchesWalk(s, pos);
 }
 
-inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+template <typename Unused>
+inline const char* __quorlax_Pattern<Unused>::__quorlax_tokenRun(const char* p, const char* end) const {
     const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
     if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
         return nullptr;
@@ -1923,12 +2022,13 @@ inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) c
     return n < minCount || n > maxCount ? nullptr : q;
 }
 
-inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).
-    std::vector<std::pair<const pattern*, size_t>> work;
-    const pattern* node = this;
+    std::vector<std::pair<const __quorlax_Pattern*, size_t>> work;
+    const __quorlax_Pattern* node = this;
     size_t at = pos;
     for (;;) {
         bool alive = true;
@@ -1958,11 +2058,12 @@ inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     }
 }
 
-inline std::string pattern::next(random_t& rnd) const {
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::next(random_t& rnd) const {
     std::string result;
     result.reserve(30);
     // Each node hands generation on to one child, so the walk is a path.
-    const pattern* node = this;
+    const __quorlax_Pattern* node = this;
     for (;;) {
         if (node->maxCount == INT_MAX)
             __quorlax_fail("pattern::next(random_t& rnd): can't process character '*' for generation");
@@ -1981,7 +2082,8 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
     const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
@@ -2050,11 +2152,12 @@ inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector
     }
 
     subpatterns.reserve(children.size());
-    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(__quorlax_Pattern());
     for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseClass(const Text& text, size_t b, size_t e) {
     const std::string& s = text.s;
     size_t i = b + 1;
     bool negated = false;
@@ -2131,7 +2234,8 @@ inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
     const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;
@@ -2177,6 +2281,8 @@ inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, siz
 void __quorlax_fuzzBeforeExit(int exitCode);
 #endif
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
 /// exit again (that is undefined): it flushes what a normal exit would and
@@ -2195,6 +2301,8 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/verdict_decision.h ----
 // What a verdict becomes, decided from its inputs alone: no stream is read and
 // nothing is written, so the whole table can be walked without a process.
@@ -3143,7 +3251,7 @@ private:
 
 #include <sys/mman.h>
 
-#include <new>
+#include <memory>
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -3224,88 +3332,25 @@ public:
                 --writePos;
         }
     }
+    // Only the validator's reports and getReadChars walk the log, once each:
+    // defined after the class, at the run-once level.
     /// Calls f(value) for every entry in order.
     template <typename F>
-    void forEach(F&& f) const {
-        size_t b = 0, s = 0, n = size();
-        for (size_t i = 0; i < n; ++i) {
-            if (s < specials.size() && specials[s].first == i)
-                f(specials[s++].second);
-            else
-                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
-        }
-    }
+    void forEach(F&& f) const;
     /// The same in stretches: run(index, bytes, n) for the character entries
     /// index to index + n - 1, which lie in one block, and special(index,
     /// value) for every other entry.
     template <typename Run, typename Special>
-    void forEachRun(Run&& run, Special&& special) const {
-        size_t index = 0, b = 0;
-        for (size_t s = 0; s <= specials.size(); ++s) {
-            const size_t stop = s < specials.size() ? specials[s].first : size();
-            while (index < stop) {
-                const size_t inBlock = b % BLOCK_SIZE;
-                const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
-                run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
-                index += n;
-                b += n;
-            }
-            if (s < specials.size()) special(index++, specials[s].second);
-        }
-    }
-    std::vector<int> toVector() const {
-        std::vector<int> result(size());
-        size_t i = 0;
-        forEach([&](int v) { result[i++] = v; });
-        return result;
-    }
+    void forEachRun(Run&& run, Special&& special) const;
+    std::vector<int> toVector() const;
 
 private:
-    __QUORLAX_COLD void appendSpread(const char* p, size_t n) {
-        while (n > 0) {
-            if (writePos == blockEnd) seek();
-            size_t room = static_cast<size_t>(blockEnd - writePos);
-            size_t take = n < room ? n : room;
-            std::memcpy(writePos, p, take);
-            writePos += take;
-            byteCount += take;
-            p += take;
-            n -= take;
-        }
-    }
-    __QUORLAX_COLD void pushSlow(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
-    }
-    void pushByte(char c) {
-        if (writePos == blockEnd) seek();
-        *writePos++ = c;
-        ++byteCount;
-    }
+    // Once a block, or for the rare entries: at the run-once level too.
+    __QUORLAX_COLD inline void appendSpread(const char* p, size_t n);
+    __QUORLAX_COLD inline void pushSlow(int value);
     /// Points the write position at byte byteCount, making its block if needed.
-    __QUORLAX_COLD void seek() {
-        size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
-        blockStart = blocks[block].get();
-        blockEnd = blockStart + BLOCK_SIZE;
-        writePos = blockStart + byteCount % BLOCK_SIZE;
-    }
-    // Blocks after the first, and the first of a long input's log, ask for
-    // huge pages: the log then costs a page fault per block instead of one per
-    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
-    // short input's stays small.
-    static char* newBlock(bool huge) {
-        void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
-        if (block == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
-#else
-        (void)huge;
-#endif
-        return static_cast<char*>(block);
-    }
+    __QUORLAX_COLD inline void seek();
+    static inline char* newBlock(bool huge);
     char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
 
     // aligned_alloc made them.
@@ -3318,6 +3363,90 @@ private:
     std::vector<std::pair<size_t, int>> specials;
     bool longInput = false;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+void CompactReadLog::appendSpread(const char* p, size_t n) {
+    while (n > 0) {
+        if (writePos == blockEnd) seek();
+        size_t room = static_cast<size_t>(blockEnd - writePos);
+        size_t take = n < room ? n : room;
+        std::memcpy(writePos, p, take);
+        writePos += take;
+        byteCount += take;
+        p += take;
+        n -= take;
+    }
+}
+
+void CompactReadLog::pushSlow(int value) {
+    if (value >= 0 && value <= 255) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = static_cast<char>(value);
+        ++byteCount;
+    } else {
+        specials.emplace_back(size(), value);
+    }
+}
+
+void CompactReadLog::seek() {
+    size_t block = byteCount / BLOCK_SIZE;
+    while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
+    blockStart = blocks[block].get();
+    blockEnd = blockStart + BLOCK_SIZE;
+    writePos = blockStart + byteCount % BLOCK_SIZE;
+}
+
+// Blocks after the first, and the first of a long input's log, ask for
+// huge pages: the log then costs a page fault per block instead of one per
+// 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+// short input's stays small.
+char* CompactReadLog::newBlock(bool huge) {
+    void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+    if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
+#else
+    (void)huge;
+#endif
+    return static_cast<char*>(block);
+}
+
+template <typename F>
+inline void CompactReadLog::forEach(F&& f) const {
+    size_t b = 0, s = 0, n = size();
+    for (size_t i = 0; i < n; ++i) {
+        if (s < specials.size() && specials[s].first == i)
+            f(specials[s++].second);
+        else
+            f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
+    }
+}
+
+template <typename Run, typename Special>
+inline void CompactReadLog::forEachRun(Run&& run, Special&& special) const {
+    size_t index = 0, b = 0;
+    for (size_t s = 0; s <= specials.size(); ++s) {
+        const size_t stop = s < specials.size() ? specials[s].first : size();
+        while (index < stop) {
+            const size_t inBlock = b % BLOCK_SIZE;
+            const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
+            run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
+            index += n;
+            b += n;
+        }
+        if (s < specials.size()) special(index++, specials[s].second);
+    }
+}
+
+inline std::vector<int> CompactReadLog::toVector() const {
+    std::vector<int> result(size());
+    size_t i = 0;
+    forEach([&](int v) { result[i++] = v; });
+    return result;
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/size_bound.h ----
 // The file-size limit on a source whose size was not known when it opened (a
 // pipe, a FIFO, a standard handle): the bytes are counted as they are read, so
@@ -3438,20 +3567,15 @@ public:
             readLog.expectLong();
     }
 
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    // The members a read calls once, or only where it waits for a pipe
+    // anyway, are defined after the class. Declared inline, so that no
+    // member is a key function: the table of virtual members is compiled
+    // only where a program makes such a source.
+    inline void setTestCase(int testCase) override;
+    inline std::vector<int> getReadChars() override;
     const CompactReadLog& log() const { return readLog; }
 
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
+    inline int curChar() override;
     __QUORLAX_HOT int nextChar() override {
         if (pushedBack.empty()) {
             // The common case, kept small enough to inline into token loops.
@@ -3466,22 +3590,11 @@ public:
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
+    inline void skipChar() override;
+    inline void unreadChar(int ch) override;
+    inline std::string getName() override;
+    inline bool eof() override;
+    inline void close() override;
     long long getLine() override { return line; }
 
     bool hasGivenBack() const { return !pushedBack.empty(); }
@@ -3571,6 +3684,23 @@ public:
 #endif
     }
 
+    /// Takes the first held byte if it is a line feed, as nextChar would
+    /// take it; false, with nothing taken, otherwise.
+    __QUORLAX_HOT bool takeHeldLineFeed() {
+#if defined(__GLIBC__)
+        if (file == nullptr || !pushedBack.empty() || feof_unlocked(file) || file->_IO_read_ptr == file->_IO_read_end ||
+            *file->_IO_read_ptr != '\n')
+            return false;
+        ++line;
+        if (logging) readLog.push_back('\n');
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+        return true;
+#else
+        return false;
+#endif
+    }
+
     /// A token held whole, with the blank after it: taken as takeTokenRun
     /// takes it (the blank left unread) without a call per byte, its bytes
     /// left at token until the next read. 0, with nothing taken, unless 1 to
@@ -3591,34 +3721,8 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            if (logging) readLog.push_back(ch);
-            if (ch != -1) sizeBound.one();
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (logging && !readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
+    __QUORLAX_COLD inline int take();
+    inline void giveBack(int ch);
 
     std::FILE* file;
     std::string name;
@@ -3629,6 +3733,75 @@ private:
     __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+inline void FileInputStreamReader::setTestCase(int testCase) {
+    if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+        __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+    readLog.push_back(256 + testCase);
+}
+
+inline std::vector<int> FileInputStreamReader::getReadChars() { return readLog.toVector(); }
+
+inline int FileInputStreamReader::curChar() {
+    if (atEnd()) return END_OF_FILE;
+    int ch = take();
+    giveBack(ch);
+    return ch == -1 ? END_OF_FILE : ch;
+}
+
+inline void FileInputStreamReader::skipChar() { take(); }
+
+inline void FileInputStreamReader::unreadChar(int ch) { giveBack(ch); }
+
+inline std::string FileInputStreamReader::getName() { return name; }
+
+inline bool FileInputStreamReader::eof() {
+    if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+    int ch = nextChar();
+    if (ch == END_OF_FILE) return true;
+    unreadChar(ch);
+    return false;
+}
+
+inline void FileInputStreamReader::close() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+int FileInputStreamReader::take() {
+    if (pushedBack.empty()) {
+        int ch = file == nullptr ? -1 : getc_unlocked(file);
+        if (ch == '\n') ++line;
+        if (logging) readLog.push_back(ch);
+        if (ch != -1) sizeBound.one();
+        return ch;
+    }
+    int ch = pushedBack.back();
+    pushedBack.pop_back();
+    if (ch == '\n') ++line;
+    // A character given back while the log was empty has no raw value.
+    if (!pushedBackRaw.empty()) {
+        readLog.push_back(pushedBackRaw.back());
+        pushedBackRaw.pop_back();
+    }
+    return ch;
+}
+
+inline void FileInputStreamReader::giveBack(int ch) {
+    // The log keeps the file's bytes even when another character is given back.
+    if (logging && !readLog.empty()) {
+        pushedBackRaw.push_back(readLog.back());
+        readLog.pop_back();
+    }
+    if (ch == '\n') --line;
+    pushedBack.push_back(ch);
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/buffered_file_input_stream_reader.h ----
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
@@ -4222,7 +4395,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
     return __quorlax_seekEofGeneral(*this);
 }
 
-/// eoln on a source of a known type, so that a standard handle's steps inline.
+/// eoln on a source.
 template <typename Reader>
 inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
@@ -4243,7 +4416,9 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
-    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    // A validator ends every line with a line feed: taken where stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr)
+        if (handle->takeHeldLineFeed()) return true;
     __quorlax_AnySource any{reader};
     return __quorlax_eolnOn(&any, strict);
 }
@@ -4279,11 +4454,18 @@ inline void InStream::readEof() {
 __QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
-    std::string message;
-    if (found == '\r' || found == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    std::string message = "Unexpected character ";
+    if (found == '\r' || found == '\n') {
+        message += '#';
+        __quorlax_appendSigned(message, found);
+    } else {
+        message += '\'';
+        message += found;
+        message += '\'';
+    }
+    message += ", but '";
+    message += expected;
+    message += "' expected";
     in.quit(ResultPresentationError, message.c_str());
 }
 
@@ -4786,8 +4968,10 @@ inline void InStream::nextLine() { readStringTo(scratchToken); }
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.
-inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
-                                             const std::string& itemName, int batchIndex) {
+template <typename P>
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text,
+                                             const __quorlax_Pattern<P>& p, const std::string& itemName,
+                                             int batchIndex) {
     std::string t = __quorlax_part(text);
     std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
     if (batchIndex == NO_BATCH_INDEX) {
@@ -4810,29 +4994,34 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-inline void __quorlax_dropPattern(const pattern* p) { delete p; }
-
-inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
-        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        const pattern* fresh = new pattern(text);
-        delete __quorlax_pattern.compiled;
-        __quorlax_pattern.compiled = fresh;
-        __quorlax_pattern.drop = __quorlax_dropPattern;
-        __quorlax_patternText = text;
-    }
-    return *__quorlax_pattern.compiled;
+template <typename P>
+inline void __quorlax_dropPattern(const __quorlax_Pattern<P>* p) {
+    delete p;
 }
 
-inline const pattern& InStream::__quorlax_compiled(const char* text) {
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        const __quorlax_Pattern<P>* fresh = new __quorlax_Pattern<P>(text);
+        if (__quorlax_pattern.compiled != nullptr) __quorlax_pattern.drop(__quorlax_pattern.compiled);
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern<P>;
+        __quorlax_patternText = text;
+    }
+    return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
+}
+
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern.compiled;
+            return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
     }
-    return __quorlax_compiled(std::string(text));
+    return __quorlax_compiled<P>(std::string(text));
 }
 
 /// A token of a strict standard handle, as readWordTo reads it: true when it
@@ -4859,15 +5048,16 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+template <typename P>
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const __quorlax_Pattern<P>& p,
                                                                 const std::string& itemName, int batchIndex) {
     in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
 }
 
 /// readWord(p, itemName), the name given as a std::string or a C string: it
 /// is only read for a mismatch.
-template <typename Name>
-inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
+template <typename P, typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const __quorlax_Pattern<P>& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
@@ -4905,49 +5095,62 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
     return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readWord(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     return __quorlax_readPatternWord(*this, p, itemName);
 }
 
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
-
-inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(__quorlax_compiled(patternText), itemName);
+template <typename P>
+inline std::string InStream::readToken(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readWord(p, itemName);
 }
 
+template <typename P>
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(__quorlax_compiled<P>(patternText), itemName);
+}
+
+template <typename P>
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
     return readWord(patternText, itemName);
 }
 
+template <typename P>
 inline std::string InStream::readWord(const char* patternText, const char* itemName) {
-    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+    return __quorlax_readPatternWord(*this, __quorlax_compiled<P>(patternText), itemName != nullptr ? itemName : "");
 }
 
+template <typename P>
 inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
-inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result);
     // Batch reads never come through here, so only the two shapes without an index apply.
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
 }
 
-inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, __quorlax_compiled(patternText), itemName);
+    readWordTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readWordTo(result, patternText, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
-    const pattern& p = __quorlax_compiled(patternText);
+    const __quorlax_Pattern<P>& p = __quorlax_compiled<P>(patternText);
     readWordTo(result);
     if (!p.matches(result))
         quit(
@@ -4955,40 +5158,51 @@ inline void InStream::readWordTo(std::string& result, const char* patternText, c
             __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 
-inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result);
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
 }
 
-inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, __quorlax_compiled(patternText), itemName);
+    readStringTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readStringTo(result, patternText, itemName);
 }
 
-inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readString(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
+template <typename P>
+inline std::string InStream::readLine(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
 
+template <typename P>
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
+template <typename P>
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
     return readString(patternText, itemName);
 }
@@ -5045,14 +5259,16 @@ inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readWords(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readWords(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
-inline std::vector<std::string> InStream::readTokens(int size, const pattern& p, const std::string& itemName,
-                                                     int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readTokens(int size, const __quorlax_Pattern<P>& p,
+                                                     const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
@@ -5060,15 +5276,17 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
 // The pattern is built before the count is checked, so an invalid pattern is
 // what such a call reports first.
 
+template <typename P>
 inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readWords(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
                                                      const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readTokens(size, p, itemName, indexBase);
 }
 
@@ -5088,31 +5306,35 @@ inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readStrings(int size, const pattern& p, const std::string& itemName,
-                                                      int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readStrings(int size, const __quorlax_Pattern<P>& p,
+                                                      const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
-inline std::vector<std::string> InStream::readLines(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readLines(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
                                                       const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readStrings(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readLines(size, p, itemName, indexBase);
 }
 
@@ -5214,43 +5436,58 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// A strict integer read on a standard handle: the token is parsed while its
-/// run is taken and logged once, and is left in scratchToken as the general
-/// read leaves it. Anything but a short plain number is finished the general way.
-__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
-    in.itemLine = reader->getLine();
+__QUORLAX_RARE_CODE_BEGIN
+
+/// A strict integer read on a standard handle where stdio holds no whole
+/// plain number: the token is taken in a run, then parsed.
+__QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInputStreamReader* reader) {
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    unsigned long long v = 0;
-    size_t others = 0;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
-        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
-        if (d <= 9)
-            v = v * 10 + d;
-        else
-            ++others;
-    });
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
         // Emptied, as the general read empties it before it starts.
         in.scratchToken.clear();
         if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    const size_t negative = piece[0] == '-' ? 1 : 0;
-    const size_t digits = n - negative;
-    // Up to 18 digits cannot overflow.
-    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
-        (piece[negative] != '0' || n == 1)) {
+    long long value;
+    if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);
-        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+        return value;
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
     return __quorlax_signedToken(in, token);
+}
+
+__QUORLAX_RARE_CODE_END
+
+/// A strict integer read on a standard handle, logged once and left in
+/// scratchToken as the general read leaves it. The common case is a plain
+/// number stdio holds whole with the blank after it, parsed where it lies.
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    // Up to 18 digits cannot overflow.
+    const char* most = end - p > 18 ? p + 18 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    const size_t n = static_cast<size_t>(p - begin);
+    if (p == digits || p == end || !__quorlax_isBlankByte(*p) || (*digits == '0' && n != 1) || n > in.tokenLengthLimit)
+        return __quorlax_handleSignedRun(in, reader);
+    __quorlax_setText(in.scratchToken, begin, n);
+    reader->takeHeld(n);
+    return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
 }
 
 /// The common case of an integer read from a named file: a token of at most
@@ -5412,34 +5649,108 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     std::string message = kind;
     if (batchIndex == NO_BATCH_INDEX) {
         // The unnamed form has no comma before "violates"; hosts match these texts.
-        if (name.empty())
-            message += " " + value + " violates the range [";
-        else
-            message += " parameter [name=" + name + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += ' ';
+            message += value;
+            message += " violates the range [";
+        } else {
+            message += " parameter [name=";
+            message += name;
+            message += "] equals to ";
+            message += value;
+            message += ", violates the range [";
+        }
     } else {
-        if (name.empty())
-            message += " element [index=" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
-        else
-            message += " element " + name + "[" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += " element [index=";
+        } else {
+            message += " element ";
+            message += name;
+            message += '[';
+        }
+        __quorlax_appendSigned(message, batchIndex);
+        message += "] equals to ";
+        message += value;
+        message += ", violates the range [";
     }
-    message += minText + ", " + maxText + "]";
+    message += minText;
+    message += ", ";
+    message += maxText;
+    message += ']';
     return message;
 }
 
+/// An integer range's end as toHumanReadableString writes it: seven or more
+/// trailing zeros become a power of ten.
+inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long long magnitude) {
+    unsigned long long head = magnitude;
+    int zeros = 0;
+    if (head != 0)
+        for (; head % 10 == 0; head /= 10) ++zeros;
+    if (zeros <= 6) {
+        __quorlax_appendDecimal(out, magnitude, negative);
+        return;
+    }
+    if (negative) out += '-';
+    if (head != 1) {
+        __quorlax_appendDecimal(out, head);
+        out += '*';
+    }
+    out += "10^";
+    __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
+}
+
+/// One routine for every integer type, so that a read compiles no text
+/// conversion of its own: a signed type's values come as their bits, the
+/// name as the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool isSigned,
+                                                                    unsigned long long value, unsigned long long minv,
+                                                                    unsigned long long maxv, const char* name,
+                                                                    size_t n) {
+    const auto negative = [isSigned](unsigned long long v) { return isSigned && static_cast<long long>(v) < 0; };
+    const auto magnitude = [&](unsigned long long v) { return negative(v) ? 0 - v : v; };
+    std::string valueText, minText, maxText;
+    __quorlax_appendDecimal(valueText, magnitude(value), negative(value));
+    __quorlax_appendBound(minText, negative(minv), magnitude(minv));
+    __quorlax_appendBound(maxText, negative(maxv), magnitude(maxv));
+    stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
+                                                                   valueText, minText, maxText)
+                                       .c_str());
+}
+
 __QUORLAX_RARE_CODE_END
+
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    // A signed value's bits, which the routine reads back as signed.
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_integerOutOfRange(stream, kind, std::is_signed<T>::value,
+                                static_cast<unsigned long long>(static_cast<Wide>(value)),
+                                static_cast<unsigned long long>(static_cast<Wide>(minv)),
+                                static_cast<unsigned long long>(static_cast<Wide>(maxv)), name, n);
+}
+
+/// A ranged read's bounds hit, recorded in a validator; a repeat of the last
+/// one is dropped here, in the read.
+inline void __quorlax_noteBoundsHit(const char* name, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, n, hit))
+        __quorlax_boundsHitRecord(name, n, hit);
+}
+
+/// The same for a C string, measured only when it is not the last name.
+inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, hit))
+        __quorlax_boundsHitRecord(name, std::strlen(name), hit);
+}
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {
-    if (value < minv || value > maxv)
-        stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
-                                                    toHumanReadableString(minv), toHumanReadableString(maxv))
-                        .c_str());
-    if (stream.strict && n != 0)
-        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
+    if (value < minv || value > maxv) __quorlax_outOfRange(stream, kind, value, minv, maxv, name, n);
+    if (stream.strict && n != 0) __quorlax_noteBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5454,9 +5765,9 @@ inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
     if (value < minv || value > maxv)
-        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+        __quorlax_outOfRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
     if (stream.strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+        __quorlax_noteBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5597,8 +5908,8 @@ inline bool __quorlax_nearBound(double expected, double result) {
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName,
-                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName.data(), variableName.size(),
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
 /// The real grammar's limits on [p, end): only digits, exponent letters,
@@ -5889,8 +6200,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
     double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
     if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     if (strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(
-            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName,
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 
@@ -6259,20 +6570,25 @@ inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
            (!hit.maxValueHit || __quorlax_lastMaxHit);
 }
 
-inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown) {
-        const std::string& last = __quorlax_lastName;
-        size_t i = 0;
-        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
-        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
-    }
-    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+inline bool Validator::__quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const {
+    return __quorlax_lastKnown && n == __quorlax_lastName.size() &&
+           std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit);
 }
 
+inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastKnown) return false;
+    const std::string& last = __quorlax_lastName;
+    size_t i = 0;
+    while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+    return i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit);
+}
+
+// A name's entry changes a few times at most: the reads test for a repeat
+// before they come here.
+__QUORLAX_RARE_CODE_BEGIN
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
-        return;
+    if (__quorlax_repeats(variableName, n, hit)) return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -6297,6 +6613,13 @@ inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n
     __quorlax_lastMaxHit = entry.maxValueHit;
     __quorlax_lastMapSize = boundsHits.size();
 }
+
+/// What __quorlax_boundsHitRecord points at in a validator.
+inline void __quorlax_recordBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    validator.__quorlax_addBoundsHit(variableName, n, hit);
+}
+
+__QUORLAX_RARE_CODE_END
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {
     if (!__quorlax_isReportableName(name))
@@ -6862,6 +7185,8 @@ inline std::string opt(int index, const std::string& defaultValue) {
 
 __QUORLAX_RARE_CODE_BEGIN
 
+// Only scorers use these: as templates, they cost no other program's compile.
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -6894,14 +7219,14 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 
 /// The text name of v; a value that is no verdict ends the run with a
 /// failure, as an unknown name does when read.
-inline std::string serializeVerdict(TestResultVerdict v) {
+__QUORLAX_WHEN_CALLED inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
     ensuref(name != nullptr, "Unexpected verdict");
     return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
-inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
+__QUORLAX_WHEN_CALLED inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
         if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
@@ -6909,7 +7234,7 @@ inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
-inline std::string serializePoints(double x) {
+__QUORLAX_WHEN_CALLED inline std::string serializePoints(double x) {
     if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
@@ -6917,14 +7242,14 @@ inline std::string serializePoints(double x) {
     return buffer;
 }
 
-inline double deserializePoints(std::string s) {
+__QUORLAX_WHEN_CALLED inline double deserializePoints(std::string s) {
     if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
 }
 
-inline std::string escapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string escapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (char c : s) {
@@ -6943,7 +7268,7 @@ inline std::string escapeTestResultString(std::string s) {
 
 /// Undoes the escaping; a backslash before any other character, or at the
 /// end, is kept as it stands.
-inline std::string unescapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string unescapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
@@ -6965,7 +7290,7 @@ inline std::string unescapeTestResultString(std::string s) {
     return result;
 }
 
-inline std::string serializeTestResult(TestResult r) {
+__QUORLAX_WHEN_CALLED inline std::string serializeTestResult(TestResult r) {
     std::string result;
     result += std::to_string(r.item0);
     result += ';';
@@ -6996,7 +7321,8 @@ inline std::string serializeTestResult(TestResult r) {
 /// A numeric item: leading blanks, a sign and decimal digits; what follows
 /// the digits is ignored. An item without digits, or beyond the range, is
 /// refused rather than read as some other number.
-inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv, long long maxv) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv,
+                                                                     long long maxv) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -7007,7 +7333,7 @@ inline long long __quorlax_test_result_integer(const std::string& text, int item
     return value;
 }
 
-inline TestResult deserializeTestResult(std::string line) {
+__QUORLAX_WHEN_CALLED inline TestResult deserializeTestResult(std::string line) {
     std::vector<std::string> items(1);
     for (size_t i = 0; i < line.size(); i++) {
         char c = line[i];
@@ -7049,7 +7375,7 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
-inline std::vector<TestResult> readTestResults(std::string fileName) {
+__QUORLAX_WHEN_CALLED inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::ifstream stream(fileName.c_str());
     ensuref(stream.is_open(), "Can't read test results file '%s'", fileName.c_str());
     std::vector<TestResult> result;
@@ -7060,7 +7386,7 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
 }
 
 /// Scorer mode's exit action: reads the results and prints the score.
-inline void __quorlax_scoreAtExit() {
+__QUORLAX_WHEN_CALLED inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -7070,8 +7396,8 @@ inline void __quorlax_scoreAtExit() {
         if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
-    double score = __quorlax_scorer(results);
+    if (!*__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    double score = (*__quorlax_scorer)(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
 }
@@ -9208,7 +9534,9 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
-inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
+// The conventions only a build for them speaks are templates, called only
+// there: another build compiles none of them.
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 4)
         quit(ResultFail,
@@ -9220,7 +9548,7 @@ inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
-inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 3 && argc != 4)
         quit(ResultFail,
@@ -9251,9 +9579,15 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.__quorlax_initNamed(argv[1], InputMode);
-    std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
+    std::string toutName = __quorlax_feedbackDir;
+    toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
+    if (tout.fail() || !tout.is_open()) {
+        std::string failure = "Can not write to the test-output-file '";
+        failure += toutName;
+        failure += '\'';
+        quit(ResultFail, failure);
+    }
     ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
@@ -9310,7 +9644,8 @@ inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
 /// How long a CMS manager waits for the user processes to open their FIFOs.
 const int __quorlax_userConnectSeconds = 10;
 
-[[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from, const std::vector<int>& to) {
+__QUORLAX_WHEN_CALLED [[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from,
+                                                                           const std::vector<int>& to) {
     // Nothing of the connection made so far outlives the verdict.
     for (std::FILE* f : from) std::fclose(f);
     for (int fd : to) close(fd);
@@ -9343,7 +9678,7 @@ inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline
     return true;
 }
 
-inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
         quit(ResultFail,
@@ -9389,16 +9724,17 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
         __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
                                            from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
-        __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
+        __quorlax_userInputs[i - 1] = fdopen(to[static_cast<size_t>(i)], "w");
     }
 }
 
-inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     // Free-form words: the validator's own options keep their meaning, every
     // other word is an argument, and key=value or --key value an option too.
     __quorlax_judgeArguments.clear();
@@ -9601,6 +9937,7 @@ inline void registerValidation() {
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     __quorlax_useStrictHandleReads();
+    __quorlax_boundsHitRecord = __quorlax_recordBoundsHit;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }
@@ -9641,9 +9978,14 @@ inline void registerValidation(int argc, char* argv[]) {
             continue;
         }
         long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
+        if (testCase < 1 || testCase > maxTestCase) {
+            std::string message = "Argument testCase should be between 1 and ";
+            __quorlax_appendSigned(message, maxTestCase + 1);
+            message += ", but ";
+            __quorlax_appendSigned(message, testCase);
+            message += " found";
+            quit(ResultFail, message);
+        }
         validator.testCase = static_cast<int>(testCase);
     }
     // A validator speaks a judge's convention only when built for it.
@@ -9712,8 +10054,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+    if (tout.fail() || !tout.is_open()) quit(ResultFail, __quorlax_testOutputFailure());
 
     ouf.__quorlax_initHandle(stdin, OutputMode);
 
@@ -9797,7 +10138,8 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+__QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
+                                                 std::function<double(std::vector<TestResult>)> scorer) {
     (void)argc;
     (void)argv;
     __quorlax_ensuresPreconditions();
@@ -9805,8 +10147,8 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-    __quorlax_scorerExit = __quorlax_scoreAtExit;
+    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 
 __QUORLAX_RARE_CODE_END

@@ -14,7 +14,10 @@
 #include "result.h"
 #include "verdict_forms.h"
 
-class pattern;
+// The pattern class is a template with one parameter, always void, so that a
+// program without pattern reads compiles none of it: pattern/pattern.h.
+template <typename Unused>
+class __quorlax_Pattern;
 class BufferedFileInputStreamReader;
 class FileInputStreamReader;
 
@@ -22,8 +25,8 @@ class FileInputStreamReader;
 /// the compiling set, so that a program without pattern reads compiles no
 /// pattern's destructor.
 struct __quorlax_CompiledPattern {
-    const pattern* compiled = nullptr;
-    void (*drop)(const pattern*) = nullptr;
+    const __quorlax_Pattern<void>* compiled = nullptr;
+    void (*drop)(const __quorlax_Pattern<void>*) = nullptr;
     __quorlax_CompiledPattern() = default;
     __quorlax_CompiledPattern(const __quorlax_CompiledPattern&) = delete;
     __quorlax_CompiledPattern& operator=(const __quorlax_CompiledPattern&) = delete;
@@ -137,46 +140,76 @@ public:
     void nextLine();
 
     // Tokens and lines that must match a pattern: stream/pattern_reads.h.
-    std::string readWord(const pattern& p, const std::string& itemName = "");
-    std::string readToken(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readWord(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readToken(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readWord(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readToken(const std::string& patternText, const std::string& itemName = "");
-    void readWordTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readTokenTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    void readStringTo(std::string& result, const pattern& p, const std::string& itemName = "");
-    void readLineTo(std::string& result, const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    void readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     void readStringTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     void readLineTo(std::string& result, const std::string& patternText, const std::string& itemName = "");
-    std::string readString(const pattern& p, const std::string& itemName = "");
-    std::string readLine(const pattern& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readString(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
+    std::string readLine(const __quorlax_Pattern<P>& p, const std::string& itemName = "");
+    template <typename P = void>
     std::string readString(const std::string& patternText, const std::string& itemName = "");
+    template <typename P = void>
     std::string readLine(const std::string& patternText, const std::string& itemName = "");
     /// The token reads with the pattern text and the name as C strings, so that
     /// literals cost no string per read; a null text is an empty one.
+    template <typename P = void>
     std::string readWord(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     std::string readToken(const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readWordTo(std::string& result, const char* patternText, const char* itemName = "");
+    template <typename P = void>
     void readTokenTo(std::string& result, const char* patternText, const char* itemName = "");
 
     // Counted batches of tokens and lines: stream/batch_reads.h.
     std::vector<std::string> readWords(int size, int indexBase = 1);
     std::vector<std::string> readTokens(int size, int indexBase = 1);
-    std::vector<std::string> readWords(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
-    std::vector<std::string> readTokens(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readWords(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readTokens(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                         int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readWords(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readTokens(int size, const std::string& patternText, const std::string& itemName = "",
                                         int indexBase = 1);
     std::vector<std::string> readStrings(int size, int indexBase = 1);
     std::vector<std::string> readLines(int size, int indexBase = 1);
-    std::vector<std::string> readStrings(int size, const pattern& p, const std::string& itemName = "",
+    template <typename P = void>
+    std::vector<std::string> readStrings(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
                                          int indexBase = 1);
-    std::vector<std::string> readLines(int size, const pattern& p, const std::string& itemName = "", int indexBase = 1);
+    template <typename P = void>
+    std::vector<std::string> readLines(int size, const __quorlax_Pattern<P>& p, const std::string& itemName = "",
+                                       int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readStrings(int size, const std::string& patternText, const std::string& itemName = "",
                                          int indexBase = 1);
+    template <typename P = void>
     std::vector<std::string> readLines(int size, const std::string& patternText, const std::string& itemName = "",
                                        int indexBase = 1);
 
@@ -259,8 +292,10 @@ private:
     // stream/pattern_reads.h: the last pattern compiled from a text, since a
     // validator reads many tokens by one text and compiling costs far more
     // than matching a short token.
-    const pattern& __quorlax_compiled(const std::string& text);
-    const pattern& __quorlax_compiled(const char* text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const std::string& text);
+    template <typename P = void>
+    const __quorlax_Pattern<P>& __quorlax_compiled(const char* text);
     std::string __quorlax_patternText;
     __quorlax_CompiledPattern __quorlax_pattern;
 };

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/in_stream.h"
 #include "../core/quit.h"
 #include "../core/random.h"
 
@@ -27,16 +28,24 @@ inline bool __pattern_isCommandChar(const std::string& s, size_t pos, char c) {
     return backslashes % 2 == 0 && s[pos] == c;
 }
 
+// A template whose one parameter is always void: a program that builds no
+// pattern then compiles none of its code, nor the containers it uses.
+template <typename Unused = void>
+class __quorlax_Pattern;
+
 /// A compiled pattern; built once, then only matched and generated from.
-class pattern {
+using pattern = __quorlax_Pattern<>;
+
+template <typename Unused>
+class __quorlax_Pattern {
 public:
     /// Parses s; a syntax error ends the process with a failure.
-    pattern(std::string s);
-    pattern(const pattern& other);
-    pattern(pattern&& other) noexcept = default;
-    pattern& operator=(const pattern& other);
-    pattern& operator=(pattern&& other) noexcept = default;
-    ~pattern();
+    __quorlax_Pattern(std::string s);
+    __quorlax_Pattern(const __quorlax_Pattern& other);
+    __quorlax_Pattern(__quorlax_Pattern&& other) noexcept = default;
+    __quorlax_Pattern& operator=(const __quorlax_Pattern& other);
+    __quorlax_Pattern& operator=(__quorlax_Pattern&& other) noexcept = default;
+    ~__quorlax_Pattern();
 
     /// The text the pattern was built from, blanks included.
     std::string src() const;
@@ -57,7 +66,7 @@ private:
     // parsing is over, and keeping every suffix of a long sequence would cost
     // memory quadratic in its length.
     std::string source;
-    std::vector<pattern> subpatterns;
+    std::vector<__quorlax_Pattern> subpatterns;
     /// Sorted by signed 8-bit value; duplicates kept.
     std::vector<char> allowedChars;
     /// The same set as a bitmap over the 256 bytes, so that matching tests a
@@ -81,14 +90,14 @@ private:
     /// A piece of the text still to parse into node. `clean`: the depth scan of
     /// the piece is known to find no error and no top-level '|'.
     struct Piece {
-        pattern* node;
+        __quorlax_Pattern* node;
         size_t begin;
         size_t end;
         bool clean;
     };
 
     /// An empty node, filled by the parser or by a copy.
-    pattern() : minCount(0), maxCount(0) {}
+    __quorlax_Pattern() : minCount(0), maxCount(0) {}
     [[noreturn]] static void failIllegal(const Text& text, size_t begin, size_t end);
     static bool lessSigned(char a, char b) { return static_cast<signed char>(a) < static_cast<signed char>(b); }
     bool allows(char c) const {
@@ -125,11 +134,13 @@ private:
     size_t parseBraceCount(const Text& text, size_t begin, size_t end, size_t pos);
 };
 
-inline void pattern::failIllegal(const Text& text, size_t begin, size_t end) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::failIllegal(const Text& text, size_t begin, size_t end) {
     __quorlax_fail("pattern: Illegal pattern (or part) \"" + text.s.substr(begin, end - begin) + "\"");
 }
 
-inline pattern::Text::Text(const std::string& original) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::Text::Text(const std::string& original) {
     s.reserve(original.length());
     for (size_t i = 0; i < original.length(); ++i)
         if (!__pattern_isCommandChar(original, i, ' ')) s += original[i];
@@ -154,7 +165,8 @@ inline pattern::Text::Text(const std::string& original) {
 // nothing. A piece that follows an element at the same depth inherits the
 // depth scan of the piece before it; without that a sequence would cost time
 // quadratic in its length.
-inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     Text text(s);
     // Depth first, children in text order: the first error met is the one a
     // recursive descent would meet.
@@ -171,17 +183,18 @@ inline pattern::pattern(std::string s) : source(s), minCount(0), maxCount(0) {
     }
 }
 
-inline pattern::pattern(const pattern& other)
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::__quorlax_Pattern(const __quorlax_Pattern& other)
     : source(other.source), allowedChars(other.allowedChars), minCount(other.minCount), maxCount(other.maxCount) {
     buildMask();
-    std::vector<std::pair<const pattern*, pattern*>> work{{&other, this}};
+    std::vector<std::pair<const __quorlax_Pattern*, __quorlax_Pattern*>> work{{&other, this}};
     while (!work.empty()) {
-        const pattern* from = work.back().first;
-        pattern* to = work.back().second;
+        const __quorlax_Pattern* from = work.back().first;
+        __quorlax_Pattern* to = work.back().second;
         work.pop_back();
         to->subpatterns.reserve(from->subpatterns.size());
-        for (const pattern& child : from->subpatterns) {
-            pattern node;
+        for (const __quorlax_Pattern& child : from->subpatterns) {
+            __quorlax_Pattern node;
             node.source = child.source;
             node.allowedChars = child.allowedChars;
             node.buildMask();
@@ -194,31 +207,40 @@ inline pattern::pattern(const pattern& other)
     }
 }
 
-inline pattern& pattern::operator=(const pattern& other) {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>& __quorlax_Pattern<Unused>::operator=(const __quorlax_Pattern& other) {
     if (this != &other) {
-        pattern copy(other);
+        __quorlax_Pattern copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-inline pattern::~pattern() {
+template <typename Unused>
+inline __quorlax_Pattern<Unused>::~__quorlax_Pattern() {
     if (subpatterns.empty()) return;
     // Detach every descendant first, so that each destroyed node has no children left.
-    std::vector<pattern> pending = std::move(subpatterns);
+    std::vector<__quorlax_Pattern> pending = std::move(subpatterns);
     while (!pending.empty()) {
-        pattern node = std::move(pending.back());
+        __quorlax_Pattern node = std::move(pending.back());
         pending.pop_back();
-        for (pattern& child : node.subpatterns) pending.push_back(std::move(child));
+        for (__quorlax_Pattern& child : node.subpatterns) pending.push_back(std::move(child));
         node.subpatterns.clear();
     }
 }
 
-inline std::string pattern::src() const { return source; }
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::src() const {
+    return source;
+}
 
-inline bool pattern::matches(const std::string& s) const { return matches(s, 0); }
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s) const {
+    return matches(s, 0);
+}
 
-inline bool pattern::matches(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matches(const std::string& s, size_t pos) const {
     // One class with a count, the most common pattern of all: its whole run
     // is tested at once, with the walk's verdict.
     if (subpatterns.empty()) {
@@ -234,7 +256,8 @@ inline bool pattern::matches(const std::string& s, size_t pos) const {
     return matchesWalk(s, pos);
 }
 
-inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) const {
+template <typename Unused>
+inline const char* __quorlax_Pattern<Unused>::__quorlax_tokenRun(const char* p, const char* end) const {
     const unsigned long long blanks = (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\t') | (1ULL << '\r');
     if (!subpatterns.empty() || maxCount <= 0 || (allowedMask[0] & blanks) != 0 || (allowedMask[3] >> 63) != 0)
         return nullptr;
@@ -267,12 +290,13 @@ inline const char* pattern::__quorlax_tokenRun(const char* p, const char* end) c
     return n < minCount || n > maxCount ? nullptr : q;
 }
 
-inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
+template <typename Unused>
+inline bool __quorlax_Pattern<Unused>::matchesWalk(const std::string& s, size_t pos) const {
     // Alternatives are tried left to right; the first that matches decides.
     // A sequence is a chain and is walked in place; only an alternation
     // leaves work for later (an empty vector allocates nothing).
-    std::vector<std::pair<const pattern*, size_t>> work;
-    const pattern* node = this;
+    std::vector<std::pair<const __quorlax_Pattern*, size_t>> work;
+    const __quorlax_Pattern* node = this;
     size_t at = pos;
     for (;;) {
         bool alive = true;
@@ -302,11 +326,12 @@ inline bool pattern::matchesWalk(const std::string& s, size_t pos) const {
     }
 }
 
-inline std::string pattern::next(random_t& rnd) const {
+template <typename Unused>
+inline std::string __quorlax_Pattern<Unused>::next(random_t& rnd) const {
     std::string result;
     result.reserve(30);
     // Each node hands generation on to one child, so the walk is a path.
-    const pattern* node = this;
+    const __quorlax_Pattern* node = this;
     for (;;) {
         if (node->maxCount == INT_MAX)
             __quorlax_fail("pattern::next(random_t& rnd): can't process character '*' for generation");
@@ -325,7 +350,8 @@ inline std::string pattern::next(random_t& rnd) const {
     return result;
 }
 
-inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
+template <typename Unused>
+inline void __quorlax_Pattern<Unused>::parseNode(const Text& text, const Piece& piece, std::vector<Piece>& children) {
     const size_t b = piece.begin, e = piece.end;
     minCount = 0;
     maxCount = 0;
@@ -394,11 +420,12 @@ inline void pattern::parseNode(const Text& text, const Piece& piece, std::vector
     }
 
     subpatterns.reserve(children.size());
-    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(pattern());
+    for (size_t i = 0; i < children.size(); ++i) subpatterns.push_back(__quorlax_Pattern());
     for (size_t i = 0; i < children.size(); ++i) children[i].node = &subpatterns[i];
 }
 
-inline size_t pattern::parseClass(const Text& text, size_t b, size_t e) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseClass(const Text& text, size_t b, size_t e) {
     const std::string& s = text.s;
     size_t i = b + 1;
     bool negated = false;
@@ -475,7 +502,8 @@ inline bool __quorlax_readBraceNumber(const std::string& piece, int& value) {
     return true;
 }
 
-inline size_t pattern::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
+template <typename Unused>
+inline size_t __quorlax_Pattern<Unused>::parseBraceCount(const Text& text, size_t b, size_t e, size_t pos) {
     const std::string& s = text.s;
     std::vector<std::string> pieces;
     std::string current;

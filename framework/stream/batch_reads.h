@@ -59,14 +59,16 @@ inline std::vector<std::string> InStream::readTokens(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readWords(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readWords(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readWords", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
 
-inline std::vector<std::string> InStream::readTokens(int size, const pattern& p, const std::string& itemName,
-                                                     int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readTokens(int size, const __quorlax_Pattern<P>& p,
+                                                     const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readTokens", size, indexBase, true,
                                             [&](std::string& item) { item = readWord(p, itemName); });
 }
@@ -74,15 +76,17 @@ inline std::vector<std::string> InStream::readTokens(int size, const pattern& p,
 // The pattern is built before the count is checked, so an invalid pattern is
 // what such a call reports first.
 
+template <typename P>
 inline std::vector<std::string> InStream::readWords(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readWords(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readTokens(int size, const std::string& patternText,
                                                      const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readTokens(size, p, itemName, indexBase);
 }
 
@@ -102,30 +106,34 @@ inline std::vector<std::string> InStream::readLines(int size, int indexBase) {
     });
 }
 
-inline std::vector<std::string> InStream::readStrings(int size, const pattern& p, const std::string& itemName,
-                                                      int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readStrings(int size, const __quorlax_Pattern<P>& p,
+                                                      const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readStrings", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
-inline std::vector<std::string> InStream::readLines(int size, const pattern& p, const std::string& itemName,
-                                                    int indexBase) {
+template <typename P>
+inline std::vector<std::string> InStream::readLines(int size, const __quorlax_Pattern<P>& p,
+                                                    const std::string& itemName, int indexBase) {
     return __quorlax_readBatch<std::string>(*this, "readLines", size, indexBase, false, [&](std::string& item) {
         readStringTo(scratchToken, p, itemName);
         item = __quorlax_takeText(scratchToken);
     });
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readStrings(int size, const std::string& patternText,
                                                       const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readStrings(size, p, itemName, indexBase);
 }
 
+template <typename P>
 inline std::vector<std::string> InStream::readLines(int size, const std::string& patternText,
                                                     const std::string& itemName, int indexBase) {
-    pattern p(patternText);
+    __quorlax_Pattern<P> p(patternText);
     return readLines(size, p, itemName, indexBase);
 }

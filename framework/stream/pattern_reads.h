@@ -13,8 +13,10 @@
 
 /// The mismatch message; kind is "Token" or "Line". The shapes with a name keep
 /// a comma after the quoted text, those without have none: hosts parse these texts.
-inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text, const pattern& p,
-                                             const std::string& itemName, int batchIndex) {
+template <typename P>
+inline std::string __quorlax_patternMismatch(const std::string& kind, const std::string& text,
+                                             const __quorlax_Pattern<P>& p, const std::string& itemName,
+                                             int batchIndex) {
     std::string t = __quorlax_part(text);
     std::string tail = "doesn't correspond to pattern \"" + p.src() + "\"";
     if (batchIndex == NO_BATCH_INDEX) {
@@ -37,29 +39,34 @@ inline bool __quorlax_sameText(const std::string& a, const std::string& b) {
     return true;
 }
 
-inline void __quorlax_dropPattern(const pattern* p) { delete p; }
-
-inline const pattern& InStream::__quorlax_compiled(const std::string& text) {
-    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
-        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
-        const pattern* fresh = new pattern(text);
-        delete __quorlax_pattern.compiled;
-        __quorlax_pattern.compiled = fresh;
-        __quorlax_pattern.drop = __quorlax_dropPattern;
-        __quorlax_patternText = text;
-    }
-    return *__quorlax_pattern.compiled;
+template <typename P>
+inline void __quorlax_dropPattern(const __quorlax_Pattern<P>* p) {
+    delete p;
 }
 
-inline const pattern& InStream::__quorlax_compiled(const char* text) {
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const std::string& text) {
+    if (__quorlax_pattern.compiled == nullptr || !__quorlax_sameText(text, __quorlax_patternText)) {
+        // Compiled before the cache changes: a text that is no pattern ends the run as it always did.
+        const __quorlax_Pattern<P>* fresh = new __quorlax_Pattern<P>(text);
+        if (__quorlax_pattern.compiled != nullptr) __quorlax_pattern.drop(__quorlax_pattern.compiled);
+        __quorlax_pattern.compiled = fresh;
+        __quorlax_pattern.drop = __quorlax_dropPattern<P>;
+        __quorlax_patternText = text;
+    }
+    return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
+}
+
+template <typename P>
+inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text) {
     if (text == nullptr) text = "";
     if (__quorlax_pattern.compiled != nullptr) {
         // The library's two calls beat a loop by the byte on a text of ten or more.
         const size_t n = std::strlen(text);
         if (n == __quorlax_patternText.size() && std::memcmp(text, __quorlax_patternText.data(), n) == 0)
-            return *__quorlax_pattern.compiled;
+            return *static_cast<const __quorlax_Pattern<P>*>(__quorlax_pattern.compiled);
     }
-    return __quorlax_compiled(std::string(text));
+    return __quorlax_compiled<P>(std::string(text));
 }
 
 /// A token of a strict standard handle, as readWordTo reads it: true when it
@@ -86,15 +93,16 @@ inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* read
     return false;
 }
 
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const pattern& p,
+template <typename P>
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_tokenMismatch(InStream& in, const __quorlax_Pattern<P>& p,
                                                                 const std::string& itemName, int batchIndex) {
     in.quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", in.scratchToken, p, itemName, batchIndex).c_str());
 }
 
 /// readWord(p, itemName), the name given as a std::string or a C string: it
 /// is only read for a mismatch.
-template <typename Name>
-inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, const Name& itemName) {
+template <typename P, typename Name>
+inline std::string __quorlax_readPatternWord(InStream& in, const __quorlax_Pattern<P>& p, const Name& itemName) {
     // A validator's tokens are taken in one run and built once, straight from it.
     char piece[64];
     size_t n;
@@ -132,49 +140,62 @@ inline std::string __quorlax_readPatternWord(InStream& in, const pattern& p, con
     return __quorlax_takeText(in.scratchToken);
 }
 
-inline std::string InStream::readWord(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readWord(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     return __quorlax_readPatternWord(*this, p, itemName);
 }
 
-inline std::string InStream::readToken(const pattern& p, const std::string& itemName) { return readWord(p, itemName); }
-
-inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
-    return readWord(__quorlax_compiled(patternText), itemName);
+template <typename P>
+inline std::string InStream::readToken(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readWord(p, itemName);
 }
 
+template <typename P>
+inline std::string InStream::readWord(const std::string& patternText, const std::string& itemName) {
+    return readWord(__quorlax_compiled<P>(patternText), itemName);
+}
+
+template <typename P>
 inline std::string InStream::readToken(const std::string& patternText, const std::string& itemName) {
     return readWord(patternText, itemName);
 }
 
+template <typename P>
 inline std::string InStream::readWord(const char* patternText, const char* itemName) {
-    return __quorlax_readPatternWord(*this, __quorlax_compiled(patternText), itemName != nullptr ? itemName : "");
+    return __quorlax_readPatternWord(*this, __quorlax_compiled<P>(patternText), itemName != nullptr ? itemName : "");
 }
 
+template <typename P>
 inline std::string InStream::readToken(const char* patternText, const char* itemName) {
     return readWord(patternText, itemName);
 }
 
-inline void InStream::readWordTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readWordTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result);
     // Batch reads never come through here, so only the two shapes without an index apply.
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Token", result, p, itemName, NO_BATCH_INDEX).c_str());
 }
 
-inline void InStream::readTokenTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readTokenTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readWordTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readWordTo(result, __quorlax_compiled(patternText), itemName);
+    readWordTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readWordTo(result, patternText, itemName);
 }
 
+template <typename P>
 inline void InStream::readWordTo(std::string& result, const char* patternText, const char* itemName) {
-    const pattern& p = __quorlax_compiled(patternText);
+    const __quorlax_Pattern<P>& p = __quorlax_compiled<P>(patternText);
     readWordTo(result);
     if (!p.matches(result))
         quit(
@@ -182,40 +203,51 @@ inline void InStream::readWordTo(std::string& result, const char* patternText, c
             __quorlax_patternMismatch("Token", result, p, itemName != nullptr ? itemName : "", NO_BATCH_INDEX).c_str());
 }
 
+template <typename P>
 inline void InStream::readTokenTo(std::string& result, const char* patternText, const char* itemName) {
     readWordTo(result, patternText, itemName);
 }
 
-inline void InStream::readStringTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readStringTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result);
     if (!p.matches(result))
         quit(ResultWrongAnswer, __quorlax_patternMismatch("Line", result, p, itemName, batchIndex).c_str());
 }
 
-inline void InStream::readLineTo(std::string& result, const pattern& p, const std::string& itemName) {
+template <typename P>
+inline void InStream::readLineTo(std::string& result, const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(result, p, itemName);
 }
 
+template <typename P>
 inline void InStream::readStringTo(std::string& result, const std::string& patternText, const std::string& itemName) {
-    readStringTo(result, __quorlax_compiled(patternText), itemName);
+    readStringTo(result, __quorlax_compiled<P>(patternText), itemName);
 }
 
+template <typename P>
 inline void InStream::readLineTo(std::string& result, const std::string& patternText, const std::string& itemName) {
     readStringTo(result, patternText, itemName);
 }
 
-inline std::string InStream::readString(const pattern& p, const std::string& itemName) {
+template <typename P>
+inline std::string InStream::readString(const __quorlax_Pattern<P>& p, const std::string& itemName) {
     readStringTo(scratchToken, p, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
-inline std::string InStream::readLine(const pattern& p, const std::string& itemName) { return readString(p, itemName); }
+template <typename P>
+inline std::string InStream::readLine(const __quorlax_Pattern<P>& p, const std::string& itemName) {
+    return readString(p, itemName);
+}
 
+template <typename P>
 inline std::string InStream::readString(const std::string& patternText, const std::string& itemName) {
     readStringTo(scratchToken, patternText, itemName);
     return __quorlax_takeText(scratchToken);
 }
 
+template <typename P>
 inline std::string InStream::readLine(const std::string& patternText, const std::string& itemName) {
     return readString(patternText, itemName);
 }

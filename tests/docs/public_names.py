@@ -221,6 +221,10 @@ class Scanner:
         j = i + 1
         while t[j] in ("final",) or t[j].startswith("__attribute__"):
             j += 1
+        if t[j] == "{" and t[i] == "union":
+            # An anonymous union's members are members of the scope around it.
+            end = self.scope_block(j + 1, scope, visible, True)
+            return end + 1 if t[end] == ";" else end
         name = t[j]
         j += 1
         if t[j] == "<":  # a specialization
