@@ -93,10 +93,6 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
-/// The judge's free-form words (judgeArguments), pointers into the command
-/// line, which lasts as long as the process.
-inline char** __quorlax_judgeWords = nullptr;
-inline int __quorlax_judgeWordCount = 0;
 /// The streams from and to the user processes after the first (CMS managers),
 /// made once by that registration and never destroyed: the end of the process
 /// closes their FIFOs.
@@ -132,4 +128,7 @@ inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
 inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
+// Pointers into argv, which lasts as long as the program.
+inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
