@@ -1234,6 +1234,7 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
+#include <memory>
 #include <new>
 
 
@@ -1302,10 +1303,8 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration and never destroyed: the end of the process
-/// closes their FIFOs.
-inline InStream* __quorlax_userOutputs = nullptr;
+/// The handles to the user processes after the first (CMS managers), made
+/// once by that registration.
 inline int __quorlax_userOutputCount = 0;
 inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
@@ -1340,6 +1339,10 @@ inline QuorlaxScorerGuard __quorlax_scorer_guard;
 // Pointers into argv, which lasts as long as the program.
 inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
 inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
+/// The streams from the user processes after the first (CMS managers), made
+/// once by that registration. Destroyed at exit as the three streams are:
+/// each closes its FIFO, which frees what its handle holds.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -3251,7 +3254,6 @@ private:
 
 #include <sys/mman.h>
 
-#include <memory>
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -9724,7 +9726,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* a
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
     __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
@@ -10147,7 +10149,10 @@ __QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    if (__quorlax_scorer == nullptr)
+        __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    else
+        *__quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 

@@ -14,6 +14,7 @@
 #endif
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -93,10 +94,8 @@ inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration and never destroyed: the end of the process
-/// closes their FIFOs.
-inline InStream* __quorlax_userOutputs = nullptr;
+/// The handles to the user processes after the first (CMS managers), made
+/// once by that registration.
 inline int __quorlax_userOutputCount = 0;
 inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
@@ -131,4 +130,8 @@ inline QuorlaxScorerGuard __quorlax_scorer_guard;
 // Pointers into argv, which lasts as long as the program.
 inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
 inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
+/// The streams from the user processes after the first (CMS managers), made
+/// once by that registration. Destroyed at exit as the three streams are:
+/// each closes its FIFO, which frees what its handle holds.
+inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

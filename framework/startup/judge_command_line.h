@@ -344,7 +344,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* a
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
     __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
