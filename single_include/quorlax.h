@@ -1209,7 +1209,13 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
 #include <memory>
+#endif
 
 
 /// A process-wide object built in its place in the order and never destroyed:
@@ -3208,6 +3214,11 @@ private:
 
 #include <sys/mman.h>
 
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
+#include <memory>
+#endif
 #include <new>
 
 
@@ -3698,6 +3709,11 @@ private:
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
 
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
+#include <memory>
+#endif
 
 
 class BufferedFileInputStreamReader final : public InputStreamReader {

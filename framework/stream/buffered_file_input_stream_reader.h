@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
 #include <memory>
+#endif
 #include <string>
 #include <vector>
 
