@@ -1091,8 +1091,11 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
-    /// The same for a C string, measured only when it is not the last name.
-    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
+    /// Whether hit under the n characters at variableName, the name last
+    /// recorded, would change nothing; the C string is measured only when
+    /// it is not the last name.
+    bool __quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const;
+    bool __quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const;
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -1110,6 +1113,10 @@ private:
     /// Whether hit, under the last name, would change nothing.
     bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };
+
+/// Where the ranged reads record their bounds hits: set only by the
+/// validator's registration, so that no other program compiles the record.
+inline void (*__quorlax_boundsHitRecord)(const char* variableName, size_t n, ValidatorBoundsHit hit) = nullptr;
 // ---- core/quorlax_opt.h ----
 // One named generator option.
 
@@ -3514,20 +3521,15 @@ public:
             readLog.expectLong();
     }
 
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    // The members a read calls once, or only where it waits for a pipe
+    // anyway, are defined after the class. Declared inline, so that no
+    // member is a key function: the table of virtual members is compiled
+    // only where a program makes such a source.
+    inline void setTestCase(int testCase) override;
+    inline std::vector<int> getReadChars() override;
     const CompactReadLog& log() const { return readLog; }
 
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
+    inline int curChar() override;
     __QUORLAX_HOT int nextChar() override {
         if (pushedBack.empty()) {
             // The common case, kept small enough to inline into token loops.
@@ -3542,22 +3544,11 @@ public:
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
+    inline void skipChar() override;
+    inline void unreadChar(int ch) override;
+    inline std::string getName() override;
+    inline bool eof() override;
+    inline void close() override;
     long long getLine() override { return line; }
 
     bool hasGivenBack() const { return !pushedBack.empty(); }
@@ -3647,6 +3638,23 @@ public:
 #endif
     }
 
+    /// Takes the first held byte if it is a line feed, as nextChar would
+    /// take it; false, with nothing taken, otherwise.
+    __QUORLAX_HOT bool takeHeldLineFeed() {
+#if defined(__GLIBC__)
+        if (file == nullptr || !pushedBack.empty() || feof_unlocked(file) || file->_IO_read_ptr == file->_IO_read_end ||
+            *file->_IO_read_ptr != '\n')
+            return false;
+        ++line;
+        if (logging) readLog.push_back('\n');
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+        return true;
+#else
+        return false;
+#endif
+    }
+
     /// A token held whole, with the blank after it: taken as takeTokenRun
     /// takes it (the blank left unread) without a call per byte, its bytes
     /// left at token until the next read. 0, with nothing taken, unless 1 to
@@ -3667,34 +3675,8 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            if (logging) readLog.push_back(ch);
-            if (ch != -1) sizeBound.one();
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (logging && !readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
+    __QUORLAX_COLD inline int take();
+    inline void giveBack(int ch);
 
     std::FILE* file;
     std::string name;
@@ -3705,6 +3687,75 @@ private:
     __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+inline void FileInputStreamReader::setTestCase(int testCase) {
+    if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+        __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+    readLog.push_back(256 + testCase);
+}
+
+inline std::vector<int> FileInputStreamReader::getReadChars() { return readLog.toVector(); }
+
+inline int FileInputStreamReader::curChar() {
+    if (atEnd()) return END_OF_FILE;
+    int ch = take();
+    giveBack(ch);
+    return ch == -1 ? END_OF_FILE : ch;
+}
+
+inline void FileInputStreamReader::skipChar() { take(); }
+
+inline void FileInputStreamReader::unreadChar(int ch) { giveBack(ch); }
+
+inline std::string FileInputStreamReader::getName() { return name; }
+
+inline bool FileInputStreamReader::eof() {
+    if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+    int ch = nextChar();
+    if (ch == END_OF_FILE) return true;
+    unreadChar(ch);
+    return false;
+}
+
+inline void FileInputStreamReader::close() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+int FileInputStreamReader::take() {
+    if (pushedBack.empty()) {
+        int ch = file == nullptr ? -1 : getc_unlocked(file);
+        if (ch == '\n') ++line;
+        if (logging) readLog.push_back(ch);
+        if (ch != -1) sizeBound.one();
+        return ch;
+    }
+    int ch = pushedBack.back();
+    pushedBack.pop_back();
+    if (ch == '\n') ++line;
+    // A character given back while the log was empty has no raw value.
+    if (!pushedBackRaw.empty()) {
+        readLog.push_back(pushedBackRaw.back());
+        pushedBackRaw.pop_back();
+    }
+    return ch;
+}
+
+inline void FileInputStreamReader::giveBack(int ch) {
+    // The log keeps the file's bytes even when another character is given back.
+    if (logging && !readLog.empty()) {
+        pushedBackRaw.push_back(readLog.back());
+        readLog.pop_back();
+    }
+    if (ch == '\n') --line;
+    pushedBack.push_back(ch);
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/buffered_file_input_stream_reader.h ----
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
@@ -4301,7 +4352,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
     return __quorlax_seekEofGeneral(*this);
 }
 
-/// eoln on a source of a known type, so that a standard handle's steps inline.
+/// eoln on a source.
 template <typename Reader>
 inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
@@ -4322,7 +4373,9 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
-    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    // A validator ends every line with a line feed: taken where stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr)
+        if (handle->takeHeldLineFeed()) return true;
     __quorlax_AnySource any{reader};
     return __quorlax_eolnOn(&any, strict);
 }
@@ -4358,11 +4411,18 @@ inline void InStream::readEof() {
 __QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
-    std::string message;
-    if (found == '\r' || found == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    std::string message = "Unexpected character ";
+    if (found == '\r' || found == '\n') {
+        message += '#';
+        __quorlax_appendSigned(message, found);
+    } else {
+        message += '\'';
+        message += found;
+        message += '\'';
+    }
+    message += ", but '";
+    message += expected;
+    message += "' expected";
     in.quit(ResultPresentationError, message.c_str());
 }
 
@@ -5334,43 +5394,58 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// A strict integer read on a standard handle: the token is parsed while its
-/// run is taken and logged once, and is left in scratchToken as the general
-/// read leaves it. Anything but a short plain number is finished the general way.
-__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
-    in.itemLine = reader->getLine();
+__QUORLAX_RARE_CODE_BEGIN
+
+/// A strict integer read on a standard handle where stdio holds no whole
+/// plain number: the token is taken in a run, then parsed.
+__QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInputStreamReader* reader) {
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    unsigned long long v = 0;
-    size_t others = 0;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
-        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
-        if (d <= 9)
-            v = v * 10 + d;
-        else
-            ++others;
-    });
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
         // Emptied, as the general read empties it before it starts.
         in.scratchToken.clear();
         if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    const size_t negative = piece[0] == '-' ? 1 : 0;
-    const size_t digits = n - negative;
-    // Up to 18 digits cannot overflow.
-    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
-        (piece[negative] != '0' || n == 1)) {
+    long long value;
+    if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);
-        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+        return value;
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
     return __quorlax_signedToken(in, token);
+}
+
+__QUORLAX_RARE_CODE_END
+
+/// A strict integer read on a standard handle, logged once and left in
+/// scratchToken as the general read leaves it. The common case is a plain
+/// number stdio holds whole with the blank after it, parsed where it lies.
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    // Up to 18 digits cannot overflow.
+    const char* most = end - p > 18 ? p + 18 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    const size_t n = static_cast<size_t>(p - begin);
+    if (p == digits || p == end || !__quorlax_isBlankByte(*p) || (*digits == '0' && n != 1) || n > in.tokenLengthLimit)
+        return __quorlax_handleSignedRun(in, reader);
+    __quorlax_setText(in.scratchToken, begin, n);
+    reader->takeHeld(n);
+    return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
 }
 
 /// The common case of an integer read from a named file: a token of at most
@@ -5532,34 +5607,120 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     std::string message = kind;
     if (batchIndex == NO_BATCH_INDEX) {
         // The unnamed form has no comma before "violates"; hosts match these texts.
-        if (name.empty())
-            message += " " + value + " violates the range [";
-        else
-            message += " parameter [name=" + name + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += ' ';
+            message += value;
+            message += " violates the range [";
+        } else {
+            message += " parameter [name=";
+            message += name;
+            message += "] equals to ";
+            message += value;
+            message += ", violates the range [";
+        }
     } else {
-        if (name.empty())
-            message += " element [index=" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
-        else
-            message += " element " + name + "[" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += " element [index=";
+        } else {
+            message += " element ";
+            message += name;
+            message += '[';
+        }
+        __quorlax_appendSigned(message, batchIndex);
+        message += "] equals to ";
+        message += value;
+        message += ", violates the range [";
     }
-    message += minText + ", " + maxText + "]";
+    message += minText;
+    message += ", ";
+    message += maxText;
+    message += ']';
     return message;
+}
+
+/// An integer range's end as toHumanReadableString writes it: seven or more
+/// trailing zeros become a power of ten.
+inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long long magnitude) {
+    unsigned long long head = magnitude;
+    int zeros = 0;
+    if (head != 0)
+        for (; head % 10 == 0; head /= 10) ++zeros;
+    if (zeros <= 6) {
+        __quorlax_appendDecimal(out, magnitude, negative);
+        return;
+    }
+    if (negative) out += '-';
+    if (head != 1) {
+        __quorlax_appendDecimal(out, head);
+        out += '*';
+    }
+    out += "10^";
+    __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
+}
+
+inline unsigned long long __quorlax_magnitude(long long v) {
+    return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
+
+/// One routine for every integer type, so that a read compiles no text
+/// conversion of its own; the name is the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool negative,
+                                                                    unsigned long long value, bool minNegative,
+                                                                    unsigned long long minv, bool maxNegative,
+                                                                    unsigned long long maxv, const char* name,
+                                                                    size_t n) {
+    std::string valueText, minText, maxText;
+    __quorlax_appendDecimal(valueText, value, negative);
+    __quorlax_appendBound(minText, minNegative, minv);
+    __quorlax_appendBound(maxText, maxNegative, maxv);
+    stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
+                                                                   valueText, minText, maxText)
+                                       .c_str());
 }
 
 __QUORLAX_RARE_CODE_END
 
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, long long value, long long minv,
+                                              long long maxv, const char* name, size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, value < 0, __quorlax_magnitude(value), minv < 0,
+                                __quorlax_magnitude(minv), maxv < 0, __quorlax_magnitude(maxv), name, n);
+}
+
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, unsigned long long value,
+                                              unsigned long long minv, unsigned long long maxv, const char* name,
+                                              size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, false, value, false, minv, false, maxv, name, n);
+}
+
+/// A ranged read's bounds hit, recorded in a validator; a repeat of the last
+/// one is dropped here, in the read.
+inline void __quorlax_noteBoundsHit(const char* name, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, n, hit))
+        __quorlax_boundsHitRecord(name, n, hit);
+}
+
+/// The same for a C string, measured only when it is not the last name.
+inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, hit))
+        __quorlax_boundsHitRecord(name, std::strlen(name), hit);
+}
+
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
+/// Any other integer type as the widest of its signedness.
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_outOfRange(stream, kind, static_cast<Wide>(value), static_cast<Wide>(minv), static_cast<Wide>(maxv), name,
+                         n);
+}
+
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {
-    if (value < minv || value > maxv)
-        stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
-                                                    toHumanReadableString(minv), toHumanReadableString(maxv))
-                        .c_str());
-    if (stream.strict && n != 0)
-        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
+    if (value < minv || value > maxv) __quorlax_outOfRange(stream, kind, value, minv, maxv, name, n);
+    if (stream.strict && n != 0) __quorlax_noteBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5574,9 +5735,9 @@ inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
     if (value < minv || value > maxv)
-        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+        __quorlax_outOfRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
     if (stream.strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+        __quorlax_noteBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -5717,8 +5878,8 @@ inline bool __quorlax_nearBound(double expected, double result) {
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName,
-                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName.data(), variableName.size(),
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
 /// The real grammar's limits on [p, end): only digits, exponent letters,
@@ -6009,8 +6170,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
     double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
     if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     if (strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(
-            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName,
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 
@@ -6379,20 +6540,25 @@ inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
            (!hit.maxValueHit || __quorlax_lastMaxHit);
 }
 
-inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown) {
-        const std::string& last = __quorlax_lastName;
-        size_t i = 0;
-        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
-        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
-    }
-    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+inline bool Validator::__quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const {
+    return __quorlax_lastKnown && n == __quorlax_lastName.size() &&
+           std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit);
 }
 
+inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastKnown) return false;
+    const std::string& last = __quorlax_lastName;
+    size_t i = 0;
+    while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+    return i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit);
+}
+
+// A name's entry changes a few times at most: the reads test for a repeat
+// before they come here.
+__QUORLAX_RARE_CODE_BEGIN
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
-        return;
+    if (__quorlax_repeats(variableName, n, hit)) return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -6417,6 +6583,13 @@ inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n
     __quorlax_lastMaxHit = entry.maxValueHit;
     __quorlax_lastMapSize = boundsHits.size();
 }
+
+/// What __quorlax_boundsHitRecord points at in a validator.
+inline void __quorlax_recordBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    validator.__quorlax_addBoundsHit(variableName, n, hit);
+}
+
+__QUORLAX_RARE_CODE_END
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {
     if (!__quorlax_isReportableName(name))
@@ -9719,6 +9892,7 @@ inline void registerValidation() {
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     __quorlax_useStrictHandleReads();
+    __quorlax_boundsHitRecord = __quorlax_recordBoundsHit;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }

@@ -51,8 +51,11 @@ public:
     void addBoundsHit(const std::string& variableName, ValidatorBoundsHit hit);
     /// The same for the n characters at variableName.
     void __quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit);
-    /// The same for a C string, measured only when it is not the last name.
-    void __quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit);
+    /// Whether hit under the n characters at variableName, the name last
+    /// recorded, would change nothing; the C string is measured only when
+    /// it is not the last name.
+    bool __quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const;
+    bool __quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const;
     void writeTestOverviewLog();
     void writeTestMarkup();
     void writeTestCase();
@@ -70,3 +73,7 @@ private:
     /// Whether hit, under the last name, would change nothing.
     bool __quorlax_addsNothing(ValidatorBoundsHit hit) const;
 };
+
+/// Where the ranged reads record their bounds hits: set only by the
+/// validator's registration, so that no other program compiles the record.
+inline void (*__quorlax_boundsHitRecord)(const char* variableName, size_t n, ValidatorBoundsHit hit) = nullptr;

@@ -83,43 +83,58 @@ inline long long __quorlax_signedToken(InStream& in, const __quorlax_TokenText& 
     return value;
 }
 
-/// A strict integer read on a standard handle: the token is parsed while its
-/// run is taken and logged once, and is left in scratchToken as the general
-/// read leaves it. Anything but a short plain number is finished the general way.
-__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
-    in.itemLine = reader->getLine();
+__QUORLAX_RARE_CODE_BEGIN
+
+/// A strict integer read on a standard handle where stdio holds no whole
+/// plain number: the token is taken in a run, then parsed.
+__QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInputStreamReader* reader) {
     const size_t room = in.tokenLengthLimit + 1;
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    unsigned long long v = 0;
-    size_t others = 0;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop, [&](int ch) {
-        unsigned d = static_cast<unsigned>(ch) - static_cast<unsigned>('0');
-        if (d <= 9)
-            v = v * 10 + d;
-        else
-            ++others;
-    });
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
     if (n == 0) {
         // Emptied, as the general read empties it before it starts.
         in.scratchToken.clear();
         if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
         in.quit(ResultPresentationError, "Unexpected white-space - token expected");
     }
-    const size_t negative = piece[0] == '-' ? 1 : 0;
-    const size_t digits = n - negative;
-    // Up to 18 digits cannot overflow.
-    if (stop != 0 && n < room && others == negative && digits != 0 && digits <= 18 &&
-        (piece[negative] != '0' || n == 1)) {
+    long long value;
+    if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);
-        return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+        return value;
     }
     __quorlax_TokenText token(in.scratchToken, __QUORLAX_INTEGER_HEAD);
     token.append(piece, n);
     if (token.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, token);
     if (stop == 0) __quorlax_readTokenRestFromHandle(in, reader, token);
     return __quorlax_signedToken(in, token);
+}
+
+__QUORLAX_RARE_CODE_END
+
+/// A strict integer read on a standard handle, logged once and left in
+/// scratchToken as the general read leaves it. The common case is a plain
+/// number stdio holds whole with the blank after it, parsed where it lies.
+__QUORLAX_HOT long long __quorlax_handleSigned(InStream& in, FileInputStreamReader* reader) {
+    in.itemLine = reader->getLine();
+    const char *begin, *end;
+    reader->held(begin, end);
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    // Up to 18 digits cannot overflow.
+    const char* most = end - p > 18 ? p + 18 : end;
+    unsigned long long v = 0;
+    for (unsigned d; p < most && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p)
+        v = v * 10 + d;
+    const size_t n = static_cast<size_t>(p - begin);
+    if (p == digits || p == end || !__quorlax_isBlankByte(*p) || (*digits == '0' && n != 1) || n > in.tokenLengthLimit)
+        return __quorlax_handleSignedRun(in, reader);
+    __quorlax_setText(in.scratchToken, begin, n);
+    reader->takeHeld(n);
+    return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
 }
 
 /// The common case of an integer read from a named file: a token of at most

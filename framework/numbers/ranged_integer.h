@@ -5,13 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
+#include "../core/validator.h"
 #include "../core/validator_bounds_hit.h"
-#include "../text/vtos.h"
-#include "human_readable.h"
+#include "../verdict/verdict_decision.h"
 #include "integer.h"
 
 __QUORLAX_RARE_CODE_BEGIN
@@ -24,34 +25,120 @@ inline std::string __quorlax_rangeViolationMessage(const char* kind, int batchIn
     std::string message = kind;
     if (batchIndex == NO_BATCH_INDEX) {
         // The unnamed form has no comma before "violates"; hosts match these texts.
-        if (name.empty())
-            message += " " + value + " violates the range [";
-        else
-            message += " parameter [name=" + name + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += ' ';
+            message += value;
+            message += " violates the range [";
+        } else {
+            message += " parameter [name=";
+            message += name;
+            message += "] equals to ";
+            message += value;
+            message += ", violates the range [";
+        }
     } else {
-        if (name.empty())
-            message += " element [index=" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
-        else
-            message += " element " + name + "[" + vtos(batchIndex) + "] equals to " + value + ", violates the range [";
+        if (name.empty()) {
+            message += " element [index=";
+        } else {
+            message += " element ";
+            message += name;
+            message += '[';
+        }
+        __quorlax_appendSigned(message, batchIndex);
+        message += "] equals to ";
+        message += value;
+        message += ", violates the range [";
     }
-    message += minText + ", " + maxText + "]";
+    message += minText;
+    message += ", ";
+    message += maxText;
+    message += ']';
     return message;
+}
+
+/// An integer range's end as toHumanReadableString writes it: seven or more
+/// trailing zeros become a power of ten.
+inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long long magnitude) {
+    unsigned long long head = magnitude;
+    int zeros = 0;
+    if (head != 0)
+        for (; head % 10 == 0; head /= 10) ++zeros;
+    if (zeros <= 6) {
+        __quorlax_appendDecimal(out, magnitude, negative);
+        return;
+    }
+    if (negative) out += '-';
+    if (head != 1) {
+        __quorlax_appendDecimal(out, head);
+        out += '*';
+    }
+    out += "10^";
+    __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
+}
+
+inline unsigned long long __quorlax_magnitude(long long v) {
+    return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
+
+/// One routine for every integer type, so that a read compiles no text
+/// conversion of its own; the name is the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool negative,
+                                                                    unsigned long long value, bool minNegative,
+                                                                    unsigned long long minv, bool maxNegative,
+                                                                    unsigned long long maxv, const char* name,
+                                                                    size_t n) {
+    std::string valueText, minText, maxText;
+    __quorlax_appendDecimal(valueText, value, negative);
+    __quorlax_appendBound(minText, minNegative, minv);
+    __quorlax_appendBound(maxText, maxNegative, maxv);
+    stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
+                                                                   valueText, minText, maxText)
+                                       .c_str());
 }
 
 __QUORLAX_RARE_CODE_END
 
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, long long value, long long minv,
+                                              long long maxv, const char* name, size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, value < 0, __quorlax_magnitude(value), minv < 0,
+                                __quorlax_magnitude(minv), maxv < 0, __quorlax_magnitude(maxv), name, n);
+}
+
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, unsigned long long value,
+                                              unsigned long long minv, unsigned long long maxv, const char* name,
+                                              size_t n) {
+    __quorlax_integerOutOfRange(stream, kind, false, value, false, minv, false, maxv, name, n);
+}
+
+/// A ranged read's bounds hit, recorded in a validator; a repeat of the last
+/// one is dropped here, in the read.
+inline void __quorlax_noteBoundsHit(const char* name, size_t n, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, n, hit))
+        __quorlax_boundsHitRecord(name, n, hit);
+}
+
+/// The same for a C string, measured only when it is not the last name.
+inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
+    if (__quorlax_boundsHitRecord != nullptr && !validator.__quorlax_repeats(name, hit))
+        __quorlax_boundsHitRecord(name, std::strlen(name), hit);
+}
+
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
+/// Any other integer type as the widest of its signedness.
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_outOfRange(stream, kind, static_cast<Wide>(value), static_cast<Wide>(minv), static_cast<Wide>(maxv), name,
+                         n);
+}
+
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {
-    if (value < minv || value > maxv)
-        stream.quit(ResultWrongAnswer,
-                    __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n), vtos(value),
-                                                    toHumanReadableString(minv), toHumanReadableString(maxv))
-                        .c_str());
-    if (stream.strict && n != 0)
-        validator.__quorlax_addBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
+    if (value < minv || value > maxv) __quorlax_outOfRange(stream, kind, value, minv, maxv, name, n);
+    if (stream.strict && n != 0) __quorlax_noteBoundsHit(name, n, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 
@@ -66,9 +153,9 @@ inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value
                                      const char* variableName) {
     if (variableName == nullptr) variableName = "";
     if (value < minv || value > maxv)
-        return __quorlax_checkIntegerRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
+        __quorlax_outOfRange(stream, kind, value, minv, maxv, variableName, std::strlen(variableName));
     if (stream.strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
+        __quorlax_noteBoundsHit(variableName, ValidatorBoundsHit(value == minv, value == maxv));
     return value;
 }
 

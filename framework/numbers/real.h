@@ -65,8 +65,8 @@ inline bool __quorlax_nearBound(double expected, double result) {
 inline void __quorlax_recordRealBoundsHit(const InStream& stream, double value, double minv, double maxv,
                                           const std::string& variableName) {
     if (stream.strict && !variableName.empty())
-        validator.addBoundsHit(variableName,
-                               ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName.data(), variableName.size(),
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
 }
 
 /// The real grammar's limits on [p, end): only digits, exponent letters,

@@ -228,8 +228,8 @@ inline double InStream::readStrictReal(double minv, double maxv, int minAfterPoi
     double value = __quorlax_strictRealValue(*this, minAfterPointDigitCount, maxAfterPointDigitCount);
     if (value < minv || value > maxv) __quorlax_strictRealOutOfRange(*this, value, minv, maxv, variableName);
     if (strict && variableName[0] != '\0')
-        validator.__quorlax_addBoundsHit(
-            variableName, ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
+        __quorlax_noteBoundsHit(variableName,
+                                ValidatorBoundsHit(__quorlax_nearBound(minv, value), __quorlax_nearBound(maxv, value)));
     return value;
 }
 

@@ -16,6 +16,7 @@
 #include "../stream/opening.h"
 #include "../text/format.h"
 #include "../text/vtos.h"
+#include "../validator/bounds_and_features.h"
 #include "../validator/report_files.h"
 #include "../verdict/delivery.h"
 #include "judge_command_line.h"
@@ -30,6 +31,7 @@ inline void registerValidation() {
     quorlaxMode = RunValidator;
     __quorlax_validatorExit = __quorlax_writeValidatorFiles;
     __quorlax_useStrictHandleReads();
+    __quorlax_boundsHitRecord = __quorlax_recordBoundsHit;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = true;
 }

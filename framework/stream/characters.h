@@ -8,8 +8,8 @@
 #include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../core/process_state.h"
-#include "../text/vtos.h"
 #include "../verdict/delivery.h"
+#include "../verdict/verdict_decision.h"
 #include "buffered_file_input_stream_reader.h"
 #include "file_input_stream_reader.h"
 #include "opening.h"
@@ -83,7 +83,7 @@ __QUORLAX_HOT bool InStream::seekEof() {
     return __quorlax_seekEofGeneral(*this);
 }
 
-/// eoln on a source of a known type, so that a standard handle's steps inline.
+/// eoln on a source.
 template <typename Reader>
 inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
     int ch = reader->nextChar();
@@ -104,7 +104,9 @@ inline bool __quorlax_eolnOn(Reader* reader, bool strict) {
 
 inline bool InStream::eoln() {
     if (reader == nullptr) return true;
-    if (FileInputStreamReader* handle = __quorlax_handleSource()) return __quorlax_eolnOn(handle, strict);
+    // A validator ends every line with a line feed: taken where stdio holds it.
+    if (FileInputStreamReader* handle = __quorlax_fastReads ? __quorlax_handleSource() : nullptr)
+        if (handle->takeHeldLineFeed()) return true;
     __quorlax_AnySource any{reader};
     return __quorlax_eolnOn(&any, strict);
 }
@@ -140,11 +142,18 @@ inline void InStream::readEof() {
 __QUORLAX_RARE_CODE_BEGIN
 
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_unexpectedChar(InStream& in, char found, char expected) {
-    std::string message;
-    if (found == '\r' || found == '\n')
-        message = "Unexpected character #" + vtos(static_cast<int>(found)) + ", but '" + expected + "' expected";
-    else
-        message = std::string("Unexpected character '") + found + "', but '" + expected + "' expected";
+    std::string message = "Unexpected character ";
+    if (found == '\r' || found == '\n') {
+        message += '#';
+        __quorlax_appendSigned(message, found);
+    } else {
+        message += '\'';
+        message += found;
+        message += '\'';
+    }
+    message += ", but '";
+    message += expected;
+    message += "' expected";
     in.quit(ResultPresentationError, message.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/input_stream_reader.h"
 #include "../core/quit.h"
 #include "../text/format.h"
@@ -90,20 +91,15 @@ public:
             readLog.expectLong();
     }
 
-    void setTestCase(int testCase) override {
-        if (testCase < 1 || testCase > TEST_CASE_LIMIT)
-            __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
-        readLog.push_back(256 + testCase);
-    }
-    std::vector<int> getReadChars() override { return readLog.toVector(); }
+    // The members a read calls once, or only where it waits for a pipe
+    // anyway, are defined after the class. Declared inline, so that no
+    // member is a key function: the table of virtual members is compiled
+    // only where a program makes such a source.
+    inline void setTestCase(int testCase) override;
+    inline std::vector<int> getReadChars() override;
     const CompactReadLog& log() const { return readLog; }
 
-    int curChar() override {
-        if (atEnd()) return END_OF_FILE;
-        int ch = take();
-        giveBack(ch);
-        return ch == -1 ? END_OF_FILE : ch;
-    }
+    inline int curChar() override;
     __QUORLAX_HOT int nextChar() override {
         if (pushedBack.empty()) {
             // The common case, kept small enough to inline into token loops.
@@ -118,22 +114,11 @@ public:
         int ch = take();
         return ch == -1 ? END_OF_FILE : ch;
     }
-    void skipChar() override { take(); }
-    void unreadChar(int ch) override { giveBack(ch); }
-    std::string getName() override { return name; }
-    bool eof() override {
-        if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
-        int ch = nextChar();
-        if (ch == END_OF_FILE) return true;
-        unreadChar(ch);
-        return false;
-    }
-    void close() override {
-        if (file != nullptr) {
-            std::fclose(file);
-            file = nullptr;
-        }
-    }
+    inline void skipChar() override;
+    inline void unreadChar(int ch) override;
+    inline std::string getName() override;
+    inline bool eof() override;
+    inline void close() override;
     long long getLine() override { return line; }
 
     bool hasGivenBack() const { return !pushedBack.empty(); }
@@ -223,6 +208,23 @@ public:
 #endif
     }
 
+    /// Takes the first held byte if it is a line feed, as nextChar would
+    /// take it; false, with nothing taken, otherwise.
+    __QUORLAX_HOT bool takeHeldLineFeed() {
+#if defined(__GLIBC__)
+        if (file == nullptr || !pushedBack.empty() || feof_unlocked(file) || file->_IO_read_ptr == file->_IO_read_end ||
+            *file->_IO_read_ptr != '\n')
+            return false;
+        ++line;
+        if (logging) readLog.push_back('\n');
+        sizeBound.one();
+        ++file->_IO_read_ptr;
+        return true;
+#else
+        return false;
+#endif
+    }
+
     /// A token held whole, with the blank after it: taken as takeTokenRun
     /// takes it (the blank left unread) without a call per byte, its bytes
     /// left at token until the next read. 0, with nothing taken, unless 1 to
@@ -243,34 +245,8 @@ private:
     // The process has one thread, so the unlocked forms are safe and much cheaper.
     bool atEnd() { return pushedBack.empty() && (file == nullptr || feof_unlocked(file)); }
 
-    __QUORLAX_COLD int take() {
-        if (pushedBack.empty()) {
-            int ch = file == nullptr ? -1 : getc_unlocked(file);
-            if (ch == '\n') ++line;
-            if (logging) readLog.push_back(ch);
-            if (ch != -1) sizeBound.one();
-            return ch;
-        }
-        int ch = pushedBack.back();
-        pushedBack.pop_back();
-        if (ch == '\n') ++line;
-        // A character given back while the log was empty has no raw value.
-        if (!pushedBackRaw.empty()) {
-            readLog.push_back(pushedBackRaw.back());
-            pushedBackRaw.pop_back();
-        }
-        return ch;
-    }
-
-    void giveBack(int ch) {
-        // The log keeps the file's bytes even when another character is given back.
-        if (logging && !readLog.empty()) {
-            pushedBackRaw.push_back(readLog.back());
-            readLog.pop_back();
-        }
-        if (ch == '\n') --line;
-        pushedBack.push_back(ch);
-    }
+    __QUORLAX_COLD inline int take();
+    inline void giveBack(int ch);
 
     std::FILE* file;
     std::string name;
@@ -281,3 +257,72 @@ private:
     __quorlax_GivenBack pushedBackRaw;
     __quorlax_SizeBound sizeBound;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+inline void FileInputStreamReader::setTestCase(int testCase) {
+    if (testCase < 1 || testCase > TEST_CASE_LIMIT)
+        __quorlax_fail(format("testCase expected fit in [1,%d], but %d doesn't", TEST_CASE_LIMIT, testCase));
+    readLog.push_back(256 + testCase);
+}
+
+inline std::vector<int> FileInputStreamReader::getReadChars() { return readLog.toVector(); }
+
+inline int FileInputStreamReader::curChar() {
+    if (atEnd()) return END_OF_FILE;
+    int ch = take();
+    giveBack(ch);
+    return ch == -1 ? END_OF_FILE : ch;
+}
+
+inline void FileInputStreamReader::skipChar() { take(); }
+
+inline void FileInputStreamReader::unreadChar(int ch) { giveBack(ch); }
+
+inline std::string FileInputStreamReader::getName() { return name; }
+
+inline bool FileInputStreamReader::eof() {
+    if (file == nullptr || (pushedBack.empty() && feof_unlocked(file))) return true;
+    int ch = nextChar();
+    if (ch == END_OF_FILE) return true;
+    unreadChar(ch);
+    return false;
+}
+
+inline void FileInputStreamReader::close() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+int FileInputStreamReader::take() {
+    if (pushedBack.empty()) {
+        int ch = file == nullptr ? -1 : getc_unlocked(file);
+        if (ch == '\n') ++line;
+        if (logging) readLog.push_back(ch);
+        if (ch != -1) sizeBound.one();
+        return ch;
+    }
+    int ch = pushedBack.back();
+    pushedBack.pop_back();
+    if (ch == '\n') ++line;
+    // A character given back while the log was empty has no raw value.
+    if (!pushedBackRaw.empty()) {
+        readLog.push_back(pushedBackRaw.back());
+        pushedBackRaw.pop_back();
+    }
+    return ch;
+}
+
+inline void FileInputStreamReader::giveBack(int ch) {
+    // The log keeps the file's bytes even when another character is given back.
+    if (logging && !readLog.empty()) {
+        pushedBackRaw.push_back(readLog.back());
+        readLog.pop_back();
+    }
+    if (ch == '\n') --line;
+    pushedBack.push_back(ch);
+}
+
+__QUORLAX_RARE_CODE_END

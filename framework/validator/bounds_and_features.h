@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/input_stream_reader.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
@@ -45,20 +46,25 @@ inline bool Validator::__quorlax_addsNothing(ValidatorBoundsHit hit) const {
            (!hit.maxValueHit || __quorlax_lastMaxHit);
 }
 
-inline void Validator::__quorlax_addBoundsHit(const char* variableName, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown) {
-        const std::string& last = __quorlax_lastName;
-        size_t i = 0;
-        while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
-        if (i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit)) return;
-    }
-    __quorlax_addBoundsHit(variableName, std::strlen(variableName), hit);
+inline bool Validator::__quorlax_repeats(const char* variableName, size_t n, ValidatorBoundsHit hit) const {
+    return __quorlax_lastKnown && n == __quorlax_lastName.size() &&
+           std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit);
 }
 
+inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoundsHit hit) const {
+    if (!__quorlax_lastKnown) return false;
+    const std::string& last = __quorlax_lastName;
+    size_t i = 0;
+    while (i < last.size() && variableName[i] != '\0' && variableName[i] == last[i]) ++i;
+    return i == last.size() && variableName[i] == '\0' && __quorlax_addsNothing(hit);
+}
+
+// A name's entry changes a few times at most: the reads test for a repeat
+// before they come here.
+__QUORLAX_RARE_CODE_BEGIN
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
-    if (__quorlax_lastKnown && n == __quorlax_lastName.size() &&
-        std::memcmp(variableName, __quorlax_lastName.data(), n) == 0 && __quorlax_addsNothing(hit))
-        return;
+    if (__quorlax_repeats(variableName, n, hit)) return;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -83,6 +89,13 @@ inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n
     __quorlax_lastMaxHit = entry.maxValueHit;
     __quorlax_lastMapSize = boundsHits.size();
 }
+
+/// What __quorlax_boundsHitRecord points at in a validator.
+inline void __quorlax_recordBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
+    validator.__quorlax_addBoundsHit(variableName, n, hit);
+}
+
+__QUORLAX_RARE_CODE_END
 
 inline void __quorlax_ensureFeatureName(const std::string& name) {
     if (!__quorlax_isReportableName(name))

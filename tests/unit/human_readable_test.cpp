@@ -7,6 +7,14 @@
 
 namespace {
 
+// The range messages write their bounds without the public function: the
+// same text from the sign and the magnitude.
+std::string boundText(bool negative, unsigned long long magnitude) {
+    std::string text;
+    __quorlax_appendBound(text, negative, magnitude);
+    return text;
+}
+
 TEST(HumanReadable, SevenOrMoreTrailingZerosBecomeAPowerOfTen) {
     const struct {
         long long value;
@@ -30,6 +38,7 @@ TEST(HumanReadable, SevenOrMoreTrailingZerosBecomeAPowerOfTen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(toHumanReadableString(c.value), c.text);
+        EXPECT_EQ(boundText(c.value < 0, __quorlax_magnitude(c.value)), c.text);
     }
 }
 
@@ -41,10 +50,20 @@ TEST(HumanReadable, IntBoundsUseTheSignedRules) {
 }
 
 TEST(HumanReadable, UnsignedBoundsUseTheUnsignedRules) {
-    EXPECT_EQ(toHumanReadableString(0ULL), "0");
-    EXPECT_EQ(toHumanReadableString(10000000000000000000ULL), "10^19");
-    EXPECT_EQ(toHumanReadableString(30000000ULL), "3*10^7");
-    EXPECT_EQ(toHumanReadableString(std::numeric_limits<unsigned long long>::max()), "18446744073709551615");
+    const struct {
+        unsigned long long value;
+        const char* text;
+    } cases[] = {
+        {0ULL, "0"},
+        {10000000000000000000ULL, "10^19"},
+        {30000000ULL, "3*10^7"},
+        {std::numeric_limits<unsigned long long>::max(), "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(toHumanReadableString(c.value), c.text);
+        EXPECT_EQ(boundText(false, c.value), c.text);
+    }
 }
 
 }  // namespace
