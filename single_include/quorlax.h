@@ -30,13 +30,15 @@
 #define __QUORLAX_RARE_CODE_END
 #endif
 
-// The generators' functions are templates with one defaulted parameter, so a
-// call reads as before but a program that never calls one (every checker,
-// validator and interactor) neither instantiates what its body uses nor
-// compiles it.
+// The functions only some programs call (the generators', the scorer's, the
+// registrations of conventions a build may leave out) are templates with one
+// defaulted parameter, so a call reads as before but a program that never
+// calls one neither instantiates what its body uses nor compiles it: g++
+// instantiates whatever a non-template inline body uses, called or not.
 #define __QUORLAX_WHEN_CALLED template <typename = void>
 // ---- core/result.h ----
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
+
 
 /// A verdict code; see resultExitCode for what reaches the judging host.
 typedef int TResult;
@@ -56,6 +58,8 @@ enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
 
 /// The mode a registration function puts the process into.
 enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The exit code the judging host sees for a final verdict code.
 inline int resultExitCode(TResult r) {
@@ -78,6 +82,8 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/verdict_forms.h ----
 // How each final verdict code shows on the console: its prefix, its colour and
 // the code it is delivered as. The one table of the verdict protocol: the
@@ -160,6 +166,8 @@ enum __quorlax_Judge {
 /// The convention chosen at compile time; the default one when none was.
 const __quorlax_Judge __quorlax_compiledJudge = __QUORLAX_COMPILED_JUDGE;
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// How messages name a convention.
 inline const char* __quorlax_judgeName(int judge) {
     switch (judge) {
@@ -195,6 +203,8 @@ inline int __quorlax_judgeOfRun(int judge, int runMode) {
 inline int __quorlax_judgeErrorExitCode(int judge) {
     return judge == __quorlax_IcpcJudge || judge == __quorlax_CmsJudge ? 1 : judge == __quorlax_EjudgeJudge ? 6 : 3;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- core/quit.h ----
 // The global verdict functions. They deliver on the contestant's stream, whose
 // class needs them in turn, so they are declared here and defined with the
@@ -991,6 +1001,7 @@ private:
     /// count distinct offsets of [0, width) (0 standing for 2^64) in random order. A dense
     /// request shuffles the first count places of the whole range partially; a sparse one
     /// draws offsets until count different ones are seen, in the order first seen.
+    __QUORLAX_WHEN_CALLED
     std::vector<unsigned long long> distinctOffsets(unsigned long long count, unsigned long long width) {
         std::vector<unsigned long long> result;
         if (count == 0) return result;
@@ -1216,24 +1227,21 @@ inline void disableFinalizeGuard() { QuorlaxFinalizeGuard::alive = false; }
 #include <functional>
 #endif
 #include <limits>
-// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
-// costs every program's compile.
-#if __has_include(<bits/unique_ptr.h>)
-#include <bits/unique_ptr.h>
-#else
-#include <memory>
-#endif
+#include <new>
 
 
 /// A process-wide object built in its place in the order and never destroyed:
 /// what it holds is released by the end of the process anyway, and a program
-/// then compiles no exit-time destructor for it. Reached through a reference
-/// of the object's own type.
+/// then compiles no exit-time destructor for it, nor registers one. Reached
+/// through a reference of the object's own type.
 template <typename T>
-union __quorlax_Lasting {
-    T object;
-    __quorlax_Lasting() : object() {}
-    ~__quorlax_Lasting() {}
+class __quorlax_Lasting {
+public:
+    __quorlax_Lasting() { ::new (static_cast<void*>(bytes)) T(); }
+    T& object() { return *std::launder(reinterpret_cast<T*>(bytes)); }
+
+private:
+    alignas(T) unsigned char bytes[sizeof(T)];
 };
 
 // Objects with constant initial values come first, so that they outlive
@@ -1243,9 +1251,9 @@ inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
 inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
-inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object();
 inline __quorlax_Lasting<std::string> __quorlax_groupObject;
-inline std::string& __quorlax_group = __quorlax_groupObject.object;
+inline std::string& __quorlax_group = __quorlax_groupObject.object();
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -1262,7 +1270,7 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
 inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
-inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object();
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -1279,17 +1287,25 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
 inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
-inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object();
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
 inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
-inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object();
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration and never destroyed: the end of the process
+/// closes their FIFOs.
+inline InStream* __quorlax_userOutputs = nullptr;
+inline int __quorlax_userOutputCount = 0;
+inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
+/// The scoring function, made by registerScorer alone and never destroyed.
+inline std::function<double(std::vector<TestResult>)>* __quorlax_scorer = nullptr;
 inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
@@ -1310,21 +1326,12 @@ inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
-inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
-inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
-inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
-inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration. Destroyed at exit as the three streams
-/// are: each closes its FIFO, which frees what its handle holds.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
-inline int __quorlax_userOutputCount = 0;
-inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
+inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -1384,6 +1391,8 @@ inline std::string trim(const std::string& s) {
     while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(b, e - b);
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Whether the message holds one well-formed annotation part: each mark exactly
 /// once, the opening one first; open and close are then their indexes.
@@ -1476,12 +1485,16 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/format.h ----
 // printf-style formatting through one static buffer, so that no message is
 // limited by a small stack buffer and none costs more than its own string.
 
 #include <cstdarg>
 
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
@@ -1527,6 +1540,8 @@ inline std::string format(const S& fmt, Args... args) {
 #pragma GCC diagnostic pop
 #endif
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- text/vtos.h ----
 // Value to text, as numbers appear in messages, file names and reports.
 
@@ -1570,12 +1585,15 @@ inline std::string vtos(const T& t) {
 }
 // ---- text/split.h ----
 // Cutting a string into pieces at separator bytes: split keeps empty pieces,
-// tokenize drops them.
+// tokenize drops them. Templates, so that a program that never cuts a string
+// compiles none of it.
+
 
 
 /// The pieces of s between bytes marked in isSeparator; empty pieces only
 /// when keepEmpty.
-inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (&isSeparator)[256], bool keepEmpty) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> __quorlax_cut(const std::string& s,
+                                                                    const bool (&isSeparator)[256], bool keepEmpty) {
     std::vector<std::string> result;
     std::string item;
     for (unsigned char c : s) {
@@ -1591,14 +1609,14 @@ inline std::vector<std::string> __quorlax_cut(const std::string& s, const bool (
 
 /// The pieces of s between separators, empty ones included: one more piece
 /// than there are separators.
-inline std::vector<std::string> split(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, true);
 }
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole.
-inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> split(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -1606,7 +1624,7 @@ inline std::vector<std::string> split(const std::string& s, const std::string& s
 }
 
 /// The non-empty pieces of s between separators.
-inline std::vector<std::string> tokenize(const std::string& s, char separator) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, char separator) {
     bool isSeparator[256] = {};
     isSeparator[static_cast<unsigned char>(separator)] = true;
     return __quorlax_cut(s, isSeparator, false);
@@ -1614,7 +1632,7 @@ inline std::vector<std::string> tokenize(const std::string& s, char separator) {
 
 /// The same, cutting at any byte of separators; an empty set leaves s whole,
 /// even when s is empty.
-inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
+__QUORLAX_WHEN_CALLED inline std::vector<std::string> tokenize(const std::string& s, const std::string& separators) {
     if (separators.empty()) return std::vector<std::string>(1, s);
     bool isSeparator[256] = {};
     for (unsigned char c : separators) isSeparator[c] = true;
@@ -2255,6 +2273,8 @@ inline size_t __quorlax_Pattern<Unused>::parseBraceCount(const Text& text, size_
 void __quorlax_fuzzBeforeExit(int exitCode);
 #endif
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
 /// exit again (that is undefined): it flushes what a normal exit would and
@@ -2273,6 +2293,8 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+
+__QUORLAX_RARE_CODE_END
 // ---- verdict/verdict_decision.h ----
 // What a verdict becomes, decided from its inputs alone: no stream is read and
 // nothing is written, so the whole table can be walked without a process.
@@ -3226,7 +3248,6 @@ private:
 #else
 #include <memory>
 #endif
-#include <new>
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -7155,6 +7176,8 @@ inline std::string opt(int index, const std::string& defaultValue) {
 
 __QUORLAX_RARE_CODE_BEGIN
 
+// Only scorers use these: as templates, they cost no other program's compile.
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -7187,14 +7210,14 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 
 /// The text name of v; a value that is no verdict ends the run with a
 /// failure, as an unknown name does when read.
-inline std::string serializeVerdict(TestResultVerdict v) {
+__QUORLAX_WHEN_CALLED inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
     ensuref(name != nullptr, "Unexpected verdict");
     return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
-inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
+__QUORLAX_WHEN_CALLED inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
         if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
@@ -7202,7 +7225,7 @@ inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
-inline std::string serializePoints(double x) {
+__QUORLAX_WHEN_CALLED inline std::string serializePoints(double x) {
     if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
@@ -7210,14 +7233,14 @@ inline std::string serializePoints(double x) {
     return buffer;
 }
 
-inline double deserializePoints(std::string s) {
+__QUORLAX_WHEN_CALLED inline double deserializePoints(std::string s) {
     if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
 }
 
-inline std::string escapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string escapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (char c : s) {
@@ -7236,7 +7259,7 @@ inline std::string escapeTestResultString(std::string s) {
 
 /// Undoes the escaping; a backslash before any other character, or at the
 /// end, is kept as it stands.
-inline std::string unescapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string unescapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
@@ -7258,7 +7281,7 @@ inline std::string unescapeTestResultString(std::string s) {
     return result;
 }
 
-inline std::string serializeTestResult(TestResult r) {
+__QUORLAX_WHEN_CALLED inline std::string serializeTestResult(TestResult r) {
     std::string result;
     result += std::to_string(r.item0);
     result += ';';
@@ -7289,7 +7312,8 @@ inline std::string serializeTestResult(TestResult r) {
 /// A numeric item: leading blanks, a sign and decimal digits; what follows
 /// the digits is ignored. An item without digits, or beyond the range, is
 /// refused rather than read as some other number.
-inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv, long long maxv) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv,
+                                                                     long long maxv) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -7300,7 +7324,7 @@ inline long long __quorlax_test_result_integer(const std::string& text, int item
     return value;
 }
 
-inline TestResult deserializeTestResult(std::string line) {
+__QUORLAX_WHEN_CALLED inline TestResult deserializeTestResult(std::string line) {
     std::vector<std::string> items(1);
     for (size_t i = 0; i < line.size(); i++) {
         char c = line[i];
@@ -7342,7 +7366,7 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
-inline std::vector<TestResult> readTestResults(std::string fileName) {
+__QUORLAX_WHEN_CALLED inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::ifstream stream(fileName.c_str());
     ensuref(stream.is_open(), "Can't read test results file '%s'", fileName.c_str());
     std::vector<TestResult> result;
@@ -7353,7 +7377,7 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
 }
 
 /// Scorer mode's exit action: reads the results and prints the score.
-inline void __quorlax_scoreAtExit() {
+__QUORLAX_WHEN_CALLED inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -7363,8 +7387,8 @@ inline void __quorlax_scoreAtExit() {
         if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
-    double score = __quorlax_scorer(results);
+    if (!*__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    double score = (*__quorlax_scorer)(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
 }
@@ -9501,7 +9525,9 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
+// The conventions only a build for them speaks are templates, called only
+// there: another build compiles none of them.
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 4)
         quit(ResultFail,
@@ -9513,7 +9539,7 @@ inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 3 && argc != 4)
         quit(ResultFail,
@@ -9544,9 +9570,15 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.init(std::string(argv[1]), InputMode);
-    std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
+    std::string toutName = __quorlax_feedbackDir;
+    toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
+    if (tout.fail() || !tout.is_open()) {
+        std::string failure = "Can not write to the test-output-file '";
+        failure += toutName;
+        failure += '\'';
+        quit(ResultFail, failure);
+    }
     ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.init(std::string(argv[2]), AnswerMode);
 }
@@ -9603,7 +9635,8 @@ inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
 /// How long a CMS manager waits for the user processes to open their FIFOs.
 const int __quorlax_userConnectSeconds = 10;
 
-[[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from, const std::vector<int>& to) {
+__QUORLAX_WHEN_CALLED [[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from,
+                                                                           const std::vector<int>& to) {
     // Nothing of the connection made so far outlives the verdict.
     for (std::FILE* f : from) std::fclose(f);
     for (int fd : to) close(fd);
@@ -9636,7 +9669,7 @@ inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline
     return true;
 }
 
-inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
         quit(ResultFail,
@@ -9682,16 +9715,17 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
         __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
                                            from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
-        __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
+        __quorlax_userInputs[i - 1] = fdopen(to[static_cast<size_t>(i)], "w");
     }
 }
 
-inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     // Free-form words: the validator's own options keep their meaning, every
     // other word is an argument, and key=value or --key value an option too.
     __quorlax_judgeArguments.clear();
@@ -9933,9 +9967,14 @@ inline void registerValidation(int argc, char* argv[]) {
             continue;
         }
         long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
+        if (testCase < 1 || testCase > maxTestCase) {
+            std::string message = "Argument testCase should be between 1 and ";
+            __quorlax_appendSigned(message, maxTestCase + 1);
+            message += ", but ";
+            __quorlax_appendSigned(message, testCase);
+            message += " found";
+            quit(ResultFail, message);
+        }
         validator.testCase = static_cast<int>(testCase);
     }
     // A validator speaks a judge's convention only when built for it.
@@ -10004,8 +10043,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+    if (tout.fail() || !tout.is_open()) quit(ResultFail, __quorlax_testOutputFailure());
 
     ouf.__quorlax_initHandle(stdin, OutputMode);
 
@@ -10089,7 +10127,8 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+__QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
+                                                 std::function<double(std::vector<TestResult>)> scorer) {
     (void)argc;
     (void)argv;
     __quorlax_ensuresPreconditions();
@@ -10097,8 +10136,8 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-    __quorlax_scorerExit = __quorlax_scoreAtExit;
+    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 
 __QUORLAX_RARE_CODE_END

@@ -16,8 +16,9 @@
 #define __QUORLAX_RARE_CODE_END
 #endif
 
-// The generators' functions are templates with one defaulted parameter, so a
-// call reads as before but a program that never calls one (every checker,
-// validator and interactor) neither instantiates what its body uses nor
-// compiles it.
+// The functions only some programs call (the generators', the scorer's, the
+// registrations of conventions a build may leave out) are templates with one
+// defaulted parameter, so a call reads as before but a program that never
+// calls one neither instantiates what its body uses nor compiles it: g++
+// instantiates whatever a non-template inline body uses, called or not.
 #define __QUORLAX_WHEN_CALLED template <typename = void>

@@ -40,6 +40,8 @@ enum __quorlax_Judge {
 /// The convention chosen at compile time; the default one when none was.
 const __quorlax_Judge __quorlax_compiledJudge = __QUORLAX_COMPILED_JUDGE;
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// How messages name a convention.
 inline const char* __quorlax_judgeName(int judge) {
     switch (judge) {
@@ -75,3 +77,5 @@ inline int __quorlax_judgeOfRun(int judge, int runMode) {
 inline int __quorlax_judgeErrorExitCode(int judge) {
     return judge == __quorlax_IcpcJudge || judge == __quorlax_CmsJudge ? 1 : judge == __quorlax_EjudgeJudge ? 6 : 3;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -14,13 +14,7 @@
 #endif
 #include <limits>
 #include <map>
-// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
-// costs every program's compile.
-#if __has_include(<bits/unique_ptr.h>)
-#include <bits/unique_ptr.h>
-#else
-#include <memory>
-#endif
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,13 +30,16 @@
 
 /// A process-wide object built in its place in the order and never destroyed:
 /// what it holds is released by the end of the process anyway, and a program
-/// then compiles no exit-time destructor for it. Reached through a reference
-/// of the object's own type.
+/// then compiles no exit-time destructor for it, nor registers one. Reached
+/// through a reference of the object's own type.
 template <typename T>
-union __quorlax_Lasting {
-    T object;
-    __quorlax_Lasting() : object() {}
-    ~__quorlax_Lasting() {}
+class __quorlax_Lasting {
+public:
+    __quorlax_Lasting() { ::new (static_cast<void*>(bytes)) T(); }
+    T& object() { return *std::launder(reinterpret_cast<T*>(bytes)); }
+
+private:
+    alignas(T) unsigned char bytes[sizeof(T)];
 };
 
 // Objects with constant initial values come first, so that they outlive
@@ -52,9 +49,9 @@ inline std::string resultName;
 inline bool olvexMode = false;
 inline std::string olvexModeEncoding = "windows-1251";
 inline __quorlax_Lasting<std::string> __quorlax_testsetObject;
-inline std::string& __quorlax_testset = __quorlax_testsetObject.object;
+inline std::string& __quorlax_testset = __quorlax_testsetObject.object();
 inline __quorlax_Lasting<std::string> __quorlax_groupObject;
-inline std::string& __quorlax_group = __quorlax_groupObject.object;
+inline std::string& __quorlax_group = __quorlax_groupObject.object();
 inline bool __quorlax_hasTestCase = false;
 inline int __quorlax_testCase = -1;
 /// Whether setTestCase has not been called yet; its first call decides
@@ -71,7 +68,7 @@ inline bool __quorlax_ensureNoUnusedOptsSuppressed = false;
 inline bool __quorlax_tearingDown = false;
 /// The name tout was opened on, for the failure that names it.
 inline __quorlax_Lasting<std::string> __quorlax_testOutputNameObject;
-inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object;
+inline std::string& __quorlax_testOutputName = __quorlax_testOutputNameObject.object();
 /// How long opening a FIFO by name waits for a writer; 0: as long as it takes.
 inline int __quorlax_fifoWriterWaitSeconds = 0;
 // The records' static members, defined here to keep all state in one place.
@@ -88,17 +85,25 @@ inline int __quorlax_judge = __quorlax_compiledJudge;
 inline bool __quorlax_misuse = false;
 inline bool __quorlax_hasTeamMessage = false;
 inline __quorlax_Lasting<std::string> __quorlax_teamMessageObject;
-inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object;
+inline std::string& __quorlax_teamMessage = __quorlax_teamMessageObject.object();
 /// The ICPC-style feedback directory, ending with a path separator; empty otherwise.
 inline __quorlax_Lasting<std::string> __quorlax_feedbackDirObject;
-inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object;
+inline std::string& __quorlax_feedbackDir = __quorlax_feedbackDirObject.object();
 inline int __quorlax_passNumber = 1;
 /// Where a CMS outcome goes: the standard output, or its copy once a manager
 /// has moved the standard output to the contestant.
 inline std::FILE* __quorlax_outcomeFile = nullptr;
+/// The streams from and to the user processes after the first (CMS managers),
+/// made once by that registration and never destroyed: the end of the process
+/// closes their FIFOs.
+inline InStream* __quorlax_userOutputs = nullptr;
+inline int __quorlax_userOutputCount = 0;
+inline std::FILE** __quorlax_userInputs = nullptr;
 // The exit work of scorers and validators, set by their registrations: a
 // program that never registers as one never compiles it.
 inline void (*__quorlax_scorerExit)() = nullptr;
+/// The scoring function, made by registerScorer alone and never destroyed.
+inline std::function<double(std::vector<TestResult>)>* __quorlax_scorer = nullptr;
 inline void (*__quorlax_validatorExit)() = nullptr;
 
 // Objects with constructors, in their construction order.
@@ -119,19 +124,10 @@ inline Validator validator;
 inline std::ofstream tout;
 inline Checker checker;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_argvObject;
-inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object;
+inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
-inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object;
-inline __quorlax_Lasting<std::function<double(std::vector<TestResult>)>> __quorlax_scorerObject;
-inline std::function<double(std::vector<TestResult>)>& __quorlax_scorer = __quorlax_scorerObject.object;
+inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
 inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object;
-/// The streams from and to the user processes after the first (CMS managers),
-/// made once by that registration. Destroyed at exit as the three streams
-/// are: each closes its FIFO, which frees what its handle holds.
-inline std::unique_ptr<InStream[]> __quorlax_userOutputs;
-inline int __quorlax_userOutputCount = 0;
-inline __quorlax_Lasting<std::vector<std::FILE*>> __quorlax_userInputsObject;
-inline std::vector<std::FILE*>& __quorlax_userInputs = __quorlax_userInputsObject.object;
+inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "code_generation.h"
 #include "quit.h"
 
 /// The type a draw over [from, to] returns: the two bounds' common type after promotion.
@@ -364,6 +365,7 @@ private:
     /// count distinct offsets of [0, width) (0 standing for 2^64) in random order. A dense
     /// request shuffles the first count places of the whole range partially; a sparse one
     /// draws offsets until count different ones are seen, in the order first seen.
+    __QUORLAX_WHEN_CALLED
     std::vector<unsigned long long> distinctOffsets(unsigned long long count, unsigned long long width) {
         std::vector<unsigned long long> result;
         if (count == 0) return result;

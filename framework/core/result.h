@@ -1,6 +1,8 @@
 #pragma once
 // Verdict codes, stream roles and run modes: the vocabulary every room shares.
 
+#include "code_generation.h"
+
 /// A verdict code; see resultExitCode for what reaches the judging host.
 typedef int TResult;
 
@@ -19,6 +21,8 @@ enum TMode { InputMode = 0, OutputMode = 1, AnswerMode = 2 };
 
 /// The mode a registration function puts the process into.
 enum RunMode { RunUnknown = 0, RunChecker = 1, RunValidator = 2, RunGenerator = 3, RunInteractor = 4, RunScorer = 5 };
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// The exit code the judging host sees for a final verdict code.
 inline int resultExitCode(TResult r) {
@@ -41,3 +45,5 @@ inline int resultExitCode(TResult r) {
             return r > 15 ? r - 16 : 3;
     }
 }
+
+__QUORLAX_RARE_CODE_END

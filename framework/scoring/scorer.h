@@ -22,7 +22,7 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Every result of a file of result lines, in file order; empty lines are
 /// skipped.
-inline std::vector<TestResult> readTestResults(std::string fileName) {
+__QUORLAX_WHEN_CALLED inline std::vector<TestResult> readTestResults(std::string fileName) {
     std::ifstream stream(fileName.c_str());
     ensuref(stream.is_open(), "Can't read test results file '%s'", fileName.c_str());
     std::vector<TestResult> result;
@@ -33,7 +33,7 @@ inline std::vector<TestResult> readTestResults(std::string fileName) {
 }
 
 /// Scorer mode's exit action: reads the results and prints the score.
-inline void __quorlax_scoreAtExit() {
+__QUORLAX_WHEN_CALLED inline void __quorlax_scoreAtExit() {
     // A verdict delivered before (main quit) has ended the run already: no
     // score may follow it.
     if (quorlaxMode != RunScorer || __quorlax_exitCode != 0) return;
@@ -43,8 +43,8 @@ inline void __quorlax_scoreAtExit() {
         if (!inf.scratchToken.empty()) results.push_back(deserializeTestResult(inf.scratchToken));
     }
     inf.readEof();
-    if (!__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
-    double score = __quorlax_scorer(results);
+    if (!*__quorlax_scorer) __quorlax_fail("Scorer has no scoring function: registerScorer was given an empty one");
+    double score = (*__quorlax_scorer)(results);
     std::printf("%.3f\n", score);
     std::fflush(stdout);
 }

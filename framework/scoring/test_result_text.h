@@ -17,6 +17,8 @@
 
 __QUORLAX_RARE_CODE_BEGIN
 
+// Only scorers use these: as templates, they cost no other program's compile.
+
 const int __QUORLAX_TEST_RESULT_ITEM_COUNT = 12;
 
 /// The text name of a verdict value; nullptr for a value that is none.
@@ -49,14 +51,14 @@ inline const char* __quorlax_test_result_verdict_name(int v) {
 
 /// The text name of v; a value that is no verdict ends the run with a
 /// failure, as an unknown name does when read.
-inline std::string serializeVerdict(TestResultVerdict v) {
+__QUORLAX_WHEN_CALLED inline std::string serializeVerdict(TestResultVerdict v) {
     const char* name = __quorlax_test_result_verdict_name(static_cast<int>(v));
     ensuref(name != nullptr, "Unexpected verdict");
     return name != nullptr ? name : "";
 }
 
 /// The verdict whose text name is exactly s.
-inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
+__QUORLAX_WHEN_CALLED inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
     for (int i = 0; i < 10; i++)
         if (s == __quorlax_test_result_verdict_name(i)) return static_cast<TestResultVerdict>(i);
     ensuref(false, "Unexpected serialized TestResultVerdict");
@@ -64,7 +66,7 @@ inline TestResultVerdict deserializeTestResultVerdict(std::string s) {
 }
 
 /// Three digits after the point; empty for NaN, which means no points.
-inline std::string serializePoints(double x) {
+__QUORLAX_WHEN_CALLED inline std::string serializePoints(double x) {
     if (std::isnan(x)) return "";
     // The widest finite double takes 309 digits before the point.
     char buffer[400];
@@ -72,14 +74,14 @@ inline std::string serializePoints(double x) {
     return buffer;
 }
 
-inline double deserializePoints(std::string s) {
+__QUORLAX_WHEN_CALLED inline double deserializePoints(std::string s) {
     if (s.empty()) return std::numeric_limits<double>::quiet_NaN();
     double result = 0;
     ensuref(std::sscanf(s.c_str(), "%lf", &result) == 1, "Invalid serialized points");
     return result;
 }
 
-inline std::string escapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string escapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (char c : s) {
@@ -98,7 +100,7 @@ inline std::string escapeTestResultString(std::string s) {
 
 /// Undoes the escaping; a backslash before any other character, or at the
 /// end, is kept as it stands.
-inline std::string unescapeTestResultString(std::string s) {
+__QUORLAX_WHEN_CALLED inline std::string unescapeTestResultString(std::string s) {
     std::string result;
     result.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
@@ -120,7 +122,7 @@ inline std::string unescapeTestResultString(std::string s) {
     return result;
 }
 
-inline std::string serializeTestResult(TestResult r) {
+__QUORLAX_WHEN_CALLED inline std::string serializeTestResult(TestResult r) {
     std::string result;
     result += std::to_string(r.item0);
     result += ';';
@@ -151,7 +153,8 @@ inline std::string serializeTestResult(TestResult r) {
 /// A numeric item: leading blanks, a sign and decimal digits; what follows
 /// the digits is ignored. An item without digits, or beyond the range, is
 /// refused rather than read as some other number.
-inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv, long long maxv) {
+__QUORLAX_WHEN_CALLED inline long long __quorlax_test_result_integer(const std::string& text, int item, long long minv,
+                                                                     long long maxv) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -162,7 +165,7 @@ inline long long __quorlax_test_result_integer(const std::string& text, int item
     return value;
 }
 
-inline TestResult deserializeTestResult(std::string line) {
+__QUORLAX_WHEN_CALLED inline TestResult deserializeTestResult(std::string line) {
     std::vector<std::string> items(1);
     for (size_t i = 0; i < line.size(); i++) {
         char c = line[i];

@@ -154,7 +154,9 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
+// The conventions only a build for them speaks are templates, called only
+// there: another build compiles none of them.
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 4)
         quit(ResultFail,
@@ -166,7 +168,7 @@ inline void __quorlax_registerCmsChecker(int argc, char* argv[]) {
     ans.init(std::string(argv[2]), AnswerMode);
 }
 
-inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc != 3 && argc != 4)
         quit(ResultFail,
@@ -197,9 +199,15 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
     inf.init(std::string(argv[1]), InputMode);
-    std::string toutName = __quorlax_feedbackDir + __quorlax_icpcTestOutputName;
+    std::string toutName = __quorlax_feedbackDir;
+    toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open()) quit(ResultFail, "Can not write to the test-output-file '" + toutName + "'");
+    if (tout.fail() || !tout.is_open()) {
+        std::string failure = "Can not write to the test-output-file '";
+        failure += toutName;
+        failure += '\'';
+        quit(ResultFail, failure);
+    }
     ouf.__quorlax_initHandle(stdin, OutputMode);
     ans.init(std::string(argv[2]), AnswerMode);
 }
@@ -256,7 +264,8 @@ inline std::FILE* __quorlax_openUserFifo(const char* name, int& fd) {
 /// How long a CMS manager waits for the user processes to open their FIFOs.
 const int __quorlax_userConnectSeconds = 10;
 
-[[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from, const std::vector<int>& to) {
+__QUORLAX_WHEN_CALLED [[noreturn]] inline void __quorlax_userDidNotConnect(const std::vector<std::FILE*>& from,
+                                                                           const std::vector<int>& to) {
     // Nothing of the connection made so far outlives the verdict.
     for (std::FILE* f : from) std::fclose(f);
     for (int fd : to) close(fd);
@@ -289,7 +298,7 @@ inline bool __quorlax_waitForUserWriter(std::FILE* f, int fd, long long deadline
     return true;
 }
 
-inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) __quorlax_help();
     if (argc < 3 || argc % 2 == 0)
         quit(ResultFail,
@@ -335,16 +344,17 @@ inline void __quorlax_registerCmsManager(int argc, char* argv[]) {
     __quorlax_outcomeFile = fdopen(outcome, "w");
 
     __quorlax_openHandleForInteraction(ouf, from[0], argv[1], OutputMode);
-    __quorlax_userOutputs.reset(new InStream[static_cast<size_t>(pairs - 1)]);
+    __quorlax_userOutputs = new InStream[static_cast<size_t>(pairs - 1)];
+    __quorlax_userInputs = new std::FILE*[static_cast<size_t>(pairs - 1)];
     __quorlax_userOutputCount = pairs - 1;
     for (int i = 1; i < pairs; ++i) {
         __quorlax_openHandleForInteraction(__quorlax_userOutputs[static_cast<size_t>(i - 1)],
                                            from[static_cast<size_t>(i)], argv[1 + 2 * i], OutputMode);
-        __quorlax_userInputs.push_back(fdopen(to[static_cast<size_t>(i)], "w"));
+        __quorlax_userInputs[i - 1] = fdopen(to[static_cast<size_t>(i)], "w");
     }
 }
 
-inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
+__QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char* argv[]) {
     // Free-form words: the validator's own options keep their meaning, every
     // other word is an argument, and key=value or --key value an option too.
     __quorlax_judgeArguments.clear();

@@ -12,6 +12,7 @@
 #include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../stream/opening.h"
+#include "../verdict/delivery.h"
 #include "../verdict/quit_family.h"
 #include "help.h"
 #include "judge_command_line.h"
@@ -70,8 +71,7 @@ inline void registerInteraction(int argc, char* argv[]) {
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
-    if (tout.fail() || !tout.is_open())
-        quit(ResultFail, std::string("Can not write to the test-output-file '") + argv[2] + "'");
+    if (tout.fail() || !tout.is_open()) quit(ResultFail, __quorlax_testOutputFailure());
 
     ouf.__quorlax_initHandle(stdin, OutputMode);
 

@@ -16,7 +16,8 @@ __QUORLAX_RARE_CODE_BEGIN
 
 /// Puts the process into scorer mode; scorer is called once, at exit, with
 /// every result read from the standard input. A scorer takes no arguments.
-inline void registerScorer(int argc, char* argv[], std::function<double(std::vector<TestResult>)> scorer) {
+__QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
+                                                 std::function<double(std::vector<TestResult>)> scorer) {
     (void)argc;
     (void)argv;
     __quorlax_ensuresPreconditions();
@@ -24,8 +25,8 @@ inline void registerScorer(int argc, char* argv[], std::function<double(std::vec
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = std::move(scorer);
-    __quorlax_scorerExit = __quorlax_scoreAtExit;
+    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 
 __QUORLAX_RARE_CODE_END

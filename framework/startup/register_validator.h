@@ -14,8 +14,6 @@
 #include "../core/result.h"
 #include "../numbers/integer.h"
 #include "../stream/opening.h"
-#include "../text/format.h"
-#include "../text/vtos.h"
 #include "../validator/bounds_and_features.h"
 #include "../validator/report_files.h"
 #include "../verdict/delivery.h"
@@ -72,9 +70,14 @@ inline void registerValidation(int argc, char* argv[]) {
             continue;
         }
         long long testCase = stringToLongLong(inf, value);
-        if (testCase < 1 || testCase > maxTestCase)
-            quit(ResultFail, format("Argument testCase should be between 1 and %d, but ", maxTestCase + 1) +
-                                 vtos(testCase) + " found");
+        if (testCase < 1 || testCase > maxTestCase) {
+            std::string message = "Argument testCase should be between 1 and ";
+            __quorlax_appendSigned(message, maxTestCase + 1);
+            message += ", but ";
+            __quorlax_appendSigned(message, testCase);
+            message += " found";
+            quit(ResultFail, message);
+        }
         validator.testCase = static_cast<int>(testCase);
     }
     // A validator speaks a judge's convention only when built for it.

@@ -7,9 +7,12 @@
 #include <string>
 #include <type_traits>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 #include "../core/quit.h"
 #include "../core/result.h"
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Formats into the shared buffer; output beyond it is cut to its size - 1.
 inline std::string __quorlax_vformat(const char* fmt, va_list ap) {
@@ -55,3 +58,5 @@ inline std::string format(const S& fmt, Args... args) {
 #pragma GCC diagnostic pop
 #endif
 }
+
+__QUORLAX_RARE_CODE_END

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "../core/code_generation.h"
 #include "visible_bytes.h"
 
 /// Opens the one annotation part of a message; shown as "(".
@@ -21,6 +22,8 @@ inline std::string trim(const std::string& s) {
     while (e > b && __quorlax_isBlank(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(b, e - b);
 }
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Whether the message holds one well-formed annotation part: each mark exactly
 /// once, the opening one first; open and close are then their indexes.
@@ -113,3 +116,5 @@ inline std::string removeDoubleTrailingZeroes(std::string value) {
     if (!value.empty() && value.back() == '.') value += '0';
     return value;
 }
+
+__QUORLAX_RARE_CODE_END

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "../core/code_generation.h"
 #include "../core/process_state.h"
 
 #ifdef QUORLAX_FUZZ_EXIT
@@ -12,6 +13,8 @@
 // must see every end of it, including the one that skips the exit handlers.
 void __quorlax_fuzzBeforeExit(int exitCode);
 #endif
+
+__QUORLAX_RARE_CODE_BEGIN
 
 /// Ends the process with exitCode through the normal exit, so that the
 /// exit-time handlers run. A verdict found by those handlers must not call
@@ -31,3 +34,5 @@ void __quorlax_fuzzBeforeExit(int exitCode);
     }
     std::exit(exitCode);
 }
+
+__QUORLAX_RARE_CODE_END
