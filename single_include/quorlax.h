@@ -1072,9 +1072,10 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    // The containers sit in unions of their own so that they are never
-    // destroyed: the one validator of a process keeps them to its end, and no
-    // program compiles their teardown at exit.
+    // The containers sit in unions of their own, torn down only through
+    // __quorlax_tearDown, which the first bounds hit recorded sets: a program
+    // that records none compiles no teardown, and a validator built apart from
+    // the process's own (a test's) still frees what it recorded.
     union {
         std::map<std::string, ValidatorBoundsHit> boundsHits{};
     };
@@ -1090,7 +1091,10 @@ public:
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
 
-    ~Validator() {}
+    ~Validator() {
+        if (__quorlax_tearDown != nullptr) __quorlax_tearDown(*this);
+    }
+    void (*__quorlax_tearDown)(Validator&) = nullptr;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -3781,6 +3785,8 @@ __QUORLAX_RARE_CODE_END
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
 
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
 #if __has_include(<bits/unique_ptr.h>)
 #include <bits/unique_ptr.h>
 #else
@@ -6578,8 +6584,17 @@ inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoun
 // before they come here.
 __QUORLAX_RARE_CODE_BEGIN
 
+inline void __quorlax_tearDownValidator(Validator& v) {
+    typedef std::map<std::string, ValidatorBoundsHit> Hits;
+    typedef std::set<std::string> Names;
+    v.boundsHits.~Hits();
+    v.features.~Names();
+    v.hitFeatures.~Names();
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_repeats(variableName, n, hit)) return;
+    __quorlax_tearDown = __quorlax_tearDownValidator;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
 #if __has_include(<bits/unique_ptr.h>)
 #include <bits/unique_ptr.h>
 #else
