@@ -236,12 +236,17 @@ __QUORLAX_RARE_CODE_END
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
 // out of line so that the hot steps stay small.
+// A read a program calls in many places is compiled once and called: a copy
+// at every call site costs compile time, and the call costs the read loops
+// next to nothing.
 #ifdef __GNUC__
 #define __QUORLAX_HOT inline __attribute__((always_inline))
 #define __QUORLAX_COLD __attribute__((noinline))
+#define __QUORLAX_ONE_COPY inline __attribute__((noinline))
 #else
 #define __QUORLAX_HOT inline
 #define __QUORLAX_COLD
+#define __QUORLAX_ONE_COPY inline
 #endif
 
 // g++ compiles, for every call through InputStreamReader, each version of
@@ -421,6 +426,8 @@ public:
     /// them: it compiles without the named files' source.
     void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
+    /// init on a named file, without a string to build for the name.
+    void __quorlax_initNamed(const char* fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
@@ -1334,8 +1341,9 @@ inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
 inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
+// Pointers into argv, which lasts as long as the program.
+inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -3332,88 +3340,25 @@ public:
                 --writePos;
         }
     }
+    // Only the validator's reports and getReadChars walk the log, once each:
+    // defined after the class, at the run-once level.
     /// Calls f(value) for every entry in order.
     template <typename F>
-    void forEach(F&& f) const {
-        size_t b = 0, s = 0, n = size();
-        for (size_t i = 0; i < n; ++i) {
-            if (s < specials.size() && specials[s].first == i)
-                f(specials[s++].second);
-            else
-                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
-        }
-    }
+    void forEach(F&& f) const;
     /// The same in stretches: run(index, bytes, n) for the character entries
     /// index to index + n - 1, which lie in one block, and special(index,
     /// value) for every other entry.
     template <typename Run, typename Special>
-    void forEachRun(Run&& run, Special&& special) const {
-        size_t index = 0, b = 0;
-        for (size_t s = 0; s <= specials.size(); ++s) {
-            const size_t stop = s < specials.size() ? specials[s].first : size();
-            while (index < stop) {
-                const size_t inBlock = b % BLOCK_SIZE;
-                const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
-                run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
-                index += n;
-                b += n;
-            }
-            if (s < specials.size()) special(index++, specials[s].second);
-        }
-    }
-    std::vector<int> toVector() const {
-        std::vector<int> result(size());
-        size_t i = 0;
-        forEach([&](int v) { result[i++] = v; });
-        return result;
-    }
+    void forEachRun(Run&& run, Special&& special) const;
+    std::vector<int> toVector() const;
 
 private:
-    __QUORLAX_COLD void appendSpread(const char* p, size_t n) {
-        while (n > 0) {
-            if (writePos == blockEnd) seek();
-            size_t room = static_cast<size_t>(blockEnd - writePos);
-            size_t take = n < room ? n : room;
-            std::memcpy(writePos, p, take);
-            writePos += take;
-            byteCount += take;
-            p += take;
-            n -= take;
-        }
-    }
-    __QUORLAX_COLD void pushSlow(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
-    }
-    void pushByte(char c) {
-        if (writePos == blockEnd) seek();
-        *writePos++ = c;
-        ++byteCount;
-    }
+    // Once a block, or for the rare entries: at the run-once level too.
+    __QUORLAX_COLD inline void appendSpread(const char* p, size_t n);
+    __QUORLAX_COLD inline void pushSlow(int value);
     /// Points the write position at byte byteCount, making its block if needed.
-    __QUORLAX_COLD void seek() {
-        size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
-        blockStart = blocks[block].get();
-        blockEnd = blockStart + BLOCK_SIZE;
-        writePos = blockStart + byteCount % BLOCK_SIZE;
-    }
-    // Blocks after the first, and the first of a long input's log, ask for
-    // huge pages: the log then costs a page fault per block instead of one per
-    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
-    // short input's stays small.
-    static char* newBlock(bool huge) {
-        void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
-        if (block == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
-#else
-        (void)huge;
-#endif
-        return static_cast<char*>(block);
-    }
+    __QUORLAX_COLD inline void seek();
+    static inline char* newBlock(bool huge);
     char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
 
     // aligned_alloc made them.
@@ -3426,6 +3371,90 @@ private:
     std::vector<std::pair<size_t, int>> specials;
     bool longInput = false;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+void CompactReadLog::appendSpread(const char* p, size_t n) {
+    while (n > 0) {
+        if (writePos == blockEnd) seek();
+        size_t room = static_cast<size_t>(blockEnd - writePos);
+        size_t take = n < room ? n : room;
+        std::memcpy(writePos, p, take);
+        writePos += take;
+        byteCount += take;
+        p += take;
+        n -= take;
+    }
+}
+
+void CompactReadLog::pushSlow(int value) {
+    if (value >= 0 && value <= 255) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = static_cast<char>(value);
+        ++byteCount;
+    } else {
+        specials.emplace_back(size(), value);
+    }
+}
+
+void CompactReadLog::seek() {
+    size_t block = byteCount / BLOCK_SIZE;
+    while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
+    blockStart = blocks[block].get();
+    blockEnd = blockStart + BLOCK_SIZE;
+    writePos = blockStart + byteCount % BLOCK_SIZE;
+}
+
+// Blocks after the first, and the first of a long input's log, ask for
+// huge pages: the log then costs a page fault per block instead of one per
+// 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+// short input's stays small.
+char* CompactReadLog::newBlock(bool huge) {
+    void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+    if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
+#else
+    (void)huge;
+#endif
+    return static_cast<char*>(block);
+}
+
+template <typename F>
+inline void CompactReadLog::forEach(F&& f) const {
+    size_t b = 0, s = 0, n = size();
+    for (size_t i = 0; i < n; ++i) {
+        if (s < specials.size() && specials[s].first == i)
+            f(specials[s++].second);
+        else
+            f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
+    }
+}
+
+template <typename Run, typename Special>
+inline void CompactReadLog::forEachRun(Run&& run, Special&& special) const {
+    size_t index = 0, b = 0;
+    for (size_t s = 0; s <= specials.size(); ++s) {
+        const size_t stop = s < specials.size() ? specials[s].first : size();
+        while (index < stop) {
+            const size_t inBlock = b % BLOCK_SIZE;
+            const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
+            run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
+            index += n;
+            b += n;
+        }
+        if (s < specials.size()) special(index++, specials[s].second);
+    }
+}
+
+inline std::vector<int> CompactReadLog::toVector() const {
+    std::vector<int> result(size());
+    size_t i = 0;
+    forEach([&](int v) { result[i++] = v; });
+    return result;
+}
+
+__QUORLAX_RARE_CODE_END
 // ---- stream/size_bound.h ----
 // The file-size limit on a source whose size was not known when it opened (a
 // pipe, a FIFO, a standard handle): the bytes are counted as they are read, so
@@ -4202,7 +4231,9 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
     stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
 }
 
-inline void InStream::init(std::string fileName, TMode mode) {
+inline void InStream::init(std::string fileName, TMode mode) { __quorlax_initNamed(fileName.c_str(), mode); }
+
+inline void InStream::__quorlax_initNamed(const char* fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;
@@ -4842,8 +4873,7 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-// The general reads are kept out of line, so that the common case inlines
-// into the setter's loop.
+// The general reads are kept apart from the common case.
 __QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(in, token);
@@ -4868,7 +4898,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_HOT std::string InStream::readWord() {
+__QUORLAX_ONE_COPY std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -4881,7 +4911,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
     return __quorlax_readWordGeneral(*this);
 }
 
-__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
+inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
@@ -5527,8 +5557,8 @@ inline void __quorlax_useStrictHandleReads() {
     __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
-/// The general signed read, out of line so that the common case inlines into
-/// the setter's loop; endOfFile is the message for a stream that ended.
+/// The general signed read, apart from the common case; endOfFile is the
+/// message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
@@ -5546,13 +5576,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_HOT long long InStream::readLong() {
+__QUORLAX_ONE_COPY long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_HOT int InStream::readInteger() {
+__QUORLAX_ONE_COPY int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
@@ -5560,7 +5590,7 @@ __QUORLAX_HOT int InStream::readInteger() {
     return static_cast<int>(value);
 }
 
-__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
+inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
@@ -5685,21 +5715,19 @@ inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long
     __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
 }
 
-inline unsigned long long __quorlax_magnitude(long long v) {
-    return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-}
-
 /// One routine for every integer type, so that a read compiles no text
-/// conversion of its own; the name is the n characters at name.
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool negative,
-                                                                    unsigned long long value, bool minNegative,
-                                                                    unsigned long long minv, bool maxNegative,
+/// conversion of its own: a signed type's values come as their bits, the
+/// name as the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool isSigned,
+                                                                    unsigned long long value, unsigned long long minv,
                                                                     unsigned long long maxv, const char* name,
                                                                     size_t n) {
+    const auto negative = [isSigned](unsigned long long v) { return isSigned && static_cast<long long>(v) < 0; };
+    const auto magnitude = [&](unsigned long long v) { return negative(v) ? 0 - v : v; };
     std::string valueText, minText, maxText;
-    __quorlax_appendDecimal(valueText, value, negative);
-    __quorlax_appendBound(minText, minNegative, minv);
-    __quorlax_appendBound(maxText, maxNegative, maxv);
+    __quorlax_appendDecimal(valueText, magnitude(value), negative(value));
+    __quorlax_appendBound(minText, negative(minv), magnitude(minv));
+    __quorlax_appendBound(maxText, negative(maxv), magnitude(maxv));
     stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
                                                                    valueText, minText, maxText)
                                        .c_str());
@@ -5707,16 +5735,15 @@ inline unsigned long long __quorlax_magnitude(long long v) {
 
 __QUORLAX_RARE_CODE_END
 
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, long long value, long long minv,
-                                              long long maxv, const char* name, size_t n) {
-    __quorlax_integerOutOfRange(stream, kind, value < 0, __quorlax_magnitude(value), minv < 0,
-                                __quorlax_magnitude(minv), maxv < 0, __quorlax_magnitude(maxv), name, n);
-}
-
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, unsigned long long value,
-                                              unsigned long long minv, unsigned long long maxv, const char* name,
-                                              size_t n) {
-    __quorlax_integerOutOfRange(stream, kind, false, value, false, minv, false, maxv, name, n);
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    // A signed value's bits, which the routine reads back as signed.
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_integerOutOfRange(stream, kind, std::is_signed<T>::value,
+                                static_cast<unsigned long long>(static_cast<Wide>(value)),
+                                static_cast<unsigned long long>(static_cast<Wide>(minv)),
+                                static_cast<unsigned long long>(static_cast<Wide>(maxv)), name, n);
 }
 
 /// A ranged read's bounds hit, recorded in a validator; a repeat of the last
@@ -5734,15 +5761,6 @@ inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
-/// Any other integer type as the widest of its signedness.
-template <typename T>
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
-                                              const char* name, size_t n) {
-    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
-    __quorlax_outOfRange(stream, kind, static_cast<Wide>(value), static_cast<Wide>(minv), static_cast<Wide>(maxv), name,
-                         n);
-}
-
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {
@@ -9487,7 +9505,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9527,17 +9545,17 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     // The feedback directory first: every later failure is reported there.
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     // A file on the standard input (as judges give it) is opened anew by its
     // name, so that it reads as any named output, also for programs that
     // reopen their streams' files; a pipe is read through the handle.
     struct stat info;
     if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
-        ouf.init(std::string("/dev/stdin"), OutputMode);
+        ouf.__quorlax_initNamed("/dev/stdin", OutputMode);
     else
         __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 // The conventions only a build for them speaks are templates, called only
@@ -9548,10 +9566,10 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* a
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <correct-output> <contestant-output>");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[3]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[3], OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
@@ -9560,11 +9578,11 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <output-file> [<answer-file>]");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[2]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[2], OutputMode);
     ouf.skipBom();
     if (argc == 4) {
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
     } else {
         ans.name = "unopened answer stream";
         ans.mode = AnswerMode;
@@ -9584,7 +9602,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     std::string toutName = __quorlax_feedbackDir;
     toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
@@ -9595,7 +9613,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
         quit(ResultFail, failure);
     }
     ouf.__quorlax_initHandle(stdin, OutputMode);
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 /// A FIFO from a user process, opened before its writer exists: the first
@@ -9759,7 +9777,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char
     }
     std::vector<char*> words;
     words.push_back(argc > 0 ? argv[0] : nullptr);
-    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    words.insert(words.end(), __quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
     size_t count = words.size();
     for (size_t index = 1; index < count;) {
         const char* word = words[index];
@@ -9808,7 +9826,9 @@ inline void writeNextPass(const std::string& input) {
 /// The free-form words the judge passes after the fixed part of the command
 /// line: after the feedback directory in the ICPC-style form, after the
 /// validator's own options in an ICPC-style validator; empty otherwise.
-inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+inline std::vector<std::string> judgeArguments() {
+    return std::vector<std::string>(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+}
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
 inline int userCount() { return 1 + __quorlax_userOutputCount; }
@@ -9902,10 +9922,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     // A checker must end: a FIFO named here with no writer waits this long,
     // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
     __quorlax_fifoWriterWaitSeconds = 5;
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
+    inf.__quorlax_initNamed(args[1], InputMode);
+    ouf.__quorlax_initNamed(args[2], OutputMode);
     ouf.skipBom();
-    ans.init(args[3], AnswerMode);
+    ans.__quorlax_initNamed(args[3], AnswerMode);
     __quorlax_fifoWriterWaitSeconds = 0;
 }
 
@@ -10054,7 +10074,7 @@ inline void registerInteraction(int argc, char* argv[]) {
         olvexMode = true;
     }
 
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
@@ -10065,7 +10085,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (argc == 3)
         ans.name = "unopened answer stream";
     else
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
 }
 
 __QUORLAX_RARE_CODE_END

@@ -76,21 +76,19 @@ inline void __quorlax_appendBound(std::string& out, bool negative, unsigned long
     __quorlax_appendDecimal(out, static_cast<unsigned long long>(zeros));
 }
 
-inline unsigned long long __quorlax_magnitude(long long v) {
-    return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-}
-
 /// One routine for every integer type, so that a read compiles no text
-/// conversion of its own; the name is the n characters at name.
-[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool negative,
-                                                                    unsigned long long value, bool minNegative,
-                                                                    unsigned long long minv, bool maxNegative,
+/// conversion of its own: a signed type's values come as their bits, the
+/// name as the n characters at name.
+[[noreturn]] __QUORLAX_COLD inline void __quorlax_integerOutOfRange(InStream& stream, const char* kind, bool isSigned,
+                                                                    unsigned long long value, unsigned long long minv,
                                                                     unsigned long long maxv, const char* name,
                                                                     size_t n) {
+    const auto negative = [isSigned](unsigned long long v) { return isSigned && static_cast<long long>(v) < 0; };
+    const auto magnitude = [&](unsigned long long v) { return negative(v) ? 0 - v : v; };
     std::string valueText, minText, maxText;
-    __quorlax_appendDecimal(valueText, value, negative);
-    __quorlax_appendBound(minText, minNegative, minv);
-    __quorlax_appendBound(maxText, maxNegative, maxv);
+    __quorlax_appendDecimal(valueText, magnitude(value), negative(value));
+    __quorlax_appendBound(minText, negative(minv), magnitude(minv));
+    __quorlax_appendBound(maxText, negative(maxv), magnitude(maxv));
     stream.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage(kind, stream.batchIndex, std::string(name, n),
                                                                    valueText, minText, maxText)
                                        .c_str());
@@ -98,16 +96,15 @@ inline unsigned long long __quorlax_magnitude(long long v) {
 
 __QUORLAX_RARE_CODE_END
 
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, long long value, long long minv,
-                                              long long maxv, const char* name, size_t n) {
-    __quorlax_integerOutOfRange(stream, kind, value < 0, __quorlax_magnitude(value), minv < 0,
-                                __quorlax_magnitude(minv), maxv < 0, __quorlax_magnitude(maxv), name, n);
-}
-
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, unsigned long long value,
-                                              unsigned long long minv, unsigned long long maxv, const char* name,
-                                              size_t n) {
-    __quorlax_integerOutOfRange(stream, kind, false, value, false, minv, false, maxv, name, n);
+template <typename T>
+[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
+                                              const char* name, size_t n) {
+    // A signed value's bits, which the routine reads back as signed.
+    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
+    __quorlax_integerOutOfRange(stream, kind, std::is_signed<T>::value,
+                                static_cast<unsigned long long>(static_cast<Wide>(value)),
+                                static_cast<unsigned long long>(static_cast<Wide>(minv)),
+                                static_cast<unsigned long long>(static_cast<Wide>(maxv)), name, n);
 }
 
 /// A ranged read's bounds hit, recorded in a validator; a repeat of the last
@@ -125,15 +122,6 @@ inline void __quorlax_noteBoundsHit(const char* name, ValidatorBoundsHit hit) {
 
 /// The name is given as n characters at name, so that a C string and a
 /// std::string (which may hold a NUL) take the same way.
-/// Any other integer type as the widest of its signedness.
-template <typename T>
-[[noreturn]] inline void __quorlax_outOfRange(InStream& stream, const char* kind, T value, T minv, T maxv,
-                                              const char* name, size_t n) {
-    using Wide = typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type;
-    __quorlax_outOfRange(stream, kind, static_cast<Wide>(value), static_cast<Wide>(minv), static_cast<Wide>(maxv), name,
-                         n);
-}
-
 template <typename T>
 inline T __quorlax_checkIntegerRange(InStream& stream, const char* kind, T value, T minv, T maxv, const char* name,
                                      size_t n) {

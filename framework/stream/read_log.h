@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/code_generation.h"
 #include "../core/input_stream_reader.h"
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -99,88 +100,25 @@ public:
                 --writePos;
         }
     }
+    // Only the validator's reports and getReadChars walk the log, once each:
+    // defined after the class, at the run-once level.
     /// Calls f(value) for every entry in order.
     template <typename F>
-    void forEach(F&& f) const {
-        size_t b = 0, s = 0, n = size();
-        for (size_t i = 0; i < n; ++i) {
-            if (s < specials.size() && specials[s].first == i)
-                f(specials[s++].second);
-            else
-                f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
-        }
-    }
+    void forEach(F&& f) const;
     /// The same in stretches: run(index, bytes, n) for the character entries
     /// index to index + n - 1, which lie in one block, and special(index,
     /// value) for every other entry.
     template <typename Run, typename Special>
-    void forEachRun(Run&& run, Special&& special) const {
-        size_t index = 0, b = 0;
-        for (size_t s = 0; s <= specials.size(); ++s) {
-            const size_t stop = s < specials.size() ? specials[s].first : size();
-            while (index < stop) {
-                const size_t inBlock = b % BLOCK_SIZE;
-                const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
-                run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
-                index += n;
-                b += n;
-            }
-            if (s < specials.size()) special(index++, specials[s].second);
-        }
-    }
-    std::vector<int> toVector() const {
-        std::vector<int> result(size());
-        size_t i = 0;
-        forEach([&](int v) { result[i++] = v; });
-        return result;
-    }
+    void forEachRun(Run&& run, Special&& special) const;
+    std::vector<int> toVector() const;
 
 private:
-    __QUORLAX_COLD void appendSpread(const char* p, size_t n) {
-        while (n > 0) {
-            if (writePos == blockEnd) seek();
-            size_t room = static_cast<size_t>(blockEnd - writePos);
-            size_t take = n < room ? n : room;
-            std::memcpy(writePos, p, take);
-            writePos += take;
-            byteCount += take;
-            p += take;
-            n -= take;
-        }
-    }
-    __QUORLAX_COLD void pushSlow(int value) {
-        if (value >= 0 && value <= 255)
-            pushByte(static_cast<char>(value));
-        else
-            specials.emplace_back(size(), value);
-    }
-    void pushByte(char c) {
-        if (writePos == blockEnd) seek();
-        *writePos++ = c;
-        ++byteCount;
-    }
+    // Once a block, or for the rare entries: at the run-once level too.
+    __QUORLAX_COLD inline void appendSpread(const char* p, size_t n);
+    __QUORLAX_COLD inline void pushSlow(int value);
     /// Points the write position at byte byteCount, making its block if needed.
-    __QUORLAX_COLD void seek() {
-        size_t block = byteCount / BLOCK_SIZE;
-        while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
-        blockStart = blocks[block].get();
-        blockEnd = blockStart + BLOCK_SIZE;
-        writePos = blockStart + byteCount % BLOCK_SIZE;
-    }
-    // Blocks after the first, and the first of a long input's log, ask for
-    // huge pages: the log then costs a page fault per block instead of one per
-    // 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
-    // short input's stays small.
-    static char* newBlock(bool huge) {
-        void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
-        if (block == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
-#else
-        (void)huge;
-#endif
-        return static_cast<char*>(block);
-    }
+    __QUORLAX_COLD inline void seek();
+    static inline char* newBlock(bool huge);
     char byteAt(size_t i) const { return blocks[i / BLOCK_SIZE][i % BLOCK_SIZE]; }
 
     // aligned_alloc made them.
@@ -193,3 +131,87 @@ private:
     std::vector<std::pair<size_t, int>> specials;
     bool longInput = false;
 };
+
+__QUORLAX_RARE_CODE_BEGIN
+
+void CompactReadLog::appendSpread(const char* p, size_t n) {
+    while (n > 0) {
+        if (writePos == blockEnd) seek();
+        size_t room = static_cast<size_t>(blockEnd - writePos);
+        size_t take = n < room ? n : room;
+        std::memcpy(writePos, p, take);
+        writePos += take;
+        byteCount += take;
+        p += take;
+        n -= take;
+    }
+}
+
+void CompactReadLog::pushSlow(int value) {
+    if (value >= 0 && value <= 255) {
+        if (writePos == blockEnd) seek();
+        *writePos++ = static_cast<char>(value);
+        ++byteCount;
+    } else {
+        specials.emplace_back(size(), value);
+    }
+}
+
+void CompactReadLog::seek() {
+    size_t block = byteCount / BLOCK_SIZE;
+    while (blocks.size() <= block) blocks.emplace_back(newBlock(longInput || !blocks.empty()), std::free);
+    blockStart = blocks[block].get();
+    blockEnd = blockStart + BLOCK_SIZE;
+    writePos = blockStart + byteCount % BLOCK_SIZE;
+}
+
+// Blocks after the first, and the first of a long input's log, ask for
+// huge pages: the log then costs a page fault per block instead of one per
+// 4 KiB (measured: a sixth of a validator's CPU time on 14 MB), while a
+// short input's stays small.
+char* CompactReadLog::newBlock(bool huge) {
+    void* block = std::aligned_alloc(BLOCK_SIZE, BLOCK_SIZE);
+    if (block == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (huge) madvise(block, BLOCK_SIZE, MADV_HUGEPAGE);
+#else
+    (void)huge;
+#endif
+    return static_cast<char*>(block);
+}
+
+template <typename F>
+inline void CompactReadLog::forEach(F&& f) const {
+    size_t b = 0, s = 0, n = size();
+    for (size_t i = 0; i < n; ++i) {
+        if (s < specials.size() && specials[s].first == i)
+            f(specials[s++].second);
+        else
+            f(static_cast<int>(static_cast<unsigned char>(byteAt(b++))));
+    }
+}
+
+template <typename Run, typename Special>
+inline void CompactReadLog::forEachRun(Run&& run, Special&& special) const {
+    size_t index = 0, b = 0;
+    for (size_t s = 0; s <= specials.size(); ++s) {
+        const size_t stop = s < specials.size() ? specials[s].first : size();
+        while (index < stop) {
+            const size_t inBlock = b % BLOCK_SIZE;
+            const size_t n = stop - index < BLOCK_SIZE - inBlock ? stop - index : BLOCK_SIZE - inBlock;
+            run(index, blocks[b / BLOCK_SIZE].get() + inBlock, n);
+            index += n;
+            b += n;
+        }
+        if (s < specials.size()) special(index++, specials[s].second);
+    }
+}
+
+inline std::vector<int> CompactReadLog::toVector() const {
+    std::vector<int> result(size());
+    size_t i = 0;
+    forEach([&](int v) { result[i++] = v; });
+    return result;
+}
+
+__QUORLAX_RARE_CODE_END

@@ -38,7 +38,8 @@ TEST(HumanReadable, SevenOrMoreTrailingZerosBecomeAPowerOfTen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(toHumanReadableString(c.value), c.text);
-        EXPECT_EQ(boundText(c.value < 0, __quorlax_magnitude(c.value)), c.text);
+        const unsigned long long bits = static_cast<unsigned long long>(c.value);
+        EXPECT_EQ(boundText(c.value < 0, c.value < 0 ? 0 - bits : bits), c.text);
     }
 }
 
