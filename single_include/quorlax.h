@@ -236,12 +236,17 @@ __QUORLAX_RARE_CODE_END
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
 // out of line so that the hot steps stay small.
+// A read a program calls in many places is compiled once and called: a copy
+// at every call site costs compile time, and the call costs the read loops
+// next to nothing.
 #ifdef __GNUC__
 #define __QUORLAX_HOT inline __attribute__((always_inline))
 #define __QUORLAX_COLD __attribute__((noinline))
+#define __QUORLAX_ONE_COPY inline __attribute__((noinline))
 #else
 #define __QUORLAX_HOT inline
 #define __QUORLAX_COLD
+#define __QUORLAX_ONE_COPY inline
 #endif
 
 // g++ compiles, for every call through InputStreamReader, each version of
@@ -421,6 +426,8 @@ public:
     /// them: it compiles without the named files' source.
     void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
+    /// init on a named file, without a string to build for the name.
+    void __quorlax_initNamed(const char* fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();
@@ -1072,9 +1079,10 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    // The containers sit in unions of their own so that they are never
-    // destroyed: the one validator of a process keeps them to its end, and no
-    // program compiles their teardown at exit.
+    // The containers sit in unions of their own, torn down only through
+    // __quorlax_tearDown, which the first bounds hit recorded sets: a program
+    // that records none compiles no teardown, and a validator built apart from
+    // the process's own (a test's) still frees what it recorded.
     union {
         std::map<std::string, ValidatorBoundsHit> boundsHits{};
     };
@@ -1090,7 +1098,10 @@ public:
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
 
-    ~Validator() {}
+    ~Validator() {
+        if (__quorlax_tearDown != nullptr) __quorlax_tearDown(*this);
+    }
+    void (*__quorlax_tearDown)(Validator&) = nullptr;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -1330,8 +1341,9 @@ inline std::vector<std::string>& __quorlax_argv = __quorlax_argvObject.object();
 inline __quorlax_Lasting<std::map<std::string, QuorlaxOpt>> __quorlax_optsObject;
 inline std::map<std::string, QuorlaxOpt>& __quorlax_opts = __quorlax_optsObject.object();
 inline QuorlaxScorerGuard __quorlax_scorer_guard;
-inline __quorlax_Lasting<std::vector<std::string>> __quorlax_judgeArgumentsObject;
-inline std::vector<std::string>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
+// Pointers into argv, which lasts as long as the program.
+inline __quorlax_Lasting<std::vector<char*>> __quorlax_judgeArgumentsObject;
+inline std::vector<char*>& __quorlax_judgeArguments = __quorlax_judgeArgumentsObject.object();
 inline QuorlaxFinalizeGuard quorlaxFinalizeGuard;
 
 // ---- text/message.h ----
@@ -3243,7 +3255,11 @@ private:
 
 #include <sys/mman.h>
 
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
 #include <memory>
+#endif
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -3798,6 +3814,13 @@ __QUORLAX_RARE_CODE_END
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
 
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
+#include <memory>
+#endif
 
 
 class BufferedFileInputStreamReader final : public InputStreamReader {
@@ -4208,7 +4231,9 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
     stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
 }
 
-inline void InStream::init(std::string fileName, TMode mode) {
+inline void InStream::init(std::string fileName, TMode mode) { __quorlax_initNamed(fileName.c_str(), mode); }
+
+inline void InStream::__quorlax_initNamed(const char* fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;
@@ -4848,8 +4873,7 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-// The general reads are kept out of line, so that the common case inlines
-// into the setter's loop.
+// The general reads are kept apart from the common case.
 __QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(in, token);
@@ -4874,7 +4898,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_HOT std::string InStream::readWord() {
+__QUORLAX_ONE_COPY std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -4887,7 +4911,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
     return __quorlax_readWordGeneral(*this);
 }
 
-__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
+inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
@@ -5533,8 +5557,8 @@ inline void __quorlax_useStrictHandleReads() {
     __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
-/// The general signed read, out of line so that the common case inlines into
-/// the setter's loop; endOfFile is the message for a stream that ended.
+/// The general signed read, apart from the common case; endOfFile is the
+/// message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
@@ -5552,13 +5576,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_HOT long long InStream::readLong() {
+__QUORLAX_ONE_COPY long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_HOT int InStream::readInteger() {
+__QUORLAX_ONE_COPY int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
@@ -5566,7 +5590,7 @@ __QUORLAX_HOT int InStream::readInteger() {
     return static_cast<int>(value);
 }
 
-__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
+inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))
@@ -6599,8 +6623,17 @@ inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoun
 // before they come here.
 __QUORLAX_RARE_CODE_BEGIN
 
+inline void __quorlax_tearDownValidator(Validator& v) {
+    typedef std::map<std::string, ValidatorBoundsHit> Hits;
+    typedef std::set<std::string> Names;
+    v.boundsHits.~Hits();
+    v.features.~Names();
+    v.hitFeatures.~Names();
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_repeats(variableName, n, hit)) return;
+    __quorlax_tearDown = __quorlax_tearDownValidator;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -9493,7 +9526,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -9533,17 +9566,17 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     // The feedback directory first: every later failure is reported there.
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     // A file on the standard input (as judges give it) is opened anew by its
     // name, so that it reads as any named output, also for programs that
     // reopen their streams' files; a pipe is read through the handle.
     struct stat info;
     if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
-        ouf.init(std::string("/dev/stdin"), OutputMode);
+        ouf.__quorlax_initNamed("/dev/stdin", OutputMode);
     else
         __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 // The conventions only a build for them speaks are templates, called only
@@ -9554,10 +9587,10 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* a
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <correct-output> <contestant-output>");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[3]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[3], OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
@@ -9566,11 +9599,11 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <output-file> [<answer-file>]");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[2]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[2], OutputMode);
     ouf.skipBom();
     if (argc == 4) {
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
     } else {
         ans.name = "unopened answer stream";
         ans.mode = AnswerMode;
@@ -9590,7 +9623,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     std::string toutName = __quorlax_feedbackDir;
     toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
@@ -9601,7 +9634,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
         quit(ResultFail, failure);
     }
     ouf.__quorlax_initHandle(stdin, OutputMode);
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 /// A FIFO from a user process, opened before its writer exists: the first
@@ -9765,7 +9798,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char
     }
     std::vector<char*> words;
     words.push_back(argc > 0 ? argv[0] : nullptr);
-    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    words.insert(words.end(), __quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
     size_t count = words.size();
     for (size_t index = 1; index < count;) {
         const char* word = words[index];
@@ -9814,7 +9847,9 @@ inline void writeNextPass(const std::string& input) {
 /// The free-form words the judge passes after the fixed part of the command
 /// line: after the feedback directory in the ICPC-style form, after the
 /// validator's own options in an ICPC-style validator; empty otherwise.
-inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+inline std::vector<std::string> judgeArguments() {
+    return std::vector<std::string>(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+}
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
 inline int userCount() { return 1 + __quorlax_userOutputCount; }
@@ -9908,10 +9943,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     // A checker must end: a FIFO named here with no writer waits this long,
     // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
     __quorlax_fifoWriterWaitSeconds = 5;
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
+    inf.__quorlax_initNamed(args[1], InputMode);
+    ouf.__quorlax_initNamed(args[2], OutputMode);
     ouf.skipBom();
-    ans.init(args[3], AnswerMode);
+    ans.__quorlax_initNamed(args[3], AnswerMode);
     __quorlax_fifoWriterWaitSeconds = 0;
 }
 
@@ -10060,7 +10095,7 @@ inline void registerInteraction(int argc, char* argv[]) {
         olvexMode = true;
     }
 
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
@@ -10071,7 +10106,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (argc == 3)
         ans.name = "unopened answer stream";
     else
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
 }
 
 __QUORLAX_RARE_CODE_END
@@ -10157,7 +10192,11 @@ __QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
-    __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    // A second registration replaces the function in place: the first is not left behind.
+    if (__quorlax_scorer == nullptr)
+        __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
+    else
+        *__quorlax_scorer = std::move(scorer);
     __quorlax_scorerExit = __quorlax_scoreAtExit<>;
 }
 

@@ -77,6 +77,8 @@ public:
     /// them: it compiles without the named files' source.
     void __quorlax_initHandle(std::FILE* f, TMode mode);
     void init(std::string fileName, TMode mode);
+    /// init on a named file, without a string to build for the name.
+    void __quorlax_initNamed(const char* fileName, TMode mode);
     void reset(std::FILE* f = nullptr);
     void close();
     void skipBom();

@@ -7,12 +7,17 @@
 
 // Hot per-character steps are forced inline; their rare slow paths are kept
 // out of line so that the hot steps stay small.
+// A read a program calls in many places is compiled once and called: a copy
+// at every call site costs compile time, and the call costs the read loops
+// next to nothing.
 #ifdef __GNUC__
 #define __QUORLAX_HOT inline __attribute__((always_inline))
 #define __QUORLAX_COLD __attribute__((noinline))
+#define __QUORLAX_ONE_COPY inline __attribute__((noinline))
 #else
 #define __QUORLAX_HOT inline
 #define __QUORLAX_COLD
+#define __QUORLAX_ONE_COPY inline
 #endif
 
 // g++ compiles, for every call through InputStreamReader, each version of

@@ -189,8 +189,8 @@ inline void __quorlax_useStrictHandleReads() {
     __quorlax_strictTokenRead = __quorlax_readStrictToken;
 }
 
-/// The general signed read, out of line so that the common case inlines into
-/// the setter's loop; endOfFile is the message for a stream that ended.
+/// The general signed read, apart from the common case; endOfFile is the
+/// message for a stream that ended.
 __QUORLAX_COLD inline long long __quorlax_readSignedGeneral(InStream& in, const char* endOfFile) {
     if (!in.strict && (in.reader == nullptr || __quorlax_seekEofGeneral(in))) in.quit(ResultUnexpectedEof, endOfFile);
     if (in.reader == nullptr) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
@@ -208,13 +208,13 @@ __QUORLAX_HOT bool __quorlax_fastOrStrictSigned(InStream& in, long long& value) 
            (in.strict && __quorlax_strictSignedRead != nullptr && __quorlax_strictSignedRead(in, value));
 }
 
-__QUORLAX_HOT long long InStream::readLong() {
+__QUORLAX_ONE_COPY long long InStream::readLong() {
     long long value;
     if (__quorlax_fastOrStrictSigned(*this, value)) return value;
     return __quorlax_readSignedGeneral(*this, "Unexpected end of file - int64 expected");
 }
 
-__QUORLAX_HOT int InStream::readInteger() {
+__QUORLAX_ONE_COPY int InStream::readInteger() {
     long long value;
     if (!__quorlax_fastOrStrictSigned(*this, value))
         value = __quorlax_readSignedGeneral(*this, "Unexpected end of file - int32 expected");
@@ -222,7 +222,7 @@ __QUORLAX_HOT int InStream::readInteger() {
     return static_cast<int>(value);
 }
 
-__QUORLAX_HOT int InStream::readInt() { return readInteger(); }
+inline int InStream::readInt() { return readInteger(); }
 
 inline unsigned long long InStream::readUnsignedLong() {
     if (!strict && (reader == nullptr || __quorlax_seekEofGeneral(*this)))

@@ -101,7 +101,7 @@ inline void __quorlax_useFeedbackDir(const char* dir) {
 }
 
 inline void __quorlax_keepJudgeArguments(int argc, char* argv[], int first) {
-    std::vector<std::string>(argv + first, argv + (argc > first ? argc : first)).swap(__quorlax_judgeArguments);
+    __quorlax_judgeArguments.assign(argv + first, argv + (argc > first ? argc : first));
 }
 
 /// Opens a stream on a handle the way a named file is opened: the block
@@ -141,17 +141,17 @@ inline void __quorlax_registerIcpcChecker(int argc, char* argv[]) {
     // The feedback directory first: every later failure is reported there.
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     // A file on the standard input (as judges give it) is opened anew by its
     // name, so that it reads as any named output, also for programs that
     // reopen their streams' files; a pipe is read through the handle.
     struct stat info;
     if (fstat(0, &info) == 0 && S_ISREG(info.st_mode) && access("/dev/stdin", R_OK) == 0)
-        ouf.init(std::string("/dev/stdin"), OutputMode);
+        ouf.__quorlax_initNamed("/dev/stdin", OutputMode);
     else
         __quorlax_openHandleAsFile(ouf, stdin, "stdin", OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 // The conventions only a build for them speaks are templates, called only
@@ -162,10 +162,10 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerCmsChecker(int argc, char* a
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <correct-output> <contestant-output>");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[3]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[3], OutputMode);
     ouf.skipBom();
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char* argv[]) {
@@ -174,11 +174,11 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerEjudgeChecker(int argc, char
         quit(ResultFail,
              "Program must be run with the following arguments: "
              "<input-file> <output-file> [<answer-file>]");
-    inf.init(std::string(argv[1]), InputMode);
-    ouf.init(std::string(argv[2]), OutputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
+    ouf.__quorlax_initNamed(argv[2], OutputMode);
     ouf.skipBom();
     if (argc == 4) {
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
     } else {
         ans.name = "unopened answer stream";
         ans.mode = AnswerMode;
@@ -198,7 +198,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     __quorlax_useFeedbackDir(argv[3]);
     __quorlax_keepJudgeArguments(argc, argv, 4);
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
     std::string toutName = __quorlax_feedbackDir;
     toutName += __quorlax_icpcTestOutputName;
     tout.open(toutName, std::ios_base::out | std::ios_base::trunc);
@@ -209,7 +209,7 @@ inline void __quorlax_registerIcpcInteractor(int argc, char* argv[]) {
         quit(ResultFail, failure);
     }
     ouf.__quorlax_initHandle(stdin, OutputMode);
-    ans.init(std::string(argv[2]), AnswerMode);
+    ans.__quorlax_initNamed(argv[2], AnswerMode);
 }
 
 /// A FIFO from a user process, opened before its writer exists: the first
@@ -373,7 +373,7 @@ __QUORLAX_WHEN_CALLED inline void __quorlax_registerIcpcValidator(int argc, char
     }
     std::vector<char*> words;
     words.push_back(argc > 0 ? argv[0] : nullptr);
-    for (std::string& word : __quorlax_judgeArguments) words.push_back(&word[0]);
+    words.insert(words.end(), __quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
     size_t count = words.size();
     for (size_t index = 1; index < count;) {
         const char* word = words[index];
@@ -422,7 +422,9 @@ inline void writeNextPass(const std::string& input) {
 /// The free-form words the judge passes after the fixed part of the command
 /// line: after the feedback directory in the ICPC-style form, after the
 /// validator's own options in an ICPC-style validator; empty otherwise.
-inline std::vector<std::string> judgeArguments() { return __quorlax_judgeArguments; }
+inline std::vector<std::string> judgeArguments() {
+    return std::vector<std::string>(__quorlax_judgeArguments.begin(), __quorlax_judgeArguments.end());
+}
 
 /// The number of user processes an interaction talks to (several only for CMS managers).
 inline int userCount() { return 1 + __quorlax_userOutputCount; }

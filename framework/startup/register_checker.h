@@ -81,10 +81,10 @@ inline void registerQuorlaxCmd(int argc, char* argv[]) {
     // A checker must end: a FIFO named here with no writer waits this long,
     // then ends the run. Interactors' FIFOs wait for a contestant that starts late.
     __quorlax_fifoWriterWaitSeconds = 5;
-    inf.init(args[1], InputMode);
-    ouf.init(args[2], OutputMode);
+    inf.__quorlax_initNamed(args[1], InputMode);
+    ouf.__quorlax_initNamed(args[2], OutputMode);
     ouf.skipBom();
-    ans.init(args[3], AnswerMode);
+    ans.__quorlax_initNamed(args[3], AnswerMode);
     __quorlax_fifoWriterWaitSeconds = 0;
 }
 

@@ -67,7 +67,7 @@ inline void registerInteraction(int argc, char* argv[]) {
         olvexMode = true;
     }
 
-    inf.init(std::string(argv[1]), InputMode);
+    inf.__quorlax_initNamed(argv[1], InputMode);
 
     __quorlax_testOutputName = argv[2];
     tout.open(argv[2], std::ios_base::out | std::ios_base::trunc);
@@ -78,7 +78,7 @@ inline void registerInteraction(int argc, char* argv[]) {
     if (argc == 3)
         ans.name = "unopened answer stream";
     else
-        ans.init(std::string(argv[3]), AnswerMode);
+        ans.__quorlax_initNamed(argv[3], AnswerMode);
 }
 
 __QUORLAX_RARE_CODE_END

@@ -217,7 +217,9 @@ inline void __quorlax_attachNamedFile(InStream& stream, std::FILE* f, int& openE
     stream.reader = new BufferedFileInputStreamReader(f, stream.name, &stream);
 }
 
-inline void InStream::init(std::string fileName, TMode mode) {
+inline void InStream::init(std::string fileName, TMode mode) { __quorlax_initNamed(fileName.c_str(), mode); }
+
+inline void InStream::__quorlax_initNamed(const char* fileName, TMode mode) {
     __quorlax_dropReader(*this);
     __quorlax_bomSkipped = false;
     __quorlax_openError = 0;

@@ -195,8 +195,7 @@ inline std::string __quorlax_takeText(std::string& scratch) {
     return taken;
 }
 
-// The general reads are kept out of line, so that the common case inlines
-// into the setter's loop.
+// The general reads are kept apart from the common case.
 __QUORLAX_COLD inline void __quorlax_readWordGeneral(InStream& in, std::string& result) {
     __quorlax_TokenText token(result, __quorlax_TokenText::KEPT_HEAD, true);
     __quorlax_readTokenInto(in, token);
@@ -221,7 +220,7 @@ __QUORLAX_HOT void InStream::readWordTo(std::string& result) {
 
 __QUORLAX_HOT void InStream::readTokenTo(std::string& result) { readWordTo(result); }
 
-__QUORLAX_HOT std::string InStream::readWord() {
+__QUORLAX_ONE_COPY std::string InStream::readWord() {
     // Built straight from the buffer, not copied from scratchToken, which
     // still holds the token for whoever reads it after.
     BufferedFileInputStreamReader* buffered = __quorlax_fastReads ? __quorlax_bufferedSource() : nullptr;
@@ -234,7 +233,7 @@ __QUORLAX_HOT std::string InStream::readWord() {
     return __quorlax_readWordGeneral(*this);
 }
 
-__QUORLAX_HOT std::string InStream::readToken() { return readWord(); }
+inline std::string InStream::readToken() { return readWord(); }
 
 template <typename Reader>
 inline void __quorlax_readLineChars(InStream& in, Reader* reader, __quorlax_TokenText& line) {
