@@ -1079,9 +1079,10 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    // The containers sit in unions of their own so that they are never
-    // destroyed: the one validator of a process keeps them to its end, and no
-    // program compiles their teardown at exit.
+    // The containers sit in unions of their own, torn down only through
+    // __quorlax_tearDown, which the first bounds hit recorded sets: a program
+    // that records none compiles no teardown, and a validator built apart from
+    // the process's own (a test's) still frees what it recorded.
     union {
         std::map<std::string, ValidatorBoundsHit> boundsHits{};
     };
@@ -1097,7 +1098,10 @@ public:
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
 
-    ~Validator() {}
+    ~Validator() {
+        if (__quorlax_tearDown != nullptr) __quorlax_tearDown(*this);
+    }
+    void (*__quorlax_tearDown)(Validator&) = nullptr;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;
@@ -3254,6 +3258,11 @@ private:
 
 #include <sys/mman.h>
 
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
+#include <memory>
+#endif
 
 
 /// Copies n <= 16 bytes with a few fixed-size moves instead of a library
@@ -3808,6 +3817,13 @@ __QUORLAX_RARE_CODE_END
 // The source for named files: chunks of 1,000,000 bytes behind a room for
 // given-back characters, so that each character costs an index and a flag.
 
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
+#include <memory>
+#endif
 
 
 class BufferedFileInputStreamReader final : public InputStreamReader {
@@ -6043,6 +6059,8 @@ __QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAft
     return __quorlax_plainStrictRealStop(p, p + n, minAfterPointDigitCount, maxAfterPointDigitCount, value) == p + n;
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Every test of the strict grammar, in the order that decides the message,
 /// on the token read (its text in scratchToken); its value, or the end of the run.
 __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quorlax_TokenText& read,
@@ -6083,11 +6101,16 @@ __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quo
     if (!isDigit(token[n - 1])) syntaxFailure();
 
     int afterPointDigitCount = pointPos == std::string::npos ? 0 : static_cast<int>(n - pointPos - 1);
-    if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount)
-        in.quit(ResultPresentationError,
-                ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
-                 "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
-                    .c_str());
+    if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount) {
+        std::string message = "Expected strict double with number of digits after point in range [";
+        __quorlax_appendSigned(message, minAfterPointDigitCount);
+        message += ',';
+        __quorlax_appendSigned(message, maxAfterPointDigitCount);
+        message += "], but \"";
+        message += __quorlax_part(token);
+        message += "\" found";
+        in.quit(ResultPresentationError, message.c_str());
+    }
 
     size_t firstDigit = 0;
     while (!isDigit(token[firstDigit])) ++firstDigit;
@@ -6111,6 +6134,37 @@ __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAf
     return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
 }
 
+/// A strict real on a standard handle that stdio does not hold whole (at
+/// the end of its buffer, or not on glibc): the token is taken in one run.
+__QUORLAX_COLD inline double __quorlax_strictRealRun(InStream& in, FileInputStreamReader* reader,
+                                                     int minAfterPointDigitCount, int maxAfterPointDigitCount) {
+    const size_t room = in.tokenLengthLimit + 1;
+    char piece[64];
+    int stop;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop == 0) {
+        // Longer than the piece: the rest of it the general way.
+        __quorlax_TokenText read(in.scratchToken, 1000);
+        read.append(piece, n);
+        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
+        __quorlax_readTokenRestFromHandle(in, reader, read);
+        return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+    }
+    __quorlax_setText(in.scratchToken, piece, n);
+    double value;
+    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    return value;
+}
+
+__QUORLAX_RARE_CODE_END
+
 /// A strict real read whole from the data of a named file or in one run from
 /// a standard handle, the plain case tested in one pass; false where the
 /// general read must take the token (then nothing was read).
@@ -6128,8 +6182,6 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     FileInputStreamReader* reader = __quorlax_strictHandle(in);
     if (reader == nullptr) return false;
     in.itemLine = reader->getLine();
-    const size_t room = in.tokenLengthLimit + 1;
-    char piece[64];
     // A plain real stdio holds whole, parsed where it lies, is what the run
     // below would take (at most 63 bytes before the blank) and accept.
     const char *begin, *end;
@@ -6144,26 +6196,7 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
         reader->takeHeld(n);
         return true;
     }
-    int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
-    if (stop == 0) {
-        // Longer than the piece: the rest of it the general way.
-        __quorlax_TokenText read(in.scratchToken, 1000);
-        read.append(piece, n);
-        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
-        __quorlax_readTokenRestFromHandle(in, reader, read);
-        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
-        return true;
-    }
-    __quorlax_setText(in.scratchToken, piece, n);
-    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
-        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    value = __quorlax_strictRealRun(in, reader, minAfterPointDigitCount, maxAfterPointDigitCount);
     return true;
 }
 
@@ -6181,12 +6214,16 @@ __QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDi
     return value;
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_strictRealOutOfRange(InStream& in, double value, double minv,
                                                                        double maxv, const std::string& variableName) {
     in.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", in.batchIndex, variableName,
                                                                vtos(value), vtos(minv), vtos(maxv))
                                    .c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
                                        int maxAfterPointDigitCount, const std::string& variableName) {
@@ -6589,8 +6626,17 @@ inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoun
 // before they come here.
 __QUORLAX_RARE_CODE_BEGIN
 
+inline void __quorlax_tearDownValidator(Validator& v) {
+    typedef std::map<std::string, ValidatorBoundsHit> Hits;
+    typedef std::set<std::string> Names;
+    v.boundsHits.~Hits();
+    v.features.~Names();
+    v.hitFeatures.~Names();
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_repeats(variableName, n, hit)) return;
+    __quorlax_tearDown = __quorlax_tearDownValidator;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;
@@ -10149,6 +10195,7 @@ __QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
+    // A second registration replaces the function in place: the first is not left behind.
     if (__quorlax_scorer == nullptr)
         __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
     else

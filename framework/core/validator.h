@@ -21,9 +21,10 @@ public:
     int testCase = -1;
     /// Where the extracted test case goes; empty means the standard output.
     std::string testCaseFileName;
-    // The containers sit in unions of their own so that they are never
-    // destroyed: the one validator of a process keeps them to its end, and no
-    // program compiles their teardown at exit.
+    // The containers sit in unions of their own, torn down only through
+    // __quorlax_tearDown, which the first bounds hit recorded sets: a program
+    // that records none compiles no teardown, and a validator built apart from
+    // the process's own (a test's) still frees what it recorded.
     union {
         std::map<std::string, ValidatorBoundsHit> boundsHits{};
     };
@@ -39,7 +40,10 @@ public:
     static const std::string TEST_CASE_OPEN_TAG;
     static const std::string TEST_CASE_CLOSE_TAG;
 
-    ~Validator() {}
+    ~Validator() {
+        if (__quorlax_tearDown != nullptr) __quorlax_tearDown(*this);
+    }
+    void (*__quorlax_tearDown)(Validator&) = nullptr;
 
     /// The test set of the command line; fails without one.
     std::string testset() const;

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "../core/code_generation.h"
 #include "../core/in_stream.h"
 #include "../stream/characters.h"
 #include "../stream/token_text.h"
 #include "../stream/tokens.h"
 #include "../text/message.h"
 #include "../text/vtos.h"
+#include "../verdict/verdict_decision.h"
 #include "nan.h"
 #include "ranged_integer.h"
 #include "real.h"
@@ -69,6 +71,8 @@ __QUORLAX_HOT bool __quorlax_plainStrictReal(const char* p, size_t n, int minAft
     return __quorlax_plainStrictRealStop(p, p + n, minAfterPointDigitCount, maxAfterPointDigitCount, value) == p + n;
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 /// Every test of the strict grammar, in the order that decides the message,
 /// on the token read (its text in scratchToken); its value, or the end of the run.
 __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quorlax_TokenText& read,
@@ -109,11 +113,16 @@ __QUORLAX_COLD inline double __quorlax_strictRealToken(InStream& in, const __quo
     if (!isDigit(token[n - 1])) syntaxFailure();
 
     int afterPointDigitCount = pointPos == std::string::npos ? 0 : static_cast<int>(n - pointPos - 1);
-    if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount)
-        in.quit(ResultPresentationError,
-                ("Expected strict double with number of digits after point in range [" + vtos(minAfterPointDigitCount) +
-                 "," + vtos(maxAfterPointDigitCount) + "], but \"" + __quorlax_part(token) + "\" found")
-                    .c_str());
+    if (afterPointDigitCount < minAfterPointDigitCount || afterPointDigitCount > maxAfterPointDigitCount) {
+        std::string message = "Expected strict double with number of digits after point in range [";
+        __quorlax_appendSigned(message, minAfterPointDigitCount);
+        message += ',';
+        __quorlax_appendSigned(message, maxAfterPointDigitCount);
+        message += "], but \"";
+        message += __quorlax_part(token);
+        message += "\" found";
+        in.quit(ResultPresentationError, message.c_str());
+    }
 
     size_t firstDigit = 0;
     while (!isDigit(token[firstDigit])) ++firstDigit;
@@ -137,6 +146,37 @@ __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAf
     return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
 }
 
+/// A strict real on a standard handle that stdio does not hold whole (at
+/// the end of its buffer, or not on glibc): the token is taken in one run.
+__QUORLAX_COLD inline double __quorlax_strictRealRun(InStream& in, FileInputStreamReader* reader,
+                                                     int minAfterPointDigitCount, int maxAfterPointDigitCount) {
+    const size_t room = in.tokenLengthLimit + 1;
+    char piece[64];
+    int stop;
+    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    if (stop == 0) {
+        // Longer than the piece: the rest of it the general way.
+        __quorlax_TokenText read(in.scratchToken, 1000);
+        read.append(piece, n);
+        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
+        __quorlax_readTokenRestFromHandle(in, reader, read);
+        return __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
+    }
+    __quorlax_setText(in.scratchToken, piece, n);
+    double value;
+    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
+        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    return value;
+}
+
+__QUORLAX_RARE_CODE_END
+
 /// A strict real read whole from the data of a named file or in one run from
 /// a standard handle, the plain case tested in one pass; false where the
 /// general read must take the token (then nothing was read).
@@ -154,8 +194,6 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
     FileInputStreamReader* reader = __quorlax_strictHandle(in);
     if (reader == nullptr) return false;
     in.itemLine = reader->getLine();
-    const size_t room = in.tokenLengthLimit + 1;
-    char piece[64];
     // A plain real stdio holds whole, parsed where it lies, is what the run
     // below would take (at most 63 bytes before the blank) and accept.
     const char *begin, *end;
@@ -170,26 +208,7 @@ __QUORLAX_HOT bool __quorlax_fastStrictReal(InStream& in, int minAfterPointDigit
         reader->takeHeld(n);
         return true;
     }
-    int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
-    if (stop == 0) {
-        // Longer than the piece: the rest of it the general way.
-        __quorlax_TokenText read(in.scratchToken, 1000);
-        read.append(piece, n);
-        if (read.size() > in.tokenLengthLimit) __quorlax_tokenTooLong(in, read);
-        __quorlax_readTokenRestFromHandle(in, reader, read);
-        value = __quorlax_strictRealToken(in, read, minAfterPointDigitCount, maxAfterPointDigitCount);
-        return true;
-    }
-    __quorlax_setText(in.scratchToken, piece, n);
-    if (!__quorlax_plainStrictReal(piece, n, minAfterPointDigitCount, maxAfterPointDigitCount, value))
-        value = __quorlax_strictRealScratch(in, minAfterPointDigitCount, maxAfterPointDigitCount);
+    value = __quorlax_strictRealRun(in, reader, minAfterPointDigitCount, maxAfterPointDigitCount);
     return true;
 }
 
@@ -207,12 +226,16 @@ __QUORLAX_HOT double __quorlax_strictRealValue(InStream& in, int minAfterPointDi
     return value;
 }
 
+__QUORLAX_RARE_CODE_BEGIN
+
 [[noreturn]] __QUORLAX_COLD inline void __quorlax_strictRealOutOfRange(InStream& in, double value, double minv,
                                                                        double maxv, const std::string& variableName) {
     in.quit(ResultWrongAnswer, __quorlax_rangeViolationMessage("Strict double", in.batchIndex, variableName,
                                                                vtos(value), vtos(minv), vtos(maxv))
                                    .c_str());
 }
+
+__QUORLAX_RARE_CODE_END
 
 inline double InStream::readStrictReal(double minv, double maxv, int minAfterPointDigitCount,
                                        int maxAfterPointDigitCount, const std::string& variableName) {

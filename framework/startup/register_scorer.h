@@ -25,6 +25,7 @@ __QUORLAX_WHEN_CALLED inline void registerScorer(int argc, char* argv[],
     quorlaxMode = RunScorer;
     inf.__quorlax_initHandle(stdin, InputMode);
     inf.strict = false;
+    // A second registration replaces the function in place: the first is not left behind.
     if (__quorlax_scorer == nullptr)
         __quorlax_scorer = new std::function<double(std::vector<TestResult>)>(std::move(scorer));
     else

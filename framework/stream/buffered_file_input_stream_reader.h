@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+// std::unique_ptr alone: the rest of <memory> (shared pointers, atomics)
+// costs every program's compile.
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
 #include <memory>
+#endif
 #include <string>
 #include <vector>
 

@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#if __has_include(<bits/unique_ptr.h>)
+#include <bits/unique_ptr.h>
+#else
 #include <memory>
+#endif
 #include <new>
 #include <utility>
 #include <vector>

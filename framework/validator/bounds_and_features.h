@@ -3,6 +3,8 @@
 // features the validator declares and the test exhibits.
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 #include "../core/code_generation.h"
@@ -63,8 +65,17 @@ inline bool Validator::__quorlax_repeats(const char* variableName, ValidatorBoun
 // before they come here.
 __QUORLAX_RARE_CODE_BEGIN
 
+inline void __quorlax_tearDownValidator(Validator& v) {
+    typedef std::map<std::string, ValidatorBoundsHit> Hits;
+    typedef std::set<std::string> Names;
+    v.boundsHits.~Hits();
+    v.features.~Names();
+    v.hitFeatures.~Names();
+}
+
 inline void Validator::__quorlax_addBoundsHit(const char* variableName, size_t n, ValidatorBoundsHit hit) {
     if (__quorlax_repeats(variableName, n, hit)) return;
+    __quorlax_tearDown = __quorlax_tearDownValidator;
     __quorlax_lastName.assign(variableName, n);
     __quorlax_lastKnown = true;
     __quorlax_lastRecorded = false;

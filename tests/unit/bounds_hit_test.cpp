@@ -10,16 +10,6 @@ namespace {
 
 typedef std::map<std::string, std::pair<bool, bool>> Hits;
 
-// A validator keeps its containers to the end of the process; a test's own
-// one empties them when it goes.
-struct ScratchValidator : Validator {
-    ~ScratchValidator() {
-        boundsHits.clear();
-        features.clear();
-        hitFeatures.clear();
-    }
-};
-
 Hits hitsOf(const Validator& v) {
     Hits result;
     for (const auto& entry : v.boundsHits)
@@ -38,14 +28,14 @@ TEST(BoundsHit, TildesExemptTheirEndAndAreDropped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchValidator v;
+        Validator v;
         v.addBoundsHit(c.name, ValidatorBoundsHit(false, false));
         EXPECT_EQ(hitsOf(v), (Hits{{c.recorded, {c.minHit, c.maxHit}}}));
     }
 }
 
 TEST(BoundsHit, ReadsUnderOneNameMergeAndNeverClear) {
-    ScratchValidator v;
+    Validator v;
     v.addBoundsHit("~n", ValidatorBoundsHit(false, false));
     EXPECT_EQ(hitsOf(v), (Hits{{"n", {true, false}}}));
     v.addBoundsHit("n", ValidatorBoundsHit(false, true));
@@ -53,14 +43,14 @@ TEST(BoundsHit, ReadsUnderOneNameMergeAndNeverClear) {
     v.addBoundsHit("n", ValidatorBoundsHit(false, false));
     EXPECT_EQ(hitsOf(v), (Hits{{"n", {true, true}}}));
 
-    ScratchValidator w;
+    Validator w;
     w.addBoundsHit("m", ValidatorBoundsHit(true, false));
     w.addBoundsHit("m~", ValidatorBoundsHit(false, false));
     EXPECT_EQ(hitsOf(w), (Hits{{"m", {true, true}}}));
 }
 
 TEST(BoundsHit, ANameRepeatedAfterTheMapWasClearedIsRecordedAgain) {
-    ScratchValidator v;
+    Validator v;
     v.addBoundsHit("n", ValidatorBoundsHit(true, false));
     v.boundsHits.clear();
     v.addBoundsHit("n", ValidatorBoundsHit(true, false));
@@ -68,7 +58,7 @@ TEST(BoundsHit, ANameRepeatedAfterTheMapWasClearedIsRecordedAgain) {
 }
 
 TEST(BoundsHit, NamesWithDigitsOrUnprintableBytesAreDropped) {
-    ScratchValidator v;
+    Validator v;
     for (const char* name : {"a1", "x[2]", "~0", "a\tb", "caf\xC3\xA9", "\x80"})
         v.addBoundsHit(name, ValidatorBoundsHit(true, true));
     v.addBoundsHit(std::string("a\0b", 3), ValidatorBoundsHit(true, true));
