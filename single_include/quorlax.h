@@ -4796,6 +4796,22 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
+/// The first run of a token on a strict standard handle, into [piece, piece +
+/// size) and at most one byte past the length limit; stop as takeTokenRun
+/// leaves it. No run ends the read as the general read ends it.
+__QUORLAX_HOT size_t __quorlax_takeStrictRun(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
+                                             int& stop) {
+    const size_t room = in.tokenLengthLimit + 1;
+    const size_t n = reader->takeTokenRun(piece, room < size ? room : size, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    return n;
+}
+
 /// The token read of a validator's strict standard input, in runs: the log,
 /// the line count and the give-back of the blank after the token are done
 /// once per run instead of once per character. False, with nothing read,
@@ -5048,15 +5064,8 @@ inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text
 inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
                                        size_t& n) {
     in.itemLine = reader->getLine();
-    const size_t room = in.tokenLengthLimit + 1;
     int stop;
-    n = reader->takeTokenRun(piece, room < size ? room : size, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    n = __quorlax_takeStrictRun(in, reader, piece, size, stop);
     if (stop != 0) return true;
     __quorlax_TokenText token(in.scratchToken, __quorlax_TokenText::KEPT_HEAD, true);
     token.append(piece, n);
@@ -5463,13 +5472,7 @@ __QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInpu
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    const size_t n = __quorlax_takeStrictRun(in, reader, piece, sizeof piece, stop);
     long long value;
     if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);
@@ -6138,16 +6141,9 @@ __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAf
 /// the end of its buffer, or not on glibc): the token is taken in one run.
 __QUORLAX_COLD inline double __quorlax_strictRealRun(InStream& in, FileInputStreamReader* reader,
                                                      int minAfterPointDigitCount, int maxAfterPointDigitCount) {
-    const size_t room = in.tokenLengthLimit + 1;
     char piece[64];
     int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    const size_t n = __quorlax_takeStrictRun(in, reader, piece, sizeof piece, stop);
     if (stop == 0) {
         // Longer than the piece: the rest of it the general way.
         __quorlax_TokenText read(in.scratchToken, 1000);

@@ -92,13 +92,7 @@ __QUORLAX_COLD inline long long __quorlax_handleSignedRun(InStream& in, FileInpu
     // Longer than any integer text, so only a token that fails goes on past it.
     char piece[24];
     int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    const size_t n = __quorlax_takeStrictRun(in, reader, piece, sizeof piece, stop);
     long long value;
     if (stop != 0 && n < room && __quorlax_parseLongLong(piece, n, value)) {
         __quorlax_setText(in.scratchToken, piece, n);

@@ -150,16 +150,9 @@ __QUORLAX_COLD inline double __quorlax_strictRealScratch(InStream& in, int minAf
 /// the end of its buffer, or not on glibc): the token is taken in one run.
 __QUORLAX_COLD inline double __quorlax_strictRealRun(InStream& in, FileInputStreamReader* reader,
                                                      int minAfterPointDigitCount, int maxAfterPointDigitCount) {
-    const size_t room = in.tokenLengthLimit + 1;
     char piece[64];
     int stop;
-    size_t n = reader->takeTokenRun(piece, room < sizeof piece ? room : sizeof piece, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    const size_t n = __quorlax_takeStrictRun(in, reader, piece, sizeof piece, stop);
     if (stop == 0) {
         // Longer than the piece: the rest of it the general way.
         __quorlax_TokenText read(in.scratchToken, 1000);

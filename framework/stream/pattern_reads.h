@@ -75,15 +75,8 @@ inline const __quorlax_Pattern<P>& InStream::__quorlax_compiled(const char* text
 inline bool __quorlax_handleTokenPiece(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
                                        size_t& n) {
     in.itemLine = reader->getLine();
-    const size_t room = in.tokenLengthLimit + 1;
     int stop;
-    n = reader->takeTokenRun(piece, room < size ? room : size, stop);
-    if (n == 0) {
-        // Emptied, as the general read empties it before it starts.
-        in.scratchToken.clear();
-        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
-        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
-    }
+    n = __quorlax_takeStrictRun(in, reader, piece, size, stop);
     if (stop != 0) return true;
     __quorlax_TokenText token(in.scratchToken, __quorlax_TokenText::KEPT_HEAD, true);
     token.append(piece, n);

@@ -115,6 +115,22 @@ inline FileInputStreamReader* __quorlax_strictHandle(InStream& in) {
     return reader != nullptr && !reader->hasGivenBack() ? reader : nullptr;
 }
 
+/// The first run of a token on a strict standard handle, into [piece, piece +
+/// size) and at most one byte past the length limit; stop as takeTokenRun
+/// leaves it. No run ends the read as the general read ends it.
+__QUORLAX_HOT size_t __quorlax_takeStrictRun(InStream& in, FileInputStreamReader* reader, char* piece, size_t size,
+                                             int& stop) {
+    const size_t room = in.tokenLengthLimit + 1;
+    const size_t n = reader->takeTokenRun(piece, room < size ? room : size, stop);
+    if (n == 0) {
+        // Emptied, as the general read empties it before it starts.
+        in.scratchToken.clear();
+        if (stop == -1) in.quit(ResultUnexpectedEof, "Unexpected end of file - token expected");
+        in.quit(ResultPresentationError, "Unexpected white-space - token expected");
+    }
+    return n;
+}
+
 /// The token read of a validator's strict standard input, in runs: the log,
 /// the line count and the give-back of the blank after the token are done
 /// once per run instead of once per character. False, with nothing read,
